@@ -1,0 +1,29 @@
+// The account file (name, street, city lines and the balance) and the names
+// of an account's files.
+//
+// Does: read the account file into the account globals, form the base name
+// and the month file names from AccountPath.
+// Does not: write the account file (SaveMonthAndAccount does, and New
+// Account writes a new one).
+#pragma once
+
+#include <cstddef>
+
+#include "platform/wintypes.h"
+
+// Limits of the account file's lines when read.
+inline constexpr int NameLineLimit = 30;
+inline constexpr int StreetLineLimit = 30;
+inline constexpr int CityLineLimit = 41;  // room of CityLine: a 42-character address still fits once cut
+inline constexpr int BalanceLineLimit = 30;
+
+// Reads AccountPath into NameLine, StreetLine, CityLine, BalanceText and
+// Balance. When it cannot be opened: "Open File Error!" / "Error" on owner,
+// no global changed, false.
+bool ReadAccountFile(HWND owner);
+// AccountBase from AccountPath: after the last '/' or '\\', up to the first
+// '.', cut to AccountBase's room.
+void AccountBaseFromPath();
+// Month n's file: AccountPath without its last four characters, then n and
+// extension (".DAT", or ".dat" for the month opened as current).
+void MonthFilePath(int month, char* out, std::size_t outSize, const char* extension = ".DAT");

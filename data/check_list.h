@@ -1,0 +1,38 @@
+// The check record and the in-memory list of the open month's entries.
+//
+// Does: hold one month's checks and deposits as a singly linked list in
+// entry order (CheckHead, CheckTail, CheckCount), append, clear, index.
+// Does not: read or write files, change the balance, or keep the count:
+// whoever appends keeps CheckCount (the month reader, the entry dialog).
+#pragma once
+
+#include <cstdint>
+
+struct CheckRec {
+  char Number[7];
+  char Date[11];
+  char Payee[31];
+  char Amount[11];
+  char Memo[31];
+  bool Cancelled;
+  CheckRec* Next;
+};
+
+// The number text that marks a deposit; any other number is a check.
+inline constexpr const char DepositNumber[] = "9999";
+// Compared exactly and case-sensitively.
+bool IsDeposit(const char* number);
+
+extern CheckRec* CheckHead;
+extern CheckRec* CheckTail;
+extern std::int16_t CheckCount;
+// The most entries one month can hold (CheckCount's largest value).
+inline constexpr std::int16_t MaxMonthEntries = 32767;
+
+// Links a newly allocated record (made with new) behind the tail; does not
+// change CheckCount.
+void AppendCheck(CheckRec* check);
+// Frees every record; the list is empty and CheckCount 0.
+void ClearCheckList();
+// The n-th record counting from 1; the caller ensures 1 <= n <= CheckCount.
+CheckRec* CheckAt(std::int16_t n);

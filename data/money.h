@@ -1,0 +1,37 @@
+// Money and number text: amounts as typed or stored (digits, a point, two
+// decimals) and signed 32-bit cents, the balance line of the account file,
+// and the balance label of the command ribbon.
+//
+// Does: the conversions, as plain functions on zero-terminated 8-bit text.
+// Does not: validate; callers check their input first. Arithmetic wraps as
+// 32-bit two's complement (no undefined behaviour) where a text is absurd.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Removes every '.' in place.
+void RemovePoints(char* text);
+// Each character counts its code minus 48 at its decimal place: the decimal
+// value for a text of digits, 0 for an empty text.
+std::int32_t DigitsToNumber(const char* text);
+// Cents of an amount text (points removed, digits read); the text is unchanged.
+std::int32_t AmountToCents(const char* text);
+// Completes an amount to two decimals in place (12 -> 12.00, 12. -> 12.00,
+// 12.5 -> 12.50). bufferSize is the room of text's buffer, terminator
+// included. False, and the text unchanged, when the completed text would not
+// fit.
+bool CompleteDecimals(char* text, std::size_t bufferSize);
+// Length of the text once completed to two decimals.
+std::size_t CompletedLength(const char* text);
+// The balance line: "-123", "-1.23", "100.00" or "100" to cents.
+std::int32_t BalanceTextToCents(const char* text);
+// The balance line as written: cents with "%ld". out has room for 12.
+void FormatBalanceText(std::int32_t cents, char* out, std::size_t outSize);
+// "Balance:  $" dollars "." cents, with a trailing "-" when negative.
+inline constexpr std::size_t BalanceLabelSize = 24;  // at most 23 characters
+void FormatBalanceLabel(std::int32_t cents, char* out /* BalanceLabelSize */);
+// A whole number as a text reads: leading blanks, an optional sign, digits
+// to the end of the text; anything else (or an empty text) is 0. Clamped to
+// the 32-bit range.
+std::int32_t WholeNumber(const char* text);

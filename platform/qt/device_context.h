@@ -1,0 +1,77 @@
+// The device context behind HDC: drawing state and the gdi.h operations
+// over a QPainter on one paint device (a window's persistent image, or a
+// printer's page). Internal to the platform.
+//
+// A window's device context is made by the window code for its paint step
+// (with an update rectangle) and for GetDC (no update rectangle: all of the
+// client area), on the window's image; drawing is recorded into the
+// window's log when one is given. A printer's device context is made by
+// CreateDC and also answers Escape and GetDeviceCaps.
+#pragma once
+
+#include <QFont>
+#include <QPainter>
+#include <QPoint>
+#include <QRect>
+#include <memory>
+#include <vector>
+
+#include "platform/testing/driver.h"
+#include "platform/wintypes.h"
+
+namespace platform {
+
+// The system font of every window and dialog: DejaVu Sans, 12 px, regular.
+QFont SystemFont();
+
+class DeviceContext {
+ public:
+  // device must outlive the context. log, when given, receives every draw
+  // that is not dropped by the update rectangle.
+  DeviceContext(QPaintDevice* device, QFont font, std::vector<test::Drawn>* log = nullptr);
+  virtual ~DeviceContext();
+
+  // The part of the image that may be drawn, in device coordinates before
+  // the origin is applied; a null rect means all of it.
+  void SetUpdateRect(const QRect& rect);
+  void SetOrigin(QPoint origin);  // viewport origin: logical (0,0) lands here
+  QPoint Origin() const { return origin_; }
+
+  bool TextOut(int x, int y, const char* text, int length);
+  UINT SetTextAlign(UINT align);
+  int SetBkMode(int mode);
+  HGDIOBJ Select(HGDIOBJ object);
+  bool Rectangle(int left, int top, int right, int bottom);
+  void MoveTo(int x, int y);
+  bool LineTo(int x, int y);
+  TEXTMETRIC Metrics() const;
+
+  // Printer contexts override these.
+  virtual int Escape(int escape, int count, const char* input, void* output);
+  virtual int DeviceCaps(int index) const;
+  virtual bool IsPrinter() const { return false; }
+
+  QPainter& Painter() { return *painter_; }
+  // Ends painting on the device (also done by the destructor).
+  void End();
+
+ protected:
+  // For a printer: starts painting on a device that exists only after STARTDOC.
+  DeviceContext(QFont font);
+  void Begin(QPaintDevice* device);
+
+ private:
+  bool Outside(const QRect& logical) const;
+  std::unique_ptr<QPainter> painter_;
+  QFont font_;
+  std::vector<test::Drawn>* log_ = nullptr;
+  QRect update_;
+  QPoint origin_;
+  QPoint current_;
+  UINT align_ = TA_LEFT;
+  int bkMode_ = OPAQUE;
+  HGDIOBJ pen_ = BLACK_PEN;
+  HGDIOBJ brush_ = WHITE_BRUSH;
+};
+
+}  // namespace platform

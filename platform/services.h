@@ -1,0 +1,33 @@
+// Other services of the host system: message boxes, cursors, the profile,
+// the printer.
+//
+// Message boxes, the file dialog and modal dialog runs pass through one
+// replaceable user interface (the real one shows Qt's windows; tests
+// install the scripted one of platform/testing/).
+//
+// Profile: WIN.INI-style, $XDG_CONFIG_HOME/quillfen/win.ini (default
+// ~/.config/quillfen/win.ini) or the file named by QUILLFEN_PROFILE. With no
+// [windows] device= entry the answer is the system's default printer (CUPS)
+// as "Name,CUPS,Name", or the default given when there is none.
+//
+// Printer: CreateDC(driver, device, port): driver "PDF" writes a PDF file
+// named by port; any other non-empty driver prints on the CUPS printer named
+// device; anything else gives no device context. Escape STARTDOC begins a
+// document named by its input, NEWFRAME ends a page, ENDDOC ends the
+// document. The printer's default font is DejaVu Sans Mono, 10 pt.
+#pragma once
+
+#include "platform/wintypes.h"
+
+// Texts and titles are shown exactly as given (code page 1252).
+int MessageBox(HWND owner, const char* text, const char* caption, UINT style);
+
+HCURSOR LoadCursor(void* instance, int id);  // IDC_ARROW, IDC_WAIT
+HCURSOR SetCursor(HCURSOR cursor);           // application-wide; returns the previous
+
+int GetProfileString(const char* section, const char* key, const char* defaultText, char* buffer, int size);
+
+HDC CreateDC(const char* driver, const char* device, const char* port, const void* initData);
+int Escape(HDC dc, int escape, int count, const char* input, void* output);
+int GetDeviceCaps(HDC dc, int index);
+BOOL DeleteDC(HDC dc);
