@@ -44,6 +44,7 @@ class DeviceContext {
   bool Rectangle(int left, int top, int right, int bottom);
   void MoveTo(int x, int y);
   bool LineTo(int x, int y);
+  QPoint Position() const { return current_; }  // the pen position, logical
   TEXTMETRIC Metrics() const;
 
   // Printer contexts override these.
@@ -58,12 +59,24 @@ class DeviceContext {
  protected:
   // For a printer: starts painting on a device that exists only after STARTDOC.
   DeviceContext(QFont font);
-  void Begin(QPaintDevice* device);
+  // The device the font is measured on before painting begins.
+  void UseDevice(QPaintDevice* device);
+  // False when painting has not begun (or failed); the device is then unusable.
+  bool Begin(QPaintDevice* device);
+  bool Painting() const { return painter_ != nullptr; }
+  // Called before each draw that is kept (a printer opens its next page here).
+  virtual void BeforeDraw() {}
 
  private:
   bool Outside(const QRect& logical) const;
+  bool ReadyFor(const QRect& logical);
+  void Record(test::Drawn drawn);
+  void FillPixels(const QRect& rect, HGDIOBJ brush);
   std::unique_ptr<QPainter> painter_;
+  QPaintDevice* device_ = nullptr;
   QFont font_;
+  int height_ = 0;  // text cell height and ascent of font_ on device_
+  int ascent_ = 0;
   std::vector<test::Drawn>* log_ = nullptr;
   QRect update_;
   QPoint origin_;

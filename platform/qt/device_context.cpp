@@ -1,0 +1,251 @@
+// The drawing rules of a device context: text cells, exclusive rectangle
+// edges, lines without their end point, the update rectangle's early drop.
+// All fills are integer rectangles with antialiasing off, so every pixel a
+// rule names is exactly the one drawn.
+#include "platform/qt/device_context.h"
+
+#include <QColor>
+#include <QFontMetrics>
+#include <QPaintDevice>
+#include <QString>
+#include <algorithm>
+#include <cstdlib>
+#include <string_view>
+#include <utility>
+
+#include "platform/qt/cp1252.h"
+
+namespace platform {
+namespace {
+
+bool IsPen(HGDIOBJ object) { return object == WHITE_PEN || object == BLACK_PEN || object == NULL_PEN; }
+
+bool IsBrush(HGDIOBJ object) {
+  return object == WHITE_BRUSH || object == LTGRAY_BRUSH || object == GRAY_BRUSH || object == BLACK_BRUSH ||
+         object == NULL_BRUSH;
+}
+
+QColor PenColor(HGDIOBJ pen) { return pen == WHITE_PEN ? QColor(0xFF, 0xFF, 0xFF) : QColor(0, 0, 0); }
+
+QColor BrushColor(HGDIOBJ brush) {
+  switch (brush) {
+    case LTGRAY_BRUSH: return QColor(0xC0, 0xC0, 0xC0);
+    case GRAY_BRUSH: return QColor(0x80, 0x80, 0x80);
+    case BLACK_BRUSH: return QColor(0, 0, 0);
+    default: return QColor(0xFF, 0xFF, 0xFF);
+  }
+}
+
+// The rectangle from a to b, both included.
+QRect Span(QPoint a, QPoint b) {
+  return QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+               QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
+}
+
+// The em height in device pixels (the font's size without its leading).
+int EmPixels(const QFont& font, const QPaintDevice* device) {
+  if (font.pixelSize() > 0) return font.pixelSize();
+  const int dpi = device ? device->logicalDpiY() : 96;
+  return static_cast<int>(font.pointSizeF() * dpi / 72.0 + 0.5);
+}
+
+test::Drawn Entry(test::Drawn::Kind kind, QPoint a, QPoint b = QPoint()) {
+  test::Drawn drawn{};
+  drawn.kind = kind;
+  drawn.x = a.x();
+  drawn.y = a.y();
+  drawn.x2 = b.x();
+  drawn.y2 = b.y();
+  return drawn;
+}
+
+}  // namespace
+
+QFont SystemFont() {
+  QFont font(QStringLiteral("DejaVu Sans"));
+  font.setPixelSize(12);
+  font.setWeight(QFont::Normal);
+  font.setStyleHint(QFont::SansSerif);
+  return font;
+}
+
+DeviceContext::DeviceContext(QPaintDevice* device, QFont font, std::vector<test::Drawn>* log)
+    : font_(std::move(font)), log_(log) {
+  Begin(device);
+}
+
+DeviceContext::DeviceContext(QFont font) : font_(std::move(font)) {}
+
+DeviceContext::~DeviceContext() { End(); }
+
+void DeviceContext::UseDevice(QPaintDevice* device) {
+  device_ = device;
+  QFontMetrics metrics = device ? QFontMetrics(font_, device) : QFontMetrics(font_);
+  height_ = metrics.height();
+  ascent_ = metrics.ascent();
+}
+
+bool DeviceContext::Begin(QPaintDevice* device) {
+  UseDevice(device);
+  auto painter = std::make_unique<QPainter>();
+  if (!device || !painter->begin(device)) return false;
+  painter->setRenderHint(QPainter::Antialiasing, false);
+  painter->setFont(font_);
+  painter_ = std::move(painter);
+  if (!update_.isNull()) painter_->setClipRect(update_);
+  return true;
+}
+
+void DeviceContext::End() {
+  if (painter_) painter_->end();
+  painter_.reset();
+}
+
+void DeviceContext::SetUpdateRect(const QRect& rect) {
+  update_ = rect;
+  if (!painter_) return;
+  if (rect.isNull())
+    painter_->setClipping(false);
+  else
+    painter_->setClipRect(rect);
+}
+
+void DeviceContext::SetOrigin(QPoint origin) { origin_ = origin; }
+
+bool DeviceContext::Outside(const QRect& logical) const {
+  return !update_.isNull() && !update_.intersects(logical);
+}
+
+// True when a draw covering logical (origin applied) is to be carried out.
+bool DeviceContext::ReadyFor(const QRect& logical) {
+  if (!painter_ || Outside(logical)) return false;
+  BeforeDraw();
+  return painter_ != nullptr;
+}
+
+void DeviceContext::Record(test::Drawn drawn) {
+  if (!log_) return;
+  drawn.align = align_;
+  drawn.bkMode = bkMode_;
+  drawn.pen = pen_;
+  drawn.brush = brush_;
+  log_->push_back(std::move(drawn));
+}
+
+void DeviceContext::FillPixels(const QRect& rect, HGDIOBJ brush) {
+  if (brush == NULL_BRUSH || rect.isEmpty()) return;
+  painter_->fillRect(rect, BrushColor(brush));
+}
+
+bool DeviceContext::TextOut(int x, int y, const char* text, int length) {
+  if (length < 0 || (!text && length > 0)) return false;
+  if (!painter_) return false;
+  const int top = y + origin_.y();
+  // Rows above or below the update rectangle go before any shaping.
+  if (!update_.isNull() && (top + height_ <= update_.top() || top > update_.bottom())) return true;
+  std::string_view bytes(text ? text : "", static_cast<std::size_t>(length));
+  const QString shown = FromAnsi(bytes);
+  const int width = painter_->fontMetrics().horizontalAdvance(shown);
+  const int left = x + origin_.x() - ((align_ & TA_RIGHT) ? width : 0);
+  const QRect cell(left, top, width, height_);
+  if (!ReadyFor(cell)) return painter_ != nullptr;
+  if (bkMode_ == OPAQUE) painter_->fillRect(cell, QColor(0xFF, 0xFF, 0xFF));
+  painter_->setPen(QColor(0, 0, 0));
+  painter_->drawText(QPoint(left, top + ascent_), shown);
+  test::Drawn drawn = Entry(test::Drawn::Text, QPoint(x + origin_.x(), top));
+  drawn.text.assign(bytes);
+  Record(std::move(drawn));
+  return true;
+}
+
+UINT DeviceContext::SetTextAlign(UINT align) { return std::exchange(align_, align); }
+
+int DeviceContext::SetBkMode(int mode) {
+  if (mode != OPAQUE && mode != TRANSPARENT) return 0;
+  return std::exchange(bkMode_, mode);
+}
+
+HGDIOBJ DeviceContext::Select(HGDIOBJ object) {
+  if (IsPen(object)) return std::exchange(pen_, object);
+  if (IsBrush(object)) return std::exchange(brush_, object);
+  return -1;
+}
+
+bool DeviceContext::Rectangle(int left, int top, int right, int bottom) {
+  if (!painter_) return false;
+  if (right < left) std::swap(left, right);
+  if (bottom < top) std::swap(top, bottom);
+  const QRect whole(QPoint(left + origin_.x(), top + origin_.y()), QPoint(right + origin_.x() - 1, bottom + origin_.y() - 1));
+  if (whole.isEmpty()) return true;
+  if (!ReadyFor(whole)) return painter_ != nullptr;
+  if (pen_ == NULL_PEN) {
+    FillPixels(whole, brush_);
+  } else {
+    FillPixels(whole.adjusted(1, 1, -1, -1), brush_);
+    const QColor ink = PenColor(pen_);
+    painter_->fillRect(QRect(whole.left(), whole.top(), whole.width(), 1), ink);
+    painter_->fillRect(QRect(whole.left(), whole.bottom(), whole.width(), 1), ink);
+    painter_->fillRect(QRect(whole.left(), whole.top(), 1, whole.height()), ink);
+    painter_->fillRect(QRect(whole.right(), whole.top(), 1, whole.height()), ink);
+  }
+  Record(Entry(test::Drawn::Rectangle, QPoint(left, top) + origin_, QPoint(right, bottom) + origin_));
+  return true;
+}
+
+void DeviceContext::MoveTo(int x, int y) { current_ = QPoint(x, y); }
+
+bool DeviceContext::LineTo(int x, int y) {
+  if (!painter_) return false;
+  const QPoint from = current_ + origin_;
+  const QPoint to = QPoint(x, y) + origin_;
+  current_ = QPoint(x, y);
+  if (from == to || !ReadyFor(Span(from, to))) return painter_ != nullptr;
+  if (pen_ != NULL_PEN) {
+    const QColor ink = PenColor(pen_);
+    if (from.y() == to.y() || from.x() == to.x()) {
+      // Axis-aligned: one rectangle from the start up to the pixel before the end.
+      const QPoint step((to.x() > from.x()) - (to.x() < from.x()), (to.y() > from.y()) - (to.y() < from.y()));
+      painter_->fillRect(Span(from, to - step), ink);
+    } else {
+      // Bresenham, every pixel but the last.
+      painter_->setPen(ink);
+      const int dx = std::abs(to.x() - from.x()), sx = from.x() < to.x() ? 1 : -1;
+      const int dy = -std::abs(to.y() - from.y()), sy = from.y() < to.y() ? 1 : -1;
+      int err = dx + dy;
+      for (QPoint p = from; p != to;) {
+        painter_->drawPoint(p);
+        const int e2 = 2 * err;
+        if (e2 >= dy) { err += dy; p.rx() += sx; }
+        if (e2 <= dx) { err += dx; p.ry() += sy; }
+      }
+    }
+  }
+  Record(Entry(test::Drawn::Line, from, to));
+  return true;
+}
+
+TEXTMETRIC DeviceContext::Metrics() const {
+  const QFontMetrics metrics = painter_ ? painter_->fontMetrics()
+                               : device_ ? QFontMetrics(font_, device_)
+                                         : QFontMetrics(font_);
+  TEXTMETRIC tm;
+  tm.tmHeight = metrics.height();
+  tm.tmAscent = metrics.ascent();
+  tm.tmDescent = metrics.descent();
+  tm.tmInternalLeading = std::max(0, metrics.height() - EmPixels(font_, device_));
+  tm.tmExternalLeading = std::max(0, metrics.leading());
+  tm.tmAveCharWidth = metrics.averageCharWidth();
+  tm.tmMaxCharWidth = metrics.maxWidth();
+  return tm;
+}
+
+int DeviceContext::Escape(int, int, const char*, void*) { return 0; }
+
+int DeviceContext::DeviceCaps(int index) const {
+  if (!device_) return 0;
+  if (index == HORZRES) return device_->width();
+  if (index == VERTRES) return device_->height();
+  return 0;
+}
+
+}  // namespace platform
