@@ -1,0 +1,36 @@
+#include "periods/new_account_dialog.h"
+
+#include "data/open_account_state.h"
+#include "periods/new_account_files.h"
+#include "platform/services.h"
+
+namespace {
+
+struct EditBinding {
+  int id;
+  int size;
+};
+// In the order of NewAccountData's fields.
+constexpr EditBinding NewAccountEdits[] = {{101, 31}, {104, 31}, {107, 21}, {109, 11},
+                                           {111, 11}, {113, 11}, {115, 7}};
+
+}  // namespace
+
+NewAccountDialog::NewAccountDialog(Window* parent) : Dialog(parent, 130) {
+  for (const EditBinding& e : NewAccountEdits) new Edit(this, e.id, e.size);
+  OnControl(NewAccountOkId, [this] { OkPressed(); });
+}
+
+void NewAccountDialog::OkPressed() {
+  TransferData(TF_GETDATA);
+  if (!NewAccountEntriesComplete(NewAccountData)) {
+    MessageBox(HWindow, "New Account Information Incomplete", "Entry Error", MB_OK | MB_ICONEXCLAMATION);
+    return;
+  }
+  const NewAccountRecord entries = NewAccountData;
+  if (!CreateAccountFiles(entries, HWindow)) {
+    MessageBox(HWindow, "File Open Error", "Message", MB_OK | MB_ICONEXCLAMATION);
+    return;
+  }
+  EndDialog(IDOK);
+}

@@ -1,0 +1,42 @@
+#include "periods/start_new_year.h"
+
+#include <cstring>
+
+#include "app/qf_app.h"
+#include "data/account_file.h"
+#include "data/open_account_state.h"
+#include "periods/start_new_year_carry.h"
+#include "platform/dialog.h"
+#include "platform/services.h"
+
+namespace {
+
+// The three questions; true only when every answer lets the year begin.
+bool UserConfirms(HWND owner) {
+  if (MessageBox(owner, "Are you sure you want to start a new year?", "Verify", MB_YESNO) != IDYES) return false;
+  if (MessageBox(owner, "Did you backup your data files?", "Verify", MB_YESNO) != IDYES) {
+    MessageBox(owner, "Please backup your data files before continuing.", "Verify", MB_OK);
+    return false;
+  }
+  return MessageBox(owner, "This function will delete your Quillfen data!", "Verify",
+                    MB_OKCANCEL | MB_ICONEXCLAMATION) == IDOK;
+}
+
+bool ChooseAccount(Window* frame) {
+  std::strcpy(AccountPath, "*.QFN");
+  FileOpenDialog dialog(frame, AccountPath, sizeof AccountPath);
+  if (TheApp->ExecDialog(&dialog) != IDOK) return false;
+  AccountBaseFromPath();
+  return true;
+}
+
+}  // namespace
+
+void StartNewYearCommand(Window* frame) {
+  const HWND owner = frame->HWindow;
+  if (!UserConfirms(owner) || !ChooseAccount(frame)) return;
+  SetCursor(LoadCursor(nullptr, IDC_WAIT));
+  const bool done = CarryOverYear(owner);
+  SetCursor(LoadCursor(nullptr, IDC_ARROW));
+  if (done) MessageBox(owner, "New year created.", "Quillfen", MB_OK);
+}

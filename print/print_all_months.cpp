@@ -1,0 +1,18 @@
+#include "print/print_all_months.h"
+
+#include "print/print_lines.h"
+#include "print/printer_job.h"
+#include "search/month_file_pass.h"
+
+void PrintAllMonths(HWND owner) {
+  PrintedPage page;
+  char line[PrintLineSize];
+  MonthPassOptions options;
+  options.Owner = owner;
+  ForEachMonthRecord(options, [&](const MonthFileRecord& record) {
+    BuildRegisterLine(record, line);
+    page.PrintEntryLine(line);
+    return true;
+  });
+  EndPrinting();
+}

@@ -1,0 +1,33 @@
+// The printer job: the default printer named by the profile's [windows]
+// device= entry, one document "Checks", lines of text at device positions,
+// page ends. Globals PrinterDC, PrintStatus, PrintPageHeight and
+// PrintLineHeight (open_account_state.h).
+//
+// Calling order: StartPrinting; only when it returned above 0, PrintText and
+// NewPage any number of times, then EndPrinting once.
+// Does not: select fonts, offer an abort, or report errors after the start.
+#pragma once
+
+#include <cstdint>
+
+// Opens the printer and begins the document; above 0 on success. Otherwise
+// "Printer initialization failed" has been shown and nothing stays open.
+std::int16_t StartPrinting();
+// Ends the page; the escape's result goes into PrintStatus.
+void NewPage();
+void PrintText(const char* text, int x, int y);
+// Ends the last page and the document (ENDDOC only when that page ended
+// well), restores the arrow cursor, deletes the device context.
+void EndPrinting();
+
+// The device entry "device,driver,port" split at its first two commas; a
+// missing part is empty. Each part points into text, which is changed.
+struct PrinterEntry {
+  const char* Device;
+  const char* Driver;
+  const char* Port;
+};
+PrinterEntry SplitPrinterEntry(char* text);
+// The printed line pitch for a character height: one and a half of it, or
+// 10 when that is not above 0.
+std::int16_t LineHeightFor(int charHeight);

@@ -1,0 +1,18 @@
+#include "reconcile/reconcile_command.h"
+
+#include "app/qf_app.h"
+#include "data/month_file.h"
+#include "data/open_account_state.h"
+#include "platform/services.h"
+#include "reconcile/reconcile_dialog.h"
+#include "reconcile/reconciliation.h"
+
+void ReconcileCommand(Window* frame) {
+  if (!MonthSaved && !SaveMonthAndAccount(MonthPath, MonthHandle)) {
+    MessageBox(frame->HWindow, "File save error!", "Warning!", MB_OK);
+    return;
+  }
+  ReconcileDialog dialog(frame);
+  dialog.TransferBuffer = &ReconcileData;
+  if (TheApp->ExecDialog(&dialog) == IDOK) ComputeReconciliation(ReconcileData.EndingBalance);
+}

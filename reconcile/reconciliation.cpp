@@ -1,0 +1,43 @@
+#include "reconcile/reconciliation.h"
+
+#include <cstring>
+
+#include "app/qf_app.h"
+#include "data/check_list.h"
+#include "data/money.h"
+#include "data/open_account_state.h"
+#include "platform/services.h"
+#include "reconcile/reconcile_report.h"
+#include "search/month_file_pass.h"
+
+namespace {
+
+// Two's complement addition without signed overflow.
+std::int32_t AddCents(std::int32_t sum, std::int32_t cents) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(sum) + static_cast<std::uint32_t>(cents));
+}
+
+}  // namespace
+
+OutstandingTotals SumOutstanding(HWND owner) {
+  OutstandingTotals totals;
+  MonthPassOptions options;
+  options.Owner = owner;
+  ForEachMonthRecord(options, [&](const MonthFileRecord& record) {
+    if (record.Flag[0] != '0') return true;
+    std::int32_t& sum = IsDeposit(record.Number) ? totals.Deposits : totals.Checks;
+    sum = AddCents(sum, AmountToCents(record.Amount));
+    return true;
+  });
+  return totals;
+}
+
+void ComputeReconciliation(const char* endingBalanceText) {
+  ReconcileRecord copy{};
+  std::strncpy(copy.EndingBalance, endingBalanceText, sizeof copy.EndingBalance - 1);
+  SetCursor(LoadCursor(nullptr, IDC_WAIT));
+  const std::int32_t endingBalance = AmountToCents(copy.EndingBalance);
+  const OutstandingTotals totals = SumOutstanding(TheApp->MainWindow->HWindow);
+  SetCursor(LoadCursor(nullptr, IDC_ARROW));
+  ShowReconcileReport(endingBalance, totals.Checks, totals.Deposits);
+}

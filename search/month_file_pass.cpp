@@ -1,0 +1,46 @@
+#include "search/month_file_pass.h"
+
+#include <algorithm>
+
+#include "data/account_file.h"
+#include "data/check_list.h"
+#include "platform/files.h"
+#include "platform/services.h"
+
+namespace {
+
+// This system always writes a flag of "0" or "1", so a record whose six
+// lines all read empty is the end of a file that is shorter than its count.
+bool IsPastEndOfFile(const MonthFileRecord& r) {
+  return r.Number[0] == 0 && r.Date[0] == 0 && r.Payee[0] == 0 && r.Amount[0] == 0 && r.Memo[0] == 0 &&
+         r.Flag[0] == 0;
+}
+
+}  // namespace
+
+bool ForEachRecordInFile(HFILE file, int countLimit, const MonthRecordAction& action) {
+  const std::int32_t count = std::clamp<std::int32_t>(ReadCountLine(file, countLimit), 0, MaxMonthEntries);
+  MonthFileRecord record{};
+  for (std::int32_t i = 0; i < count; ++i) {
+    ReadMonthFileRecord(file, record);
+    if (IsPastEndOfFile(record)) break;
+    if (!action(record)) return false;
+  }
+  return true;
+}
+
+bool ForEachMonthRecord(const MonthPassOptions& options, const MonthRecordAction& action) {
+  char path[PathBufferSize];
+  for (int month = options.FromMonth; month <= options.ToMonth; ++month) {
+    MonthFilePath(month, path, sizeof path);
+    HFILE file = _lopen(path, OF_READ);
+    if (file == HFILE_ERROR) {
+      MessageBox(options.Owner, "File open error!", "Error", options.ErrorStyle);
+      continue;
+    }
+    const bool goOn = ForEachRecordInFile(file, options.CountLimit, action);
+    _lclose(file);
+    if (!goOn) return false;
+  }
+  return true;
+}

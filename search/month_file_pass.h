@@ -1,0 +1,34 @@
+// A pass over the open account's month files on disk, record by record, for
+// the commands that work on the files rather than the open month: search,
+// reconcile, print register and start new year.
+//
+// Does: name each month's file (MonthFilePath), open it, read its count and
+// records, hand each record to an action, close it; a file that does not open
+// gives one "File open error!" box and the pass goes on with the next month.
+// Does not: save the open month, set the cursor, or keep anything it read.
+#pragma once
+
+#include <functional>
+
+#include "data/month_file.h"
+#include "platform/wintypes.h"
+
+// What the pass does with one record; false stops the whole pass.
+using MonthRecordAction = std::function<bool(const MonthFileRecord&)>;
+
+struct MonthPassOptions {
+  int FromMonth = 0;
+  int ToMonth = 12;
+  int CountLimit = CountLineLimit;  // room of the count line as the caller reads it
+  HWND Owner = nullptr;             // owner of the "File open error!" box
+  UINT ErrorStyle = MB_OK;
+};
+
+// Runs the action on every record of months FromMonth..ToMonth in order.
+// False when the action stopped the pass.
+bool ForEachMonthRecord(const MonthPassOptions& options, const MonthRecordAction& action);
+
+// The same over one file already open for reading: the count line, then the
+// records. A negative or absurd count reads nothing beyond the month's
+// capacity, and a file that ends before its count ends the month.
+bool ForEachRecordInFile(HFILE file, int countLimit, const MonthRecordAction& action);

@@ -1,0 +1,17 @@
+#include "search/search_pass.h"
+
+namespace {
+constexpr int SearchCountLimit = 80;  // the search reads a longer count line
+}
+
+bool SearchMonthFiles(const SearchParameters& p, HWND owner, const MonthRecordAction& onMatch) {
+  MonthPassOptions options;
+  options.FromMonth = p.FromMonth;
+  options.ToMonth = p.ToMonth;
+  options.CountLimit = SearchCountLimit;
+  options.Owner = owner;
+  options.ErrorStyle = MB_ICONEXCLAMATION;
+  return ForEachMonthRecord(options, [&](const MonthFileRecord& record) {
+    return !RecordMatches(p, record) || onMatch(record);
+  });
+}
