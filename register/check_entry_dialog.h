@@ -14,6 +14,13 @@ class CheckEntryDialog : public Dialog {
   void OkPressed();
   void NextPressed();
   void CancelPressed();
+
+ private:
+  // Reads the controls into the record; false, with the message shown, when
+  // the entry cannot be stored (adding: also when the month is full).
+  bool TakeEntry(bool adding);
+  // Payee, amount and memo cleared and the record shown again.
+  void ClearForNextEntry();
 };
 
 // One search match, shown in the Check Entry dialog: OK disabled, Next ends

@@ -1,0 +1,52 @@
+// Open, Close and Exit: the frame's commands that open an account into the
+// register, close it again, and leave the program.
+#include <cstring>
+
+#include "app/qf_app.h"
+#include "app/qf_window.h"
+#include "bars/ribbon.h"
+#include "data/account_file.h"
+#include "data/open_account_state.h"
+#include "periods/new_month.h"
+#include "platform/dialog.h"
+#include "platform/services.h"
+#include "register/check_window.h"
+
+void QFWindow::OpenAccount() {
+  std::strcpy(AccountPath, "*.QFN");
+  FileOpenDialog files(this, AccountPath, sizeof AccountPath);
+  if (TheApp->ExecDialog(&files) != IDOK) return;
+  AccountBaseFromPath();
+  if (!ReadAccountFile(HWindow)) {
+    MessageBox(HWindow, "Account file open error!", "Error", MB_ICONEXCLAMATION);
+    return;
+  }
+  if (!RegisterExists) {
+    CreateRegister("");
+    RegisterExists = true;
+  }
+  if (!ChooseMonth()) return;
+  AccountMenus();
+  SendMessage(Ribbon->HWindow, WM_USER + 1, 1, 0);
+  DrawBalance();
+  AccountOpen = true;
+  SetWindowText(RegisterWindow->HWindow, MonthPath);
+}
+
+bool QFWindow::ChooseMonth() {
+  NewMonthDialog months(this);
+  months.TransferBuffer = &NewMonthData;
+  if (TheApp->ExecDialog(&months) != IDOK) return false;
+  ShowMonth(false);
+  return true;
+}
+
+// The register asks its save question and, once destroyed, has the frame
+// switch the menus, the ribbon and the balance back (RegisterDestroyed). A
+// refused close leaves everything as it was.
+void QFWindow::CloseAccount() {
+  if (!RegisterExists || !RegisterWindow) return;
+  SendMessage(RegisterWindow->HWindow, WM_USER + 2, 0, 0);
+}
+
+void QFWindow::ExitProgram() { CloseWindow(); }

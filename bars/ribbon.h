@@ -1,0 +1,21 @@
+// Ribbon, the command ribbon across the top of the frame: five push buttons
+// that send Enter, Search, New Month, Cancel and Reconcile to the frame
+// while an account is open, and the panel that frames the balance label.
+//
+// Does not: keep any state, or hide the label (the frame's DrawBalance
+// paints over it when Show Balance is off).
+#pragma once
+
+#include "platform/window.h"
+
+class Ribbon : public Window {
+ public:
+  explicit Ribbon(Window* parent);
+  const char* GetClassName() override;
+  void GetWindowClass(WindowClass& wc) override;
+  void Paint(HDC dc, const RECT& update) override;
+
+ private:
+  void SendCommand(int command);
+  void EnableButtons(const Message& msg);
+};

@@ -1,0 +1,27 @@
+// New Month: the dialog of template 120 that picks one of the thirteen
+// months and loads its file into the check list, and command 115, which
+// offers to save the open month first.
+//
+// Does not: repaint the register itself (the frame's ShowMonth does), or
+// reset NewMonthData: the dialog opens on the month chosen last.
+#pragma once
+
+#include "platform/dialog.h"
+
+class QFWindow;
+
+class NewMonthDialog : public Dialog {
+ public:
+  explicit NewMonthDialog(Window* parent);
+  // A chosen month's file could not be opened: the check list is empty and
+  // MonthPath names that file.
+  bool LoadFailed = false;
+
+ private:
+  void LoadMonth();
+};
+
+// The month (0 to 12) that NewMonthData selects.
+int ChosenMonth();
+
+void NewMonthCommand(QFWindow* frame);

@@ -1,0 +1,106 @@
+// The Check Entry dialog's steps on CheckEntryData.
+#include "register/check_entry_steps.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "data/money.h"
+#include "data/month_file.h"
+#include "data/open_account_state.h"
+
+namespace {
+
+// Copies at most the room of dst minus one and always terminates.
+template <std::size_t N, std::size_t M>
+void CopyText(char (&dst)[N], const char (&src)[M]) {
+  std::size_t length = strnlen(src, std::min(N - 1, M));
+  std::memcpy(dst, src, length);
+  std::memset(dst + length, 0, N - length);
+}
+
+// Balance moves in plain 32-bit arithmetic that wraps instead of
+// overflowing.
+std::int32_t Plus(std::int32_t a, std::int32_t b) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+}
+std::int32_t Minus(std::int32_t a, std::int32_t b) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
+}
+
+std::int32_t Booked(bool deposit, std::int32_t cents) { return deposit ? cents : Minus(0, cents); }
+
+bool AmountCharacters(const char* amount) {
+  for (const char* c = amount; *c; ++c)
+    if (!std::isdigit(static_cast<unsigned char>(*c)) && *c != '.') return false;
+  return true;
+}
+
+}  // namespace
+
+void CopyAddressLines() {
+  CopyText(CheckEntryData.NameLine, NameLine);
+  CopyText(CheckEntryData.StreetLine, StreetLine);
+  CopyText(CheckEntryData.CityLine, CityLine);
+}
+
+void CopyCheckToEntry(const CheckRec& check) {
+  CopyText(CheckEntryData.Number, check.Number);
+  CopyText(CheckEntryData.Date, check.Date);
+  CopyText(CheckEntryData.Payee, check.Payee);
+  CopyText(CheckEntryData.Amount, check.Amount);
+  CopyText(CheckEntryData.Memo, check.Memo);
+  CheckEntryData.Cancelled = check.Cancelled ? 1 : 0;
+}
+
+bool ValidateEntry() {
+  const CheckEntryRecord& e = CheckEntryData;
+  return e.Number[0] && e.Date[0] && e.Payee[0] && e.Amount[0] && AmountCharacters(e.Amount);
+}
+
+bool EntryFits() { return ValidateEntry() && CompletedLength(CheckEntryData.Amount) <= AmountLimit; }
+
+bool MonthIsFull() { return CheckCount >= MaxMonthEntries; }
+
+bool AddNewEntry() {
+  auto* check = new (std::nothrow) CheckRec{};
+  if (!check) return false;
+  MonthSaved = false;
+  ++CheckCount;
+  CopyText(check->Number, CheckEntryData.Number);
+  CopyText(check->Date, CheckEntryData.Date);
+  CopyText(check->Payee, CheckEntryData.Payee);
+  CopyText(check->Amount, CheckEntryData.Amount);
+  CopyText(check->Memo, CheckEntryData.Memo);
+  check->Cancelled = CheckEntryData.Cancelled == 1;
+  AppendCheck(check);
+  Balance = Plus(Balance, Booked(IsDeposit(check->Number), AmountToCents(check->Amount)));
+  return true;
+}
+
+void ApplyEdit(bool oldWasDeposit, std::int32_t oldCents) {
+  MonthSaved = false;
+  CheckRec& check = *SelectedCheck;
+  CopyText(check.Number, CheckEntryData.Number);
+  CopyText(check.Date, CheckEntryData.Date);
+  CopyText(check.Payee, CheckEntryData.Payee);
+  CopyText(check.Amount, CheckEntryData.Amount);
+  CopyText(check.Memo, CheckEntryData.Memo);
+  check.Cancelled = CheckEntryData.Cancelled == 1;
+  std::int32_t newCents = AmountToCents(check.Amount);
+  Balance = Plus(Minus(Balance, Booked(oldWasDeposit, oldCents)), Booked(IsDeposit(check.Number), newCents));
+}
+
+void ProposeNextNumber() {
+  std::int32_t next = WholeNumber(CheckEntryData.Number);
+  next = next >= 9999 ? 9999 : next + 1;
+  char digits[12];
+  std::snprintf(digits, sizeof digits, "%d", static_cast<int>(next));
+  std::size_t length = std::strlen(digits);
+  std::size_t room = sizeof CheckEntryData.Number - 1;
+  std::memset(CheckEntryData.Number, '0', room);
+  CheckEntryData.Number[room] = '\0';
+  if (length <= room) std::memcpy(CheckEntryData.Number + room - length, digits, length);
+}
