@@ -1,0 +1,248 @@
+// The printer device context, through the PDF driver: the document's title,
+// one page per NEWFRAME, texts at their device positions (read back with
+// poppler's pdfinfo and pdftotext), and the failures of CreateDC and Escape.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/gdi.h"
+#include "platform/services.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double kDpi = 300;
+constexpr int kLetterWidthPx = 2550;  // 8.5 in
+constexpr int kLetterHeightPx = 3300;  // 11 in
+
+std::string Output(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    char chunk[4096];
+    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;) out.append(chunk, n);
+    ::pclose(pipe);
+  }
+  return out;
+}
+
+// One line of pdfinfo's answer, such as "Pages" or "Title".
+std::string Info(const std::string& pdf, const std::string& field) {
+  const std::string info = Output("pdfinfo '" + pdf + "' 2>/dev/null");
+  std::smatch m;
+  if (!std::regex_search(info, m, std::regex("(^|\n)" + field + ":\\s*([^\n]*)"))) return {};
+  return m[2];
+}
+
+struct Word {
+  int page;
+  double xMin, yMin;
+  std::string text;
+};
+
+std::vector<Word> Words(const std::string& pdf) {
+  const std::string html = Output("pdftotext -bbox '" + pdf + "' - 2>/dev/null");
+  std::vector<Word> words;
+  int page = 0;
+  const std::regex token(R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)"[^>]*>([^<]*)</word>)re");
+  for (auto it = std::sregex_iterator(html.begin(), html.end(), token); it != std::sregex_iterator(); ++it) {
+    if ((*it)[0].str() == "<page ")
+      ++page;
+    else
+      words.push_back({page, std::stod((*it)[1]), std::stod((*it)[2]), (*it)[3]});
+  }
+  return words;
+}
+
+const Word* Find(const std::vector<Word>& words, const std::string& text) {
+  for (const Word& w : words)
+    if (w.text == text) return &w;
+  return nullptr;
+}
+
+class PrinterTest : public ::testing::Test {
+ protected:
+  PrinterTest() {
+    dir_ = fs::temp_directory_path() / ("qf-printer-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_);
+  }
+  ~PrinterTest() override {
+    ::unsetenv("QUILLFEN_PROFILE");
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  std::string Pdf() const { return (dir_ / "checks.pdf").string(); }
+  static int Print(HDC dc, int x, int y, const std::string& text) {
+    return TextOut(dc, x, y, text.c_str(), static_cast<int>(text.size()));
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(PrinterTest, PdfDocumentHasTheTitleThePagesAndTheTextsAtTheirPositions) {
+  HDC dc = CreateDC("PDF", "Checks", Pdf().c_str(), nullptr);
+  ASSERT_NE(dc, nullptr);
+  ASSERT_GT(Escape(dc, STARTDOC, 6, "Checks", nullptr), 0);
+  TEXTMETRIC tm;
+  ASSERT_TRUE(GetTextMetrics(dc, &tm));
+  const int margin = (kLetterWidthPx - GetDeviceCaps(dc, HORZRES)) / 2;
+  EXPECT_EQ(GetDeviceCaps(dc, VERTRES), kLetterHeightPx - 2 * margin);
+  const int pitch = tm.tmHeight + tm.tmHeight / 2;
+  Print(dc, 10, 1, "  NUM PAYEE");
+  Print(dc, 10, 2 * pitch, "*1001 Grocer");
+  EXPECT_GT(Escape(dc, NEWFRAME, 0, nullptr, nullptr), 0);
+  Print(dc, 10, 2 * pitch, " 1002 Landlord");
+  EXPECT_GT(Escape(dc, NEWFRAME, 0, nullptr, nullptr), 0);
+  EXPECT_GT(Escape(dc, ENDDOC, 0, nullptr, nullptr), 0);
+  EXPECT_TRUE(DeleteDC(dc));
+
+  EXPECT_EQ(Info(Pdf(), "Title"), "Checks");
+  EXPECT_EQ(Info(Pdf(), "Pages"), "2");
+  const std::vector<Word> words = Words(Pdf());
+  const Word* num = Find(words, "NUM");
+  const Word* payee = Find(words, "PAYEE");
+  const Word* first = Find(words, "*1001");
+  const Word* second = Find(words, "1002");
+  ASSERT_TRUE(num && payee && first && second);
+  const auto points = [](double px) { return px * 72 / kDpi; };
+  EXPECT_NEAR(first->xMin, points(margin + 10), 0.5);
+  EXPECT_NEAR(num->xMin, points(margin + 10 + 2 * tm.tmAveCharWidth), 0.5);
+  // Fixed pitch: PAYEE starts four character cells after NUM.
+  EXPECT_NEAR(payee->xMin - num->xMin, points(4 * tm.tmAveCharWidth), 0.5);
+  EXPECT_NEAR(first->yMin - num->yMin, points(2 * pitch - 1), 0.5);
+  EXPECT_NEAR(num->yMin, points(margin + 1), 2.0);
+  EXPECT_EQ(num->page, 1);
+  EXPECT_EQ(first->page, 1);
+  EXPECT_EQ(second->page, 2);
+  EXPECT_NEAR(second->yMin, first->yMin, 0.5);
+}
+
+TEST_F(PrinterTest, PrinterFontIsFixedPitchTenPoint) {
+  HDC dc = CreateDC("PDF", "Checks", Pdf().c_str(), nullptr);
+  ASSERT_NE(dc, nullptr);
+  TEXTMETRIC before, after;
+  ASSERT_TRUE(GetTextMetrics(dc, &before));  // measurable before STARTDOC
+  ASSERT_GT(Escape(dc, STARTDOC, 6, "Checks", nullptr), 0);
+  ASSERT_TRUE(GetTextMetrics(dc, &after));
+  EXPECT_EQ(before.tmHeight, after.tmHeight);
+  // 10 pt at 300 dpi is an em of 42 pixels; the cell is a little taller.
+  EXPECT_GE(after.tmHeight, 42);
+  EXPECT_LE(after.tmHeight, 56);
+  EXPECT_NEAR(after.tmAveCharWidth, 25, 1);  // DejaVu Sans Mono: 0.602 em
+  DeleteDC(dc);
+}
+
+struct PageCase {
+  const char* name;
+  const char* steps;  // T: a text, N: NEWFRAME; ENDDOC follows
+  int pages;
+};
+
+class PageCountTest : public PrinterTest, public ::testing::WithParamInterface<PageCase> {};
+
+TEST_P(PageCountTest, EachNewFrameEjectsOnePageAndEndDocAddsNone) {
+  HDC dc = CreateDC("pdf", "Checks", Pdf().c_str(), nullptr);
+  ASSERT_NE(dc, nullptr);
+  ASSERT_GT(Escape(dc, STARTDOC, 6, "Checks", nullptr), 0);
+  for (const char* s = GetParam().steps; *s; ++s) {
+    if (*s == 'T') {
+      EXPECT_TRUE(Print(dc, 10, 100, "line"));
+    } else {
+      EXPECT_GT(Escape(dc, NEWFRAME, 0, nullptr, nullptr), 0);
+    }
+  }
+  EXPECT_GT(Escape(dc, ENDDOC, 0, nullptr, nullptr), 0);
+  DeleteDC(dc);
+  EXPECT_EQ(Info(Pdf(), "Pages"), std::to_string(GetParam().pages));
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, PageCountTest,
+                         ::testing::Values(PageCase{"OnePage", "TN", 1}, PageCase{"BlankPageAfterABreak", "TNN", 2},
+                                           PageCase{"TwoPrintedPages", "TNTN", 2}, PageCase{"BlankPagesOnly", "NNN", 3},
+                                           PageCase{"NoNewFrameKeepsTheText", "T", 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PrinterTest, DeleteDcFinishesAnOpenDocument) {
+  HDC dc = CreateDC("PDF", "Checks", Pdf().c_str(), nullptr);
+  ASSERT_NE(dc, nullptr);
+  ASSERT_GT(Escape(dc, STARTDOC, 6, "Checks", nullptr), 0);
+  Print(dc, 10, 1, "unfinished");
+  EXPECT_TRUE(DeleteDC(dc));
+  EXPECT_EQ(Info(Pdf(), "Pages"), "1");
+  EXPECT_NE(Find(Words(Pdf()), "unfinished"), nullptr);
+}
+
+TEST_F(PrinterTest, CreateDcRefusesIncompleteOrUnknownPrinters) {
+  const std::string pdf = Pdf();
+  struct Case {
+    const char *driver, *device, *port;
+  };
+  for (const Case& c : {Case{"", "Checks", pdf.c_str()}, Case{"PDF", "", pdf.c_str()}, Case{"PDF", "Checks", ""},
+                        Case{nullptr, "Checks", pdf.c_str()}, Case{"PDF", "Checks", nullptr},
+                        Case{"CUPS", "No Such Printer 4711", "No Such Printer 4711"}}) {
+    HDC dc = CreateDC(c.driver, c.device, c.port, nullptr);
+    EXPECT_EQ(dc, nullptr) << (c.driver ? c.driver : "(null)") << "," << (c.device ? c.device : "(null)");
+    DeleteDC(dc);
+  }
+  EXPECT_FALSE(fs::exists(pdf));
+}
+
+TEST_F(PrinterTest, StartDocFailsWhenTheFileCannotBeCreated) {
+  const std::string path = (dir_ / "missing" / "checks.pdf").string();
+  HDC dc = CreateDC("PDF", "Checks", path.c_str(), nullptr);
+  ASSERT_NE(dc, nullptr);
+  EXPECT_LE(Escape(dc, STARTDOC, 6, "Checks", nullptr), 0);
+  EXPECT_FALSE(Print(dc, 10, 1, "lost"));
+  EXPECT_LE(Escape(dc, NEWFRAME, 0, nullptr, nullptr), 0);
+  EXPECT_TRUE(DeleteDC(dc));
+  EXPECT_FALSE(fs::exists(path));
+}
+
+TEST_F(PrinterTest, EscapesOutOfOrderFail) {
+  HDC dc = CreateDC("PDF", "Checks", Pdf().c_str(), nullptr);
+  ASSERT_NE(dc, nullptr);
+  EXPECT_FALSE(Print(dc, 10, 1, "early"));
+  EXPECT_LE(Escape(dc, NEWFRAME, 0, nullptr, nullptr), 0);
+  EXPECT_LE(Escape(dc, ENDDOC, 0, nullptr, nullptr), 0);
+  ASSERT_GT(Escape(dc, STARTDOC, 6, "Checks", nullptr), 0);
+  EXPECT_LE(Escape(dc, STARTDOC, 6, "Checks", nullptr), 0);
+  EXPECT_GT(Escape(dc, ENDDOC, 0, nullptr, nullptr), 0);
+  EXPECT_LE(Escape(dc, ENDDOC, 0, nullptr, nullptr), 0);
+  EXPECT_EQ(Escape(nullptr, STARTDOC, 6, "Checks", nullptr), -1);
+  EXPECT_FALSE(DeleteDC(nullptr));
+  EXPECT_TRUE(DeleteDC(dc));
+}
+
+// The way the print code finds its printer: the profile's device entry.
+TEST_F(PrinterTest, ProfileDeviceEntryNamesThePdfFile) {
+  const std::string profile = (dir_ / "win.ini").string();
+  std::ofstream(profile) << "[windows]\ndevice=Checks,PDF," << Pdf() << "\n";
+  ::setenv("QUILLFEN_PROFILE", profile.c_str(), 1);
+  char entry[PathBufferSize];
+  GetProfileString("windows", "device", ",,", entry, sizeof entry);
+  const std::string text = entry;
+  const std::size_t first = text.find(','), second = text.find(',', first + 1);
+  ASSERT_NE(second, std::string::npos);
+  const std::string device = text.substr(0, first), driver = text.substr(first + 1, second - first - 1),
+                    port = text.substr(second + 1);
+  HDC dc = CreateDC(driver.c_str(), device.c_str(), port.c_str(), nullptr);
+  ASSERT_NE(dc, nullptr);
+  ASSERT_GT(Escape(dc, STARTDOC, 6, "Checks", nullptr), 0);
+  Print(dc, 10, 1, "heading");
+  Escape(dc, NEWFRAME, 0, nullptr, nullptr);
+  Escape(dc, ENDDOC, 0, nullptr, nullptr);
+  DeleteDC(dc);
+  EXPECT_EQ(Info(Pdf(), "Title"), "Checks");
+  EXPECT_EQ(Info(Pdf(), "Pages"), "1");
+  EXPECT_NE(Find(Words(Pdf()), "heading"), nullptr);
+}
+
+}  // namespace
