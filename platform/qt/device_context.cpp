@@ -207,13 +207,12 @@ bool DeviceContext::LineTo(int x, int y) {
       const QPoint step((to.x() > from.x()) - (to.x() < from.x()), (to.y() > from.y()) - (to.y() < from.y()));
       painter_->fillRect(Span(from, to - step), ink);
     } else {
-      // Bresenham, every pixel but the last.
-      painter_->setPen(ink);
+      // Bresenham, every pixel but the last; 1 by 1 fills keep them exact at any pixel ratio.
       const int dx = std::abs(to.x() - from.x()), sx = from.x() < to.x() ? 1 : -1;
       const int dy = -std::abs(to.y() - from.y()), sy = from.y() < to.y() ? 1 : -1;
       int err = dx + dy;
       for (QPoint p = from; p != to;) {
-        painter_->drawPoint(p);
+        painter_->fillRect(QRect(p, QSize(1, 1)), ink);
         const int e2 = 2 * err;
         if (e2 >= dy) { err += dy; p.rx() += sx; }
         if (e2 <= dx) { err += dx; p.ry() += sy; }
@@ -243,8 +242,10 @@ int DeviceContext::Escape(int, int, const char*, void*) { return 0; }
 
 int DeviceContext::DeviceCaps(int index) const {
   if (!device_) return 0;
-  if (index == HORZRES) return device_->width();
-  if (index == VERTRES) return device_->height();
+  // In logical pixels, the unit of every position.
+  const qreal ratio = device_->devicePixelRatioF();
+  if (index == HORZRES) return qRound(device_->width() / ratio);
+  if (index == VERTRES) return qRound(device_->height() / ratio);
   return 0;
 }
 

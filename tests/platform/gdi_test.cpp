@@ -277,6 +277,29 @@ TEST_F(GdiTest, DrawsOutsideTheUpdateRectAreDroppedAndNotLogged) {
   EXPECT_EQ(Pixel(0, 20), kWhite);
 }
 
+// A high-DPI window image: every logical pixel is 2 by 2 image pixels.
+TEST_F(GdiTest, ImageAtPixelRatioTwoScalesEveryPositionAsOne) {
+  QImage sharp(100, 100, QImage::Format_RGB32);
+  sharp.fill(kUntouched);
+  sharp.setDevicePixelRatio(2);
+  {
+    platform::DeviceContext dc(&sharp, platform::SystemFont());
+    dc.Select(LTGRAY_BRUSH);
+    dc.Rectangle(5, 5, 10, 10);
+    dc.MoveTo(20, 5);
+    dc.LineTo(25, 10);
+    EXPECT_EQ(dc.DeviceCaps(HORZRES), 50);
+  }
+  EXPECT_EQ(sharp.pixel(10, 10), kBlack);
+  EXPECT_EQ(sharp.pixel(19, 19), kBlack);
+  EXPECT_EQ(sharp.pixel(12, 12), kLightGray);
+  EXPECT_EQ(sharp.pixel(20, 20), kUntouched);
+  EXPECT_EQ(sharp.pixel(9, 9), kUntouched);
+  EXPECT_EQ(sharp.pixel(48, 18), kBlack);  // logical (24, 9), the last pixel of the line
+  EXPECT_EQ(sharp.pixel(49, 19), kBlack);
+  EXPECT_EQ(sharp.pixel(50, 20), kUntouched);
+}
+
 TEST_F(GdiTest, ColumnHeadingFallsIntoItsColumns) {
   HDC dc = Dc();
   SetBkMode(dc, TRANSPARENT);
