@@ -50,3 +50,14 @@ const char* ResolvePath(const char* path, char* out, std::size_t outSize);
 // its rename, as a crash there would, and fails.
 void FailNextCommitBeforeRename(bool fail);
 }  // namespace platform
+
+namespace platform {
+// Fast path for byte-at-a-time readers (the line reader): the bytes of a
+// file opened for reading that are buffered and not yet read, refilling the
+// buffer when it is empty. False, and size 0, at the end of the file, on a
+// read error or for a handle not open for reading. The bytes stay valid
+// until the next call on the handle; ConsumeRead(count) marks count of them
+// (at most size) as read. The same bytes as _lread would give.
+bool PeekRead(HFILE file, const char** bytes, std::size_t* size);
+void ConsumeRead(HFILE file, std::size_t count);
+}  // namespace platform

@@ -1,0 +1,62 @@
+// Reading month files: the count line, one record's six lines, and loading
+// a whole month into the check list.
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "data/money.h"
+#include "data/month_file.h"
+#include "data/open_account_state.h"
+#include "platform/files.h"
+
+namespace {
+
+// True when the file has no byte left: a count larger than the file's
+// records must not read records that are not there.
+bool AtEndOfFile(HFILE file) {
+  const char* bytes;
+  std::size_t size;
+  return !platform::PeekRead(file, &bytes, &size);
+}
+
+void ReadRecordInto(HFILE file, CheckRec& check) {
+  ReadLine(file, check.Number, NumberLimit);
+  ReadLine(file, check.Date, DateLimit);
+  ReadLine(file, check.Payee, PayeeLimit);
+  ReadLine(file, check.Amount, AmountLimit);
+  ReadLine(file, check.Memo, MemoLimit);
+  char flag[FlagLimit + 1];
+  ReadLine(file, flag, FlagLimit);
+  check.Cancelled = flag[0] == '1';
+}
+
+}  // namespace
+
+std::int32_t ReadCountLine(HFILE file, int limit) {
+  char text[CountLineLimit + 1];
+  ReadLine(file, text, std::clamp(limit, 0, CountLineLimit));
+  return WholeNumber(text);
+}
+
+void ReadMonthFileRecord(HFILE file, MonthFileRecord& record) {
+  ReadLine(file, record.Number, NumberLimit);
+  ReadLine(file, record.Date, DateLimit);
+  ReadLine(file, record.Payee, PayeeLimit);
+  ReadLine(file, record.Amount, AmountLimit);
+  ReadLine(file, record.Memo, MemoLimit);
+  ReadLine(file, record.Flag, FlagLimit);
+}
+
+bool ReadMonthFile(HFILE file) {
+  ReadLine(file, CountText, CountLineLimit);
+  // CheckCount counts what the list holds, so it can never pass the largest month.
+  const std::int32_t count = std::clamp<std::int32_t>(WholeNumber(CountText), 0, MaxMonthEntries - CheckCount);
+  for (std::int32_t i = 0; i < count && !AtEndOfFile(file); ++i) {
+    CheckRec* check = new (std::nothrow) CheckRec{};
+    if (check == nullptr) return false;
+    ReadRecordInto(file, *check);
+    AppendCheck(check);
+    ++CheckCount;
+  }
+  return true;
+}

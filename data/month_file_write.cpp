@@ -1,0 +1,105 @@
+// Writing month files: saving the open month together with the account
+// file, one record's six lines, and the thirteen empty months of an account.
+#include <cstdio>
+#include <cstring>
+
+#include "data/account_file.h"
+#include "data/money.h"
+#include "data/month_file.h"
+#include "data/open_account_state.h"
+#include "platform/files.h"
+
+namespace {
+
+// Appends a field and CR LF; a field never reaches past its own buffer,
+// even when nothing terminates it there.
+template <std::size_t N>
+char* PutLine(char* out, const char (&field)[N]) {
+  const std::size_t length = strnlen(field, N);
+  std::memcpy(out, field, length);
+  out[length] = '\r';
+  out[length + 1] = '\n';
+  return out + length + 2;
+}
+
+bool WriteAll(HFILE file, const char* bytes, std::size_t count) {
+  return _lwrite(file, bytes, static_cast<UINT>(count)) == count;
+}
+
+// The six lines of an entry in one write.
+bool WriteCheck(HFILE file, const CheckRec& check) {
+  char line[sizeof(CheckRec) + 12];
+  char* end = PutLine(line, check.Number);
+  end = PutLine(end, check.Date);
+  end = PutLine(end, check.Payee);
+  end = PutLine(end, check.Amount);
+  end = PutLine(end, check.Memo);
+  const char flag[2] = {check.Cancelled ? '1' : '0', 0};
+  end = PutLine(end, flag);
+  return WriteAll(file, line, static_cast<std::size_t>(end - line));
+}
+
+bool WriteMonth(HFILE file) {
+  char count[16];
+  const int length = std::snprintf(count, sizeof count, "%d\r\n", CheckCount);
+  bool ok = WriteAll(file, count, static_cast<std::size_t>(length));
+  const CheckRec* check = CheckHead;
+  for (std::int16_t i = 0; ok && i < CheckCount && check != nullptr; ++i, check = check->Next) {
+    ok = WriteCheck(file, *check);
+  }
+  return ok;
+}
+
+// Writes the whole file through one handle; true only when every byte was
+// written and the file is in place.
+template <typename Writer>
+bool WriteFile(const char* path, HFILE& handle, Writer write) {
+  handle = _lcreat(path, 0);
+  if (handle == HFILE_ERROR) return false;
+  const bool written = write(handle);
+  const bool closed = _lclose(handle) != HFILE_ERROR;
+  return written && closed;
+}
+
+bool WriteAccount(HFILE file) {
+  FormatBalanceText(Balance, BalanceText, sizeof BalanceText);
+  char lines[4 * (sizeof NameLine + 2)];
+  char* end = PutLine(lines, NameLine);
+  end = PutLine(end, StreetLine);
+  end = PutLine(end, CityLine);
+  end = PutLine(end, BalanceText);
+  return WriteAll(file, lines, static_cast<std::size_t>(end - lines));
+}
+
+}  // namespace
+
+bool SaveMonthAndAccount(const char* path, HFILE& handle) {
+  const bool monthWritten = WriteFile(path, handle, WriteMonth);
+  if (monthWritten) MonthSaved = true;
+  const bool accountWritten = WriteFile(AccountPath, AccountHandle, WriteAccount);
+  return monthWritten && accountWritten;
+}
+
+bool WriteMonthFileRecord(HFILE file, const MonthFileRecord& record) {
+  char line[sizeof(MonthFileRecord) + 12];
+  char* end = PutLine(line, record.Number);
+  end = PutLine(end, record.Date);
+  end = PutLine(end, record.Payee);
+  end = PutLine(end, record.Amount);
+  end = PutLine(end, record.Memo);
+  end = PutLine(end, record.Flag);
+  return WriteAll(file, line, static_cast<std::size_t>(end - line));
+}
+
+bool CreateEmptyMonthFiles(const char* base) {
+  bool all = true;
+  for (int month = 0; month <= 12; ++month) {
+    char name[PathBufferSize];
+    const int length = std::snprintf(name, sizeof name, "%s%d.DAT", base, month);
+    HFILE file = HFILE_ERROR;
+    const bool made = length > 0 && static_cast<std::size_t>(length) < sizeof name &&
+                      WriteFile(name, file, [](HFILE f) { return WriteAll(f, "0\r\n", 3); });
+    all = all && made;
+  }
+  return all;
+}
