@@ -125,7 +125,7 @@ TEST_P(RectangleTest, FillsAndOutlinesUpToTheExclusiveEdges) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    PensAndBrushes, RectangleTest,
+    GdiPensAndBrushes, RectangleTest,
     ::testing::Values(RectangleCase{"BlackPenGrayBrush", BLACK_PEN, LTGRAY_BRUSH, kBlack, kLightGray},
                       RectangleCase{"WhitePenBlackBrush", WHITE_PEN, BLACK_BRUSH, kWhite, kBlack},
                       RectangleCase{"NullPenFillsEverything", NULL_PEN, LTGRAY_BRUSH, kLightGray, kLightGray},

@@ -164,7 +164,7 @@ TEST_P(PageCountTest, EachNewFrameEjectsOnePageAndEndDocAddsNone) {
   EXPECT_EQ(Info(Pdf(), "Pages"), std::to_string(GetParam().pages));
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, PageCountTest,
+INSTANTIATE_TEST_SUITE_P(PrinterSteps, PageCountTest,
                          ::testing::Values(PageCase{"OnePage", "TN", 1}, PageCase{"BlankPageAfterABreak", "TNN", 2},
                                            PageCase{"TwoPrintedPages", "TNTN", 2}, PageCase{"BlankPagesOnly", "NNN", 3},
                                            PageCase{"NoNewFrameKeepsTheText", "T", 1}),

@@ -67,7 +67,7 @@ TEST_P(ProfileParseTest, FindsTheValue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Files, ProfileParseTest,
+    ProfileFiles, ProfileParseTest,
     ::testing::Values(
         ParseCase{"Plain", "[intl]\nsCurrency=$\n", "intl", "sCurrency", "$"},
         ParseCase{"NamesIgnoreCase", "[Intl]\nSCURRENCY=$\n", "INTL", "scurrency", "$"},
