@@ -38,7 +38,8 @@ class Application {
 
   // Creates the native window of a window object (and of its children).
   bool MakeWindow(Window* window);
-  // Runs a dialog object modally; the id of the button that ended it.
+  // Runs a dialog object modally; the id of the button that ended it. The
+  // dialog object stays the caller's (it may live on the stack).
   int ExecDialog(Dialog* dialog);
 
   std::string Name;

@@ -1,0 +1,119 @@
+// The application object: start-up steps, the single-instance lock, the
+// message loop, window creation and modal dialog runs; and the toolkit's
+// application for the process.
+#include "platform/application.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QStyleFactory>
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/qt/accelerator_filter.h"
+#include "platform/qt/app_state.h"
+#include "platform/qt/device_context.h"
+#include "platform/qt/instance_lock.h"
+#include "platform/qt/user_interface.h"
+#include "platform/qt/window_system.h"
+
+namespace {
+
+struct AppState {
+  std::unique_ptr<platform::InstanceLock> lock;
+  QEventLoop* loop = nullptr;
+};
+
+// Live application objects, in order of their last Initialize.
+std::vector<Application*>& Apps() {
+  static auto* apps = new std::vector<Application*>;
+  return *apps;
+}
+
+std::map<const Application*, AppState>& States() {
+  static auto* states = new std::map<const Application*, AppState>;
+  return *states;
+}
+
+}  // namespace
+
+namespace platform {
+
+Application* ActiveApplication() { return Apps().empty() ? nullptr : Apps().back(); }
+
+void WindowDestroyed(Window* object) {
+  for (Application* app : Apps()) {
+    if (app->MainWindow != object) continue;
+    app->MainWindow = nullptr;
+    if (QEventLoop* loop = States()[app].loop) loop->exit(0);
+  }
+}
+
+void InitPlatform(int& argc, char** argv) {
+  static QApplication* toolkit = nullptr;
+  if (toolkit || QCoreApplication::instance()) return;
+  toolkit = new QApplication(argc, argv);
+  if (QStyleFactory::keys().contains(QStringLiteral("Fusion"))) QApplication::setStyle(QStringLiteral("Fusion"));
+  QApplication::setFont(SystemFont());
+  QApplication::setQuitOnLastWindowClosed(false);
+  InstallAcceleratorFilter();
+}
+
+void ProcessEvents() {
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+}  // namespace platform
+
+Application::Application(const char* name) : Name(name ? name : "") {
+  AppState& state = States()[this];
+  state.lock = std::make_unique<platform::InstanceLock>(Name);
+  PrevInstance = state.lock->HeldElsewhere();
+  Apps().push_back(this);
+}
+
+Application::~Application() {
+  if (MainWindow) platform::DestroyWindowObject(MainWindow);
+  MainWindow = nullptr;
+  Apps().erase(std::remove(Apps().begin(), Apps().end(), this), Apps().end());
+  States().erase(this);
+}
+
+void Application::InitApplication() {}
+
+void Application::InitInstance() {
+  InitMainWindow();
+  if (!MainWindow || !MakeWindow(MainWindow)) return;
+  QWidget* widget = MainWindow->HWindow->widget;
+  widget->show();
+  widget->activateWindow();
+}
+
+void Application::InitMainWindow() {}
+
+bool Application::Initialize() {
+  Apps().erase(std::remove(Apps().begin(), Apps().end(), this), Apps().end());
+  Apps().push_back(this);
+  if (!PrevInstance) InitApplication();
+  InitInstance();
+  return MainWindow && IsWindow(MainWindow->HWindow);
+}
+
+int Application::Run() {
+  if (!Initialize()) return MainWindow ? 1 : 0;
+  QEventLoop loop;
+  States()[this].loop = &loop;
+  int code = MainWindow ? loop.exec() : 0;
+  States()[this].loop = nullptr;
+  return code;
+}
+
+bool Application::MakeWindow(Window* window) { return platform::CreateWindowTree(window); }
+
+int Application::ExecDialog(Dialog* dialog) {
+  if (!dialog) return IDCANCEL;
+  return platform::CurrentUserInterface().RunDialog(*dialog);
+}

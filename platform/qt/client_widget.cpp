@@ -1,0 +1,121 @@
+#include "platform/qt/client_widget.h"
+
+#include <QCloseEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <algorithm>
+
+#include "platform/qt/window_native.h"
+#include "platform/qt/window_system.h"
+
+namespace platform {
+namespace {
+
+constexpr int kAutoScrollMs = 50;
+
+bool Alive(WindowNative* owner) { return owner && NativeWindow::IsLive(owner) && !owner->dying && owner->object; }
+
+}  // namespace
+
+ClientWidget::ClientWidget(QWidget* parent) : QWidget(parent) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setFocusPolicy(Qt::ClickFocus);
+  autoScroll_.setInterval(kAutoScrollMs);
+  connect(&autoScroll_, &QTimer::timeout, this, [this] { AutoScrollTick(); });
+}
+
+void ClientWidget::paintEvent(QPaintEvent* event) {
+  if (Alive(owner)) owner->PaintPending();
+  QPainter painter(this);
+  if (owner && NativeWindow::IsLive(owner)) {
+    const QImage& image = owner->surface.Image();
+    for (const QRect& r : event->region()) {
+      painter.fillRect(r, Qt::white);
+      if (!image.isNull()) painter.drawImage(r, image, QRectF(r.topLeft() * image.devicePixelRatio(), r.size() * image.devicePixelRatio()));
+    }
+  }
+}
+
+void ClientWidget::resizeEvent(QResizeEvent*) {
+  if (Alive(owner)) owner->ClientResized(size());
+}
+
+void ClientWidget::mousePressEvent(QMouseEvent* event) {
+  if (!Alive(owner)) return;
+  if (owner->kind != WindowNative::Kind::Frame && owner->kind != WindowNative::Kind::MDIClient) SetFocus(owner);
+  if (event->button() == Qt::LeftButton) {
+    dragging_ = true;
+    dragPos_ = event->position().toPoint();
+  }
+}
+
+void ClientWidget::mouseMoveEvent(QMouseEvent* event) {
+  if (!dragging_ || !Alive(owner)) return;
+  dragPos_ = event->position().toPoint();
+  Scroller* scroller = owner->object->AttachedScroller;
+  bool outside = dragPos_.y() < 0 || dragPos_.y() > height();
+  if (scroller && scroller->AutoMode && outside) {
+    if (!manualAutoScroll_ && !autoScroll_.isActive()) autoScroll_.start();
+  } else {
+    autoScroll_.stop();
+  }
+}
+
+void ClientWidget::AutoScrollTick() {
+  if (!dragging_ || !Alive(owner)) return StopDrag();
+  Scroller* scroller = owner->object->AttachedScroller;
+  if (!scroller || !scroller->AutoMode) return;
+  int distance = dragPos_.y() < 0 ? -dragPos_.y() : dragPos_.y() - height();
+  if (distance <= 0) return;
+  long lines = std::clamp<long>(distance / 10, 1, std::max(1, scroller->YPage));
+  scroller->ScrollBy(0, dragPos_.y() < 0 ? -lines : lines);
+}
+
+void ClientWidget::StopDrag() {
+  dragging_ = false;
+  autoScroll_.stop();
+}
+
+void ClientWidget::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) StopDrag();
+}
+
+void ClientWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (!Alive(owner)) return;
+  if (event->button() != Qt::LeftButton || !(owner->classStyle & CS_DBLCLKS)) return mousePressEvent(event);
+  QPoint p = event->position().toPoint();
+  SendMessage(owner, WM_LBUTTONDBLCLK, 0, MAKELONG(static_cast<WORD>(p.x()), static_cast<WORD>(p.y())));
+}
+
+void ClientWidget::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  if (Alive(owner) && owner->kind != WindowNative::Kind::Frame && owner->kind != WindowNative::Kind::MDIClient)
+    RecordFocus(owner);
+}
+
+BoxWidget::BoxWidget(QWidget* parent, bool border) : QWidget(parent), border(border) {}
+
+void BoxWidget::paintEvent(QPaintEvent*) {
+  if (!border) return;
+  QPainter painter(this);
+  painter.setPen(Qt::black);
+  painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void BoxWidget::resizeEvent(QResizeEvent*) {
+  if (owner && NativeWindow::IsLive(owner)) owner->LayoutOuter();
+}
+
+void BoxWidget::closeEvent(QCloseEvent* event) {
+  event->ignore();
+  if (owner && NativeWindow::IsLive(owner) && !owner->dying) SendMessage(owner, WM_CLOSE, 0, 0);
+}
+
+FrameWidget::FrameWidget() : QMainWindow(nullptr) {}
+
+void FrameWidget::closeEvent(QCloseEvent* event) {
+  event->ignore();
+  if (owner && NativeWindow::IsLive(owner) && !owner->dying) SendMessage(owner, WM_CLOSE, 0, 0);
+}
+
+}  // namespace platform
