@@ -63,6 +63,12 @@ QFWindow::QFWindow(const char* title, HMENU menu) : MDIFrame(title, menu) {
   BindCommands();
 }
 
+// The register outlives this part of the frame when the frame is deleted
+// without closing: it must not call back into it.
+QFWindow::~QFWindow() {
+  if (RegisterWindow) RegisterWindow->WhenDestroyed = nullptr;
+}
+
 const char* QFWindow::GetClassName() { return "QFWindow"; }
 
 void QFWindow::GetWindowClass(WindowClass& wc) {

@@ -23,6 +23,7 @@ class Ribbon2;
 class QFWindow : public MDIFrame {
  public:
   QFWindow(const char* title, HMENU menu);
+  ~QFWindow() override;
   const char* GetClassName() override;
   void GetWindowClass(WindowClass& wc) override;
   void SetupWindow() override;

@@ -1,0 +1,166 @@
+// New Month: choosing and loading a month, the save question before it, and
+// a month file that cannot be opened.
+#include <cstring>
+
+#include "periods/new_month.h"
+#include "tests/app/app_session.h"
+
+namespace qftest {
+namespace {
+
+std::string Tail(const char* path, std::size_t n) {
+  std::string p = path;
+  return p.size() < n ? p : p.substr(p.size() - n);
+}
+
+TEST(NewMonth, FirstTimeJanuaryThenTheMonthChosenLast) {
+  Session s;
+  WriteFileBytes(s.File("home3.dat"), MonthBytes({{"0301", "3/1", "X", "1.00", "", false}}));
+  s.user.ChooseFile(s.File("home.qfn"))
+      .InDialog(120, {Look([](const DialogView& v) {
+                        EXPECT_EQ(v.caption, "New Month");
+                        EXPECT_TRUE(v.Checked(102));
+                        for (int id = 103; id <= 114; ++id) EXPECT_FALSE(v.Checked(id)) << id;
+                      }),
+                      Tick(104), Press(IDOK)})
+      .InDialog(120, {Look([](const DialogView& v) {
+                        EXPECT_TRUE(v.Checked(104));
+                        EXPECT_FALSE(v.Checked(102));
+                      }),
+                      Press(IDCANCEL)});
+  ASSERT_TRUE(ChooseMenu(105));
+  EXPECT_EQ(MonthNumber, 3);
+  EXPECT_EQ(CheckCount, 1);
+  ASSERT_TRUE(ChooseMenu(115));
+  EXPECT_TRUE(s.user.Done());
+  EXPECT_EQ(CheckCount, 1);  // the cancel kept the month
+}
+
+struct MonthCase {
+  int month;
+  const char* file;
+};
+
+class LoadsMonth : public ::testing::TestWithParam<MonthCase> {};
+
+TEST_P(LoadsMonth, FromItsFileIntoTheRegister) {
+  const MonthCase c = GetParam();
+  Session s;
+  WriteFileBytes(s.File(c.file), MonthBytes({{"1", "d", "From " + std::string(c.file), "2.00", "", false},
+                                             {"2", "d", "q", "3.00", "", false}}));
+  s.Open();
+  ScrollLineDown(s.Register(), 2);
+  s.user.InDialog(120, {Tick(MonthButton(c.month)), Press(IDOK)});
+  PressCtrl('M');
+  EXPECT_EQ(MonthNumber, c.month);
+  EXPECT_EQ(Tail(MonthPath, std::strlen(c.file)), c.file);
+  EXPECT_EQ(WindowTitle(s.Register()), MonthPath);
+  EXPECT_EQ(CheckCount, 2);
+  EXPECT_EQ(ScrollPos(s.Register()), 0);
+  EXPECT_EQ(ScrollRange(s.Register()), 2);
+  EXPECT_EQ(Session::Texts(s.Register())[0].text, "1");
+  EXPECT_EQ(ChosenMonth(), c.month);
+}
+
+INSTANTIATE_TEST_SUITE_P(Months, LoadsMonth,
+                         ::testing::Values(MonthCase{0, "home0.dat"}, MonthCase{12, "home12.dat"},
+                                           MonthCase{2, "home2.dat"}));
+
+TEST(NewMonth, EmptyMonthGivesAnEmptyRegister) {
+  Session s;
+  WriteFileBytes(s.File("home5.dat"), "0\r\n");
+  s.Open();
+  s.user.InDialog(120, {Tick(106), Press(IDOK)});
+  ASSERT_TRUE(ChooseMenu(115));
+  EXPECT_EQ(CheckCount, 0);
+  EXPECT_EQ(ScrollRange(s.Register()), 0);
+  EXPECT_TRUE(Session::Texts(s.Register()).empty());
+}
+
+TEST(NewMonth, NoThenCancelKeepsTheChangesButNoLongerAsks) {
+  Session s;
+  s.Open();
+  CheckHead->Cancelled = true;
+  MonthSaved = false;
+  std::string before = s.Bytes("home1.dat");
+  s.user.ExpectBox("Save changes to current file?", "Save", IDNO).InDialog(120, {Press(IDCANCEL)});
+  ASSERT_TRUE(ChooseMenu(115));
+  EXPECT_EQ(s.user.Shown[2].style, MB_YESNO | MB_ICONQUESTION);
+  EXPECT_TRUE(MonthSaved);
+  EXPECT_TRUE(CheckHead->Cancelled);
+  EXPECT_EQ(s.Bytes("home1.dat"), before);
+  ASSERT_TRUE(ChooseMenu(107));  // no question
+  EXPECT_FALSE(RegisterExists);
+  EXPECT_TRUE(s.user.Done());
+}
+
+TEST(NewMonth, YesSavesThenCancelLeavesTheSavedMonthOpen) {
+  Session s;
+  s.Open();
+  CheckHead->Cancelled = true;
+  MonthSaved = false;
+  s.user.ExpectBox("Save changes to current file?", "Save", IDYES).InDialog(120, {Press(IDCANCEL)});
+  ASSERT_TRUE(ChooseMenu(115));
+  std::vector<Entry> saved = January();
+  saved[0].cancelled = true;
+  EXPECT_EQ(s.Bytes("home1.dat"), MonthBytes(saved));
+  EXPECT_EQ(CheckCount, 6);
+  EXPECT_TRUE(MonthSaved);
+}
+
+TEST(NewMonth, FailedSaveEndsTheCommand) {
+  Session s;
+  s.Open();
+  MonthSaved = false;
+  std::strcpy(MonthPath, "/nonexistent-dir/home1.dat");
+  s.user.ExpectBox("Save changes to current file?", "Save", IDYES).ExpectBox("File save error!", "Error", IDOK);
+  ASSERT_TRUE(ChooseMenu(115));
+  EXPECT_TRUE(s.user.Done());
+  EXPECT_FALSE(MonthSaved);
+  EXPECT_EQ(CheckCount, 6);
+}
+
+TEST(NewMonth, MissingFileKeepsTheDialogOpenAndAnotherMonthLoads) {
+  Session s;
+  s.Open();
+  s.user.InDialog(120, {Tick(MonthButton(7)), Press(IDOK),
+                        Look([](const DialogView&) {
+                          EXPECT_EQ(CheckCount, 0);
+                          EXPECT_EQ(CheckHead, nullptr);
+                        }),
+                        Tick(MonthButton(1)), Press(IDOK)})
+      .ExpectBox("File open error!", "Error", IDOK);
+  ASSERT_TRUE(ChooseMenu(115));
+  EXPECT_TRUE(s.user.Done());
+  EXPECT_EQ(MonthNumber, 1);
+  EXPECT_EQ(CheckCount, 6);
+  EXPECT_EQ(WindowTitle(s.Register()), MonthPath);
+}
+
+TEST(NewMonth, MissingFileThenCancelShowsTheEmptyMonthUnderItsPath) {
+  Session s;
+  s.Open();
+  s.user.InDialog(120, {Tick(MonthButton(7)), Press(IDOK), Press(IDCANCEL)})
+      .ExpectBox("File open error!", "Error", IDOK);
+  ASSERT_TRUE(ChooseMenu(115));
+  EXPECT_EQ(CheckCount, 0);
+  EXPECT_EQ(Tail(MonthPath, 9), "home7.dat");
+  EXPECT_EQ(WindowTitle(s.Register()), MonthPath);
+  EXPECT_TRUE(Session::Texts(s.Register()).empty());
+  EXPECT_EQ(ScrollRange(s.Register()), 0);
+}
+
+TEST(NewMonth, MissingFileAtOpenThenCancelOpensNothing) {
+  Session s;
+  s.user.ChooseFile(s.File("home.qfn"))
+      .InDialog(120, {Tick(MonthButton(4)), Press(IDOK), Press(IDCANCEL)})
+      .ExpectBox("File open error!", "Error", IDOK);
+  ASSERT_TRUE(ChooseMenu(105));
+  EXPECT_FALSE(AccountOpen);
+  EXPECT_EQ(Balance, 25000);
+  EXPECT_TRUE(s.Grayed(106));
+  EXPECT_EQ(WindowTitle(s.Register()), "No Account Open");
+}
+
+}  // namespace
+}  // namespace qftest

@@ -1,0 +1,249 @@
+// The Check Entry dialog through the register: new checks with Next and OK,
+// refused input, changes of an entry, Save, and the match view.
+#include <cstring>
+
+#include "data/money.h"
+#include "register/check_entry_dialog.h"
+#include "tests/app/app_session.h"
+
+namespace qftest {
+namespace {
+
+void ExpectTail(const char* number, const char* date, const char* payee, const char* amount, const char* memo) {
+  ASSERT_NE(CheckTail, nullptr);
+  EXPECT_STREQ(CheckTail->Number, number);
+  EXPECT_STREQ(CheckTail->Date, date);
+  EXPECT_STREQ(CheckTail->Payee, payee);
+  EXPECT_STREQ(CheckTail->Amount, amount);
+  EXPECT_STREQ(CheckTail->Memo, memo);
+  EXPECT_EQ(CheckTail->Next, nullptr);
+}
+
+TEST(CheckEntry, TwoChecksWithNextThenADepositWithOk) {
+  Session s;
+  s.Open();
+  s.user.InDialog(
+      110, {
+               Look([](const DialogView& v) {
+                 EXPECT_EQ(v.Text(101), "Jane Doe");
+                 EXPECT_EQ(v.Text(103), "Springfield IL 62701");
+                 EXPECT_EQ(v.Text(108), "");
+                 EXPECT_TRUE(v.Enabled(119));
+               }),
+               Type(108, "0041"), Type(110, "2/1/92"), Type(106, "ACME"), Type(112, "12"), Press(119),
+               Look([](const DialogView& v) {
+                 EXPECT_EQ(CheckCount, 7);
+                 ExpectTail("0041", "2/1/92", "ACME", "12.00", "");
+                 EXPECT_EQ(Balance, 25000 - 1200);
+                 EXPECT_EQ(v.Text(108), "0042");
+                 EXPECT_EQ(v.Text(110), "2/1/92");
+                 EXPECT_EQ(v.Text(106), "");
+                 EXPECT_EQ(v.Text(112), "");
+                 EXPECT_TRUE(v.Focused(108));
+               }),
+               Type(106, "Water"), Type(112, "0.5"), Type(114, "bill"), Press(119),
+               Look([](const DialogView& v) {
+                 EXPECT_EQ(CheckCount, 8);
+                 ExpectTail("0042", "2/1/92", "Water", "0.50", "bill");
+                 EXPECT_EQ(Balance, 25000 - 1250);
+                 EXPECT_EQ(v.Text(108), "0043");
+               }),
+               ClearText(108), Type(108, "9999"), Type(106, "Refund"), Type(112, "3."), Press(IDOK),
+           });
+  PressCtrl('E');
+  EXPECT_TRUE(s.user.Done());
+  EXPECT_EQ(CheckCount, 9);
+  ExpectTail("9999", "2/1/92", "Refund", "3.00", "");
+  EXPECT_EQ(Balance, 25000 - 1250 + 300);
+  EXPECT_STREQ(CheckEntryData.Number, "9999");
+  EXPECT_STREQ(CheckEntryData.Date, "2/1/92");
+  EXPECT_STREQ(CheckEntryData.Payee, "");
+  EXPECT_FALSE(MonthSaved);
+  EXPECT_EQ(ScrollRange(s.Register()), 9);
+  EXPECT_EQ(s.BalanceShownOnRibbon(), "Balance:  $240.50");
+  EXPECT_EQ(Session::Texts(s.Register()).back().y, 8 * RowHeight);
+}
+
+TEST(CheckEntry, CancelAfterTwoNextsKeepsThemAndClearsTheTexts) {
+  Session s;
+  s.Open();
+  s.user.InDialog(110, {Type(108, "7"), Type(110, "3/3"), Type(106, "A"), Type(112, "1"), Tick(115), Press(119),
+                        Type(106, "B"), Type(112, "2"), Press(119), Press(IDCANCEL)});
+  PressCtrl('E');
+  EXPECT_EQ(CheckCount, 8);
+  ExpectTail("0008", "3/3", "B", "2.00", "");
+  EXPECT_TRUE(CheckTail->Cancelled);
+  EXPECT_EQ(Balance, 25000 - 300);
+  EXPECT_STREQ(CheckEntryData.Number, "");
+  EXPECT_STREQ(CheckEntryData.Date, "");
+  EXPECT_EQ(CheckEntryData.Cancelled, 1);
+}
+
+struct Typed {
+  const char* number;
+  const char* date;
+  const char* payee;
+  const char* amount;
+};
+
+class RefusedEntry : public ::testing::TestWithParam<Typed> {};
+
+TEST_P(RefusedEntry, StaysOpenWithTheInputAndStoresNothing) {
+  const Typed t = GetParam();
+  Session s;
+  s.Open();
+  std::vector<DialogStep> steps;
+  for (auto [id, text] : {std::pair{108, t.number}, {110, t.date}, {106, t.payee}, {112, t.amount}})
+    if (*text) steps.push_back(Type(id, text));
+  steps.push_back(Press(IDOK));
+  steps.push_back(Look([t](const DialogView& v) { EXPECT_EQ(v.Text(112), t.amount); }));
+  steps.push_back(Press(119));
+  steps.push_back(Press(IDCANCEL));
+  s.user.InDialog(110, steps)
+      .ExpectBox("Check incomplete", "Entry Error", IDOK)
+      .ExpectBox("Check incomplete", "Entry Error", IDOK);
+  PressCtrl('E');
+  EXPECT_TRUE(s.user.Done());
+  EXPECT_EQ(s.user.Boxes().size(), 2u);
+  EXPECT_EQ(CheckCount, 6);
+  EXPECT_EQ(Balance, 25000);
+  EXPECT_TRUE(MonthSaved);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RefusedEntry,
+                         ::testing::Values(Typed{"1", "d", "p", "1,000.00"}, Typed{"1", "d", "p", "12 "},
+                                           Typed{"1", "d", "p", ""}, Typed{"1", "", "p", "5"},
+                                           Typed{"1", "d", "", "5"}, Typed{"", "d", "p", "5"},
+                                           Typed{"1", "d", "p", "123456"}, Typed{"1", "d", "p", "1234567."},
+                                           Typed{"1", "d", "p", "-5"}));
+
+struct Completed {
+  const char* typed;
+  const char* stored;
+  std::int32_t cents;
+};
+
+class AcceptedAmount : public ::testing::TestWithParam<Completed> {};
+
+TEST_P(AcceptedAmount, IsCompletedAndBooked) {
+  const Completed c = GetParam();
+  Session s;
+  s.Open();
+  s.user.InDialog(110, {Type(108, "1"), Type(110, "d"), Type(106, "p"), Type(112, c.typed), Press(IDOK)});
+  PressCtrl('E');
+  ExpectTail("1", "d", "p", c.stored, "");
+  EXPECT_EQ(Balance, 25000 - c.cents);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AcceptedAmount,
+                         ::testing::Values(Completed{"12", "12.00", 1200}, Completed{"0.5", "0.50", 50},
+                                           Completed{".5", ".50", 50}, Completed{"12345", "12345.00", 1234500},
+                                           Completed{"99999.99", "99999.99", 9999999}));
+
+TEST(CheckEntry, AFullMonthTakesNoNewEntry) {
+  Session s;
+  s.Open();
+  while (CheckCount < MaxMonthEntries) {
+    AppendCheck(new CheckRec{"1", "d", "p", "1.00", "", false, nullptr});
+    ++CheckCount;
+  }
+  s.user.InDialog(110, {Type(108, "1"), Type(110, "d"), Type(106, "p"), Type(112, "5"), Press(IDOK), Press(119),
+                        Press(IDCANCEL)})
+      .ExpectBox("Month is full", "Entry Error", IDOK)
+      .ExpectBox("Month is full", "Entry Error", IDOK);
+  PressCtrl('E');
+  EXPECT_TRUE(s.user.Done());
+  EXPECT_EQ(CheckCount, MaxMonthEntries);
+  EXPECT_EQ(Balance, 25000);
+}
+
+// A change through a double-click on line `row`, then OK.
+void ChangeLine(Session& s, int row, std::vector<DialogStep> steps) {
+  steps.push_back(Press(IDOK));
+  s.user.InDialog(110, steps);
+  DoubleClick(s.Register(), 50, row * RowHeight + 2);
+  EXPECT_TRUE(s.user.Done());
+}
+
+TEST(ChangeEntry, DepositMadeACheckMovesBalanceByTwiceItsAmount) {
+  Session s;
+  s.Open();
+  ChangeLine(s, 2, {ClearText(108), Type(108, "1234")});
+  EXPECT_EQ(Balance, 25000 - 20000);
+  EXPECT_STREQ(CheckAt(3)->Number, "1234");
+  EXPECT_EQ(CheckCount, 6);
+  EXPECT_FALSE(MonthSaved);
+  EXPECT_EQ(s.BalanceShownOnRibbon(), "Balance:  $50.00");
+}
+
+TEST(ChangeEntry, AmountOnlyMovesBalanceByTheDifference) {
+  Session s;
+  s.Open();
+  ChangeLine(s, 0, {ClearText(112), Type(112, "15")});
+  EXPECT_STREQ(CheckHead->Amount, "15.00");
+  EXPECT_EQ(Balance, 25000 - 250);
+}
+
+TEST(ChangeEntry, TickingCancelledChangesNoBalanceAndShowsTheMark) {
+  Session s;
+  s.Open();
+  ChangeLine(s, 0, {Tick(115)});
+  EXPECT_TRUE(CheckHead->Cancelled);
+  EXPECT_EQ(Balance, 25000);
+  std::vector<Drawn> texts = Session::Texts(s.Register());
+  EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
+                          [](const Drawn& d) { return d.y == 0 && d.x == 5 && d.text == "*"; }));
+}
+
+TEST(SaveCommand, WritesTheMonthAndTheAccount) {
+  Session s;
+  s.Open();
+  s.user.InDialog(110, {Type(108, "0107"), Type(110, "1/31/92"), Type(106, "Gas"), Type(112, "12"), Press(IDOK)})
+      .ExpectBox("File Saved", "Message", IDOK);
+  PressCtrl('E');
+  PressCtrl('S');
+  EXPECT_TRUE(s.user.Done());
+  EXPECT_EQ(s.user.Shown.back().style, MB_ICONINFORMATION);
+  std::vector<Entry> month = January();
+  month.push_back({"0107", "1/31/92", "Gas", "12.00", "", false});
+  EXPECT_EQ(s.Bytes("home1.dat"), MonthBytes(month));
+  EXPECT_EQ(s.Bytes("home.qfn"), AccountBytes("23800"));
+  EXPECT_TRUE(MonthSaved);
+}
+
+TEST(SaveCommand, AFailedSaveSaysSo) {
+  Session s;
+  s.Open();
+  std::strcpy(MonthPath, "/nonexistent-dir/home1.dat");
+  s.user.ExpectBox("File save error!", "Error", IDOK);
+  ASSERT_TRUE(ChooseMenu(106));
+  EXPECT_EQ(s.user.Shown.back().style, MB_ICONEXCLAMATION);
+  EXPECT_EQ(CheckCount, 6);
+}
+
+TEST(MatchView, ShowsTheMatchWithOkDisabled) {
+  Session s;
+  std::strcpy(CheckEntryData.Number, "0042");
+  std::strcpy(CheckEntryData.Payee, "ACME");
+  struct Case {
+    DialogStep end;
+    int result;
+  } cases[] = {{Press(NextButtonId), NextButtonId}, {Press(IDCANCEL), IDCANCEL}, {PressEnter(), NextButtonId}};
+  for (const Case& c : cases) {
+    s.user.InDialog(110, {Look([](const DialogView& v) {
+                            EXPECT_FALSE(v.Enabled(IDOK));
+                            EXPECT_TRUE(v.Enabled(NextButtonId));
+                            EXPECT_EQ(v.Text(108), "0042");
+                            EXPECT_EQ(v.Text(106), "ACME");
+                          }),
+                          c.end});
+    MatchViewDialog view(s.frame);
+    view.TransferBuffer = &CheckEntryData;
+    EXPECT_EQ(TheApp->ExecDialog(&view), c.result);
+    EXPECT_STREQ(CheckEntryData.Number, "0042");
+  }
+  EXPECT_EQ(CheckCount, 0);
+}
+
+}  // namespace
+}  // namespace qftest
