@@ -101,13 +101,11 @@ void DeviceContext::End() {
   painter_.reset();
 }
 
+// Kept draws are also clipped to the rectangle, within any clip the window
+// code set on the painter (its exact invalid region).
 void DeviceContext::SetUpdateRect(const QRect& rect) {
   update_ = rect;
-  if (!painter_) return;
-  if (rect.isNull())
-    painter_->setClipping(false);
-  else
-    painter_->setClipRect(rect);
+  if (painter_ && !rect.isNull()) painter_->setClipRect(rect, Qt::IntersectClip);
 }
 
 void DeviceContext::SetOrigin(QPoint origin) { origin_ = origin; }

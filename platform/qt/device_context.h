@@ -32,7 +32,9 @@ class DeviceContext {
   virtual ~DeviceContext();
 
   // The part of the image that may be drawn, in device coordinates before
-  // the origin is applied; a null rect means all of it.
+  // the origin is applied; a null rect means all of it. Draws wholly outside
+  // are dropped unlogged; the rest are clipped to it (and to any clip
+  // already set on the painter).
   void SetUpdateRect(const QRect& rect);
   void SetOrigin(QPoint origin);  // viewport origin: logical (0,0) lands here
   QPoint Origin() const { return origin_; }

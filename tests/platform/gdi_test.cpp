@@ -6,6 +6,7 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QImage>
+#include <QRegion>
 #include <memory>
 #include <vector>
 
@@ -275,6 +276,18 @@ TEST_F(GdiTest, DrawsOutsideTheUpdateRectAreDroppedAndNotLogged) {
   EXPECT_FALSE(Touched(QRect(0, 34, 220, 46)));
   EXPECT_FALSE(Touched(QRect(120, 0, 100, 80)));
   EXPECT_EQ(Pixel(0, 20), kWhite);
+}
+
+// The window code clips to its exact invalid region, then gives its bounds.
+TEST_F(GdiTest, UpdateRectKeepsTheClipRegionAlreadySet) {
+  HDC dc = Dc();
+  dc_->Painter().setClipRegion(QRegion(0, 0, 220, 10) + QRegion(0, 30, 220, 10));
+  dc_->SetUpdateRect(QRect(0, 0, 220, 40));
+  Rectangle(dc, 0, 0, 50, 40);
+  ASSERT_EQ(log_.size(), 1u);
+  EXPECT_EQ(Pixel(0, 0), kBlack);
+  EXPECT_EQ(Pixel(0, 39), kBlack);
+  EXPECT_FALSE(Touched(QRect(0, 10, 220, 20)));
 }
 
 // A high-DPI window image: every logical pixel is 2 by 2 image pixels.
