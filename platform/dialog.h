@@ -52,10 +52,12 @@ class Dialog : public Window {
 };
 
 // A control object of a dialog, bound to the template's control with the id.
+// Made with new, it belongs to the dialog, which deletes it; one that is a
+// member of the dialog object takes itself off BoundControls when destroyed.
 class Control {
  public:
   Control(Dialog* dialog, int resourceId);
-  virtual ~Control() = default;
+  virtual ~Control();
   virtual std::size_t TransferSize() const = 0;
   // Copies between the control and its field of the transfer record.
   virtual void Transfer(void* field, int direction) = 0;

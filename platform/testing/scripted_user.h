@@ -47,7 +47,11 @@ struct DialogStep {
   int key = 0;  // Key: a character code sent to the focused control
 };
 
-// Builders for dialog steps.
+// Builders for dialog steps. A step on a disabled control does nothing, as
+// a click on it would do nothing.
+// Type: click into the control (the caret at the end of its text, nothing
+// selected), then type key by key; the edit's limit, its width and code
+// page 1252 refuse keys as they would a person's.
 DialogStep Type(int id, std::string utf8);     // focus the control, then type key by key
 DialogStep ClearText(int id);                  // select all and delete
 DialogStep Tick(int id);                       // click a check box or radio button until it is on
@@ -57,6 +61,11 @@ DialogStep PressEnter();                       // the Enter key in the focused c
 DialogStep PressEscape();
 DialogStep CloseBox();                         // the system menu's Close
 DialogStep Look(std::function<void(const DialogView&)> check);
+// A character code sent to the focused control: 13 Enter, 27 Esc, 8
+// Backspace, 9 Tab, else the character.
+DialogStep PressKey(int key);
+// Sets a control's text as the program would (no typing rules apply).
+DialogStep PutText(int id, std::string utf8);
 
 struct ShownItem {
   enum Kind { MessageBox, FileDialog, Dialog } kind;

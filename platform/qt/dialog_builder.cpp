@@ -1,0 +1,183 @@
+#include "platform/qt/dialog_builder.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "platform/dialog.h"
+#include "platform/qt/cp1252.h"
+#include "platform/qt/device_context.h"
+#include "platform/qt/dialog_units.h"
+#include "platform/qt/mnemonic.h"
+
+namespace platform {
+namespace {
+
+Qt::FocusPolicy FocusFor(const ControlTemplate& t) {
+  return (t.style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus;
+}
+
+std::unique_ptr<ControlWindow> MakeStatic(const ControlTemplate& t, DialogWindow& window) {
+  auto* label = new QLabel(window.Widget());
+  label->setTextFormat(Qt::PlainText);
+  label->setAlignment(((t.style & SS_RIGHT) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
+  label->setFocusPolicy(Qt::NoFocus);
+  return std::make_unique<StaticWindow>(label, &window, t.id);
+}
+
+std::unique_ptr<ControlWindow> MakeGroupBox(const ControlTemplate& t, DialogWindow& window) {
+  auto* box = new QGroupBox(window.Widget());
+  box->setFocusPolicy(Qt::NoFocus);
+  // A group box only frames the controls over it; it takes no clicks.
+  box->setAttribute(Qt::WA_TransparentForMouseEvents);
+  return std::make_unique<GroupBoxWindow>(box, &window, t.id);
+}
+
+// Characters an edit that does not scroll holds: its width inside the
+// border in average character widths.
+int WidthInChars(const ControlTemplate& t, int pixelWidth, const DialogBaseUnits& base) {
+  if (t.style & ES_AUTOHSCROLL) return 0;
+  int inside = pixelWidth - ((t.style & WS_BORDER) ? 2 : 0);
+  return std::max(1, inside / base.charWidth);
+}
+
+std::unique_ptr<ControlWindow> MakeEdit(const ControlTemplate& t, DialogWindow& window, const DialogBaseUnits& base) {
+  auto* edit = new QLineEdit(window.Widget());
+  edit->setFrame(t.style & WS_BORDER);
+  edit->setFocusPolicy(FocusFor(t));
+  auto control = std::make_unique<EditWindow>(edit, &window, t.id);
+  control->Validator()->SetWidthInChars(WidthInChars(t, DialogUnitsToPixelsX(t.cx, base), base));
+  return control;
+}
+
+std::unique_ptr<ControlWindow> MakeButton(const ControlTemplate& t, DialogWindow& window) {
+  QAbstractButton* button = nullptr;
+  if (t.kind == ControlKind::CheckBox) {
+    button = new QCheckBox(window.Widget());
+  } else if (t.kind == ControlKind::AutoRadioButton) {
+    auto* radio = new AutoRadioButton(window.Widget());
+    radio->setAutoExclusive(false);
+    button = radio;
+  } else {
+    auto* push = new QPushButton(window.Widget());
+    push->setAutoDefault(false);
+    push->setDefault(t.kind == ControlKind::DefPushButton);
+    button = push;
+  }
+  button->setFocusPolicy(FocusFor(t));
+  int id = t.id;
+  DialogWindow* dialog = &window;
+  QObject::connect(button, &QAbstractButton::clicked, button, [dialog, id] { dialog->ControlClicked(id); });
+  return std::make_unique<ButtonWindow>(button, &window, t.id, t.kind);
+}
+
+std::unique_ptr<ControlWindow> MakeControl(const ControlTemplate& t, DialogWindow& window, const DialogBaseUnits& base) {
+  switch (t.kind) {
+    case ControlKind::Static: return MakeStatic(t, window);
+    case ControlKind::GroupBox: return MakeGroupBox(t, window);
+    case ControlKind::Edit: return MakeEdit(t, window, base);
+    default: return MakeButton(t, window);
+  }
+}
+
+// Radio buttons between two group marks form one group: selecting one
+// turns the others of the group off.
+void GroupRadioButtons(DialogWindow& window, const DialogTemplate& t) {
+  auto groups = std::make_shared<std::vector<std::pair<int, AutoRadioButton*>>>();
+  int group = 0;
+  for (std::size_t i = 0; i < t.controls.size(); ++i) {
+    if (t.controls[i].style & WS_GROUP) ++group;
+    if (auto* radio = dynamic_cast<AutoRadioButton*>(window.Controls()[i]->widget.data())) groups->push_back({group, radio});
+  }
+  for (auto& [number, radio] : *groups) {
+    radio->selected = [groups, number = number](AutoRadioButton* chosen) {
+      for (auto& [other, button] : *groups)
+        if (other == number && button != chosen) button->setChecked(false);
+    };
+  }
+}
+
+void SetTabOrder(DialogWindow& window) {
+  QWidget* previous = nullptr;
+  for (const auto& control : window.Controls()) {
+    if (!control->TakesFocus()) continue;
+    if (previous) QWidget::setTabOrder(previous, control->widget);
+    previous = control->widget;
+  }
+}
+
+// A static's mnemonic gives the focus to the next control after it.
+void SetMnemonicTargets(DialogWindow& window) {
+  const auto& controls = window.Controls();
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    auto* label = dynamic_cast<StaticWindow*>(controls[i].get());
+    if (!label || !HasMnemonic(label->Text())) continue;
+    for (std::size_t step = 1; step < controls.size(); ++step) {
+      const auto& next = controls[(i + step) % controls.size()];
+      if (next->TakesFocus()) {
+        label->SetBuddy(next->widget);
+        break;
+      }
+    }
+  }
+}
+
+void FocusFirstTabStop(DialogWindow& window, const DialogTemplate& t) {
+  for (std::size_t i = 0; i < t.controls.size(); ++i) {
+    if ((t.controls[i].style & WS_TABSTOP) && window.Controls()[i]->TakesFocus()) {
+      window.Controls()[i]->widget->setFocus(Qt::TabFocusReason);
+      return;
+    }
+  }
+}
+
+// The client area at its place from the owner's client origin, kept on the screen.
+void PlaceDialog(DialogWidget& widget, const DialogTemplate& t, const DialogBaseUnits& base) {
+  QRect area = DialogRectToPixels(t.x, t.y, t.cx, t.cy, base);
+  QWidget* owner = widget.parentWidget();
+  if (owner) area.translate(owner->mapToGlobal(QPoint(0, 0)));
+  QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+  if (screen) {
+    QRect room = screen->availableGeometry();
+    area.moveRight(std::min(area.right(), room.right()));
+    area.moveBottom(std::min(area.bottom(), room.bottom()));
+    area.moveLeft(std::max(area.left(), room.left()));
+    area.moveTop(std::max(area.top(), room.top()));
+  }
+  widget.setFixedSize(area.size());
+  widget.setGeometry(area);
+}
+
+void SetFrame(DialogWidget& widget, const DialogTemplate& t) {
+  Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint;
+  if (t.style & WS_CAPTION) flags |= Qt::WindowTitleHint;
+  if (t.style & WS_SYSMENU) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  widget.setWindowFlags(flags);
+  widget.setFont(SystemFont());
+  widget.setWindowTitle(FromAnsi(t.caption));
+}
+
+}  // namespace
+
+std::unique_ptr<DialogWindow> BuildDialogWindow(Dialog& dialog, const DialogTemplate& t) {
+  DialogBaseUnits base = SystemDialogUnits();
+  NativeWindow* parent = dialog.Parent ? dialog.Parent->HWindow : nullptr;
+  auto window = std::make_unique<DialogWindow>(dialog, parent);
+  DialogWidget& widget = *window->Widget();
+  SetFrame(widget, t);
+  PlaceDialog(widget, t, base);
+  for (const ControlTemplate& c : t.controls) {
+    auto control = MakeControl(c, *window, base);
+    control->widget->setGeometry(DialogRectToPixels(c.x, c.y, c.cx, c.cy, base));
+    control->SetText(FromAnsi(c.text));
+    window->AddControl(std::move(control));
+  }
+  for (const auto& control : window->Controls())
+    if (control->Kind() == ControlKind::GroupBox) control->widget->lower();
+  GroupRadioButtons(*window, t);
+  SetTabOrder(*window);
+  SetMnemonicTargets(*window);
+  FocusFirstTabStop(*window, t);
+  return window;
+}
+
+}  // namespace platform

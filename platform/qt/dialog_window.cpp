@@ -1,0 +1,113 @@
+#include "platform/qt/dialog_window.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+
+#include "platform/dialog.h"
+
+namespace platform {
+
+DialogWidget::DialogWidget(QWidget* parent, DialogWindow* window) : QDialog(parent), window_(window) {}
+
+void DialogWidget::reject() { window_->ControlClicked(IDCANCEL); }
+
+void DialogWidget::keyPressEvent(QKeyEvent* event) {
+  bool plain = !(event->modifiers() & ~Qt::KeypadModifier);
+  if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+    window_->PressEnter();
+  } else if (plain && event->key() == Qt::Key_Escape) {
+    window_->ControlClicked(IDCANCEL);
+  } else {
+    QWidget::keyPressEvent(event);
+    return;
+  }
+  event->accept();
+}
+
+void DialogWidget::closeEvent(QCloseEvent* event) {
+  if (window_->Ending()) {
+    event->accept();
+    return;
+  }
+  // The window's Close is the dialog's own business: the handler of control 2.
+  event->ignore();
+  window_->ControlClicked(IDCANCEL);
+}
+
+namespace {
+QWidget* OwnerWidget(NativeWindow* parent) {
+  return NativeWindow::IsLive(parent) ? parent->widget.data() : nullptr;
+}
+}  // namespace
+
+DialogWindow::DialogWindow(Dialog& dialog, NativeWindow* parent)
+    : NativeWindow(&dialog, new DialogWidget(OwnerWidget(parent), this), parent, dialog.Attr.Id),
+      widget_(static_cast<DialogWidget*>(widget.data())) {}
+
+DialogWindow::~DialogWindow() {
+  controls_.clear();
+  delete widget_.data();
+}
+
+void DialogWindow::SetText(const QString& text) {
+  if (widget_) widget_->setWindowTitle(text);
+}
+
+QString DialogWindow::Text() const { return widget_ ? widget_->windowTitle() : QString(); }
+
+Dialog& DialogWindow::Object() const { return *static_cast<Dialog*>(object); }
+
+void DialogWindow::AddControl(std::unique_ptr<ControlWindow> control) { controls_.push_back(std::move(control)); }
+
+ControlWindow* DialogWindow::FindControl(int id) const {
+  for (const auto& control : controls_)
+    if (control->id == id) return control.get();
+  return nullptr;
+}
+
+ButtonWindow* DialogWindow::DefaultButton() const {
+  for (const auto& control : controls_)
+    if (control->Kind() == ControlKind::DefPushButton) return static_cast<ButtonWindow*>(control.get());
+  return nullptr;
+}
+
+void DialogWindow::ControlClicked(int id) {
+  Dialog& dialog = Object();
+  if (const auto* handler = dialog.FindControlHandler(id)) {
+    auto run = *handler;  // the handler may rebind handlers while it runs
+    run();
+  } else if (id == IDOK) {
+    dialog.Ok();
+  } else if (id == IDCANCEL) {
+    dialog.Cancel();
+  }
+}
+
+void DialogWindow::PressEnter() {
+  ButtonWindow* button = DefaultButton();
+  if (!button) {
+    ControlClicked(IDOK);
+    return;
+  }
+  if (button->Button() && button->Button()->isEnabled()) button->Button()->click();
+}
+
+void DialogWindow::End(int result) {
+  if (ending_ || !widget_) return;
+  ending_ = true;
+  widget_->done(result);
+}
+
+DialogWindow* AsDialogWindow(HWND wnd) {
+  return NativeWindow::IsLive(wnd) ? dynamic_cast<DialogWindow*>(wnd) : nullptr;
+}
+
+ControlWindow* FindDialogControl(HWND dialog, int id) {
+  if (!NativeWindow::IsLive(dialog)) return nullptr;
+  for (NativeWindow* child : dialog->children)
+    if (child->id == id) return dynamic_cast<ControlWindow*>(child);
+  return nullptr;
+}
+
+}  // namespace platform
+

@@ -1,0 +1,79 @@
+#include "platform/qt/file_dialog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+#include "platform/dialog.h"
+#include "platform/qt/cp1252.h"
+#include "platform/qt/native_window.h"
+
+namespace platform {
+namespace {
+
+QString BufferText(const FileOpenDialog& dialog) {
+  if (!dialog.PathBuffer || dialog.BufferSize == 0) return QString();
+  return FromAnsi(std::string_view(dialog.PathBuffer, strnlen(dialog.PathBuffer, dialog.BufferSize)));
+}
+
+QWidget* OwnerWidget(const FileOpenDialog& dialog) {
+  NativeWindow* owner = dialog.Parent ? dialog.Parent->HWindow : nullptr;
+  return NativeWindow::IsLive(owner) && owner->widget ? owner->widget->window() : nullptr;
+}
+
+void Finish(FileOpenDialog& dialog, int result) {
+  dialog.Result = result;
+  dialog.Ended = true;
+}
+
+}  // namespace
+
+QString FileDialogFilter(const FileOpenDialog& dialog) {
+  QString pattern = BufferText(dialog).replace(u'\\', u'/').section(u'/', -1);
+  return pattern.isEmpty() ? QStringLiteral("*") : pattern;
+}
+
+bool StoreChosenFile(FileOpenDialog& dialog, const QString& path, QString* problem) {
+  QString full = QDir::cleanPath(QFileInfo(QString(path).replace(u'\\', u'/')).absoluteFilePath());
+  QString lower = full.toLower();
+  if (!FitsAnsi(lower)) {
+    if (problem) *problem = QStringLiteral("The path %1 holds characters that cannot be used.").arg(full);
+    return false;
+  }
+  std::string bytes = ToAnsi(lower);
+  if (!dialog.PathBuffer || bytes.size() + 1 > dialog.BufferSize) {
+    if (problem) *problem = QStringLiteral("The path %1 is too long.").arg(full);
+    return false;
+  }
+  std::memcpy(dialog.PathBuffer, bytes.c_str(), bytes.size() + 1);
+  QString directory = QFileInfo(full).absolutePath();
+  // A directory that does not exist leaves the current directory as it is.
+  [[maybe_unused]] int changed = ::chdir(QFile::encodeName(directory).constData());
+  return true;
+}
+
+int RunFileOpenDialog(FileOpenDialog& dialog) {
+  QFileDialog files(OwnerWidget(dialog), QStringLiteral("Open"), QDir::currentPath());
+  files.setOption(QFileDialog::DontUseNativeDialog);
+  files.setFileMode(QFileDialog::AnyFile);
+  files.setAcceptMode(QFileDialog::AcceptOpen);
+  files.setFilter(files.filter() & ~QDir::CaseSensitive);
+  files.setNameFilter(FileDialogFilter(dialog));
+  while (files.exec() == QDialog::Accepted && !files.selectedFiles().isEmpty()) {
+    QString problem;
+    if (StoreChosenFile(dialog, files.selectedFiles().front(), &problem)) {
+      Finish(dialog, IDOK);
+      return IDOK;
+    }
+    QMessageBox::warning(&files, QStringLiteral("Open"), problem);
+  }
+  Finish(dialog, IDCANCEL);
+  return IDCANCEL;
+}
+
+}  // namespace platform

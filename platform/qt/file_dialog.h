@@ -1,0 +1,25 @@
+// The standard file-open dialog: Qt's own file dialog (not the desktop's),
+// starting in the current directory with the filter the path buffer holds
+// ("*.QFN"), matched without regard to case. On OK the chosen file's full
+// path goes into the buffer in lower case and the file's directory becomes
+// the process's current directory. A path the buffer cannot hold (too long,
+// or with characters code page 1252 has not) is refused with a message and
+// the dialog stays open. Internal to the platform.
+#pragma once
+
+#include <QString>
+
+class FileOpenDialog;
+
+namespace platform {
+
+// The name pattern the dialog lists, from the buffer ("*" when it is empty).
+QString FileDialogFilter(const FileOpenDialog& dialog);
+// Stores a chosen path (absolute, or relative to the current directory) as
+// the dialog's answer and makes its directory current. False, with the
+// reason in problem, when the buffer cannot hold it; nothing then changes.
+bool StoreChosenFile(FileOpenDialog& dialog, const QString& path, QString* problem);
+// Runs Qt's file dialog; IDOK or IDCANCEL.
+int RunFileOpenDialog(FileOpenDialog& dialog);
+
+}  // namespace platform

@@ -1,0 +1,40 @@
+// What a dialog shows, read from its controls by id (the first of an id).
+#include <gtest/gtest.h>
+
+#include "platform/qt/cp1252.h"
+#include "platform/qt/dialog_window.h"
+#include "platform/testing/scripted_user.h"
+
+namespace platform::test {
+namespace {
+
+ControlWindow* Find(const DialogView& view, int id) {
+  ControlWindow* control = FindDialogControl(view.hwnd, id);
+  if (!control) ADD_FAILURE() << "Dialog " << view.resourceId << " has no control " << id;
+  return control;
+}
+
+}  // namespace
+
+std::string DialogView::Text(int id) const {
+  ControlWindow* control = Find(*this, id);
+  return control ? ToAnsi(control->Text()) : std::string();
+}
+
+bool DialogView::Checked(int id) const {
+  auto* button = dynamic_cast<ButtonWindow*>(Find(*this, id));
+  return button && button->Checked();
+}
+
+bool DialogView::Enabled(int id) const {
+  ControlWindow* control = Find(*this, id);
+  return control && control->widget && control->widget->isEnabled();
+}
+
+bool DialogView::Focused(int id) const {
+  ControlWindow* control = Find(*this, id);
+  DialogWindow* dialog = AsDialogWindow(hwnd);
+  return control && dialog && dialog->Widget() && dialog->Widget()->focusWidget() == control->widget;
+}
+
+}  // namespace platform::test
