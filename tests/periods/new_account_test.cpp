@@ -170,6 +170,7 @@ TEST_F(NewAccount, ALongAddressLineSurvivesOpeningAndSaving) {
   fixture::QueueOpen(user, dir.File("home.qfn"));
   ASSERT_TRUE(ChooseMenu(105));
   EXPECT_STREQ(CityLine, third.c_str());
+  user.ExpectBox("File Saved", "Message", IDOK);
   PressCtrl('S');
   EXPECT_EQ(Account(), "Jane Doe\r\n1 Main St\r\n" + third + "\r\n25000\r\n");
 }

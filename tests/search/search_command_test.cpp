@@ -141,8 +141,10 @@ TEST_F(SearchCommand, RefusedParametersKeepTheDialogOpen) {
 
 TEST_F(SearchCommand, AMissingMonthFileIsReportedOnceAndTheOthersAreSearched) {
   OpenAccount({2});
-  user.InDialog(150, {Press(1)}).ExpectBox("File open error!", "Error", IDOK);
-  QueueMatches(5);
+  user.InDialog(150, {Press(1)});
+  QueueMatches(1);  // month 0, then February's file is missing
+  user.ExpectBox("File open error!", "Error", IDOK);
+  QueueMatches(4);
   ChooseMenu(135);
   EXPECT_EQ(shown, (std::vector<std::string>{"9999", "101", "102", "103", "1201"}));
   ASSERT_EQ(user.Boxes().size(), 1u);
