@@ -39,7 +39,7 @@ EditWindow::EditWindow(QLineEdit* edit, NativeWindow* dialog, int id)
 }
 
 void EditWindow::SetText(const QString& text) {
-  if (Edit()) Edit()->setText(text);
+  if (Edit()) validator_->SetProgramText(text);
 }
 
 QString EditWindow::Text() const { return Edit() ? Edit()->text() : QString(); }

@@ -4,11 +4,18 @@
 
 namespace platform {
 
-EditValidator::EditValidator(QLineEdit* edit) : QValidator(edit), accepted_(edit->text()) {
+EditValidator::EditValidator(QLineEdit* edit) : QValidator(edit), edit_(edit), accepted_(edit->text()) {
   QObject::connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) { accepted_ = text; });
 }
 
+void EditValidator::SetProgramText(const QString& text) {
+  programText_ = true;
+  edit_->setText(text);
+  programText_ = false;
+}
+
 QValidator::State EditValidator::validate(QString& input, int& /*pos*/) const {
+  if (programText_) return Acceptable;
   if (!FitsAnsi(input)) return Invalid;
   qsizetype length = input.size();
   if (length < accepted_.size()) return Acceptable;

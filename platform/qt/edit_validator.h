@@ -20,6 +20,8 @@ class EditValidator : public QValidator {
  public:
   explicit EditValidator(QLineEdit* edit);
   State validate(QString& input, int& pos) const override;
+  // Sets the edit's text as the program does: no rule applies.
+  void SetProgramText(const QString& text);
 
   void SetLimit(int maxChars) { limit_ = maxChars; }  // 0: none
   int Limit() const { return limit_; }
@@ -28,7 +30,9 @@ class EditValidator : public QValidator {
   int WidthInChars() const { return widthChars_; }
 
  private:
+  QLineEdit* edit_;
   QString accepted_;  // the text before the edit being validated
+  bool programText_ = false;
   int limit_ = 0;
   int widthChars_ = 0;
 };

@@ -1,0 +1,99 @@
+// What an edit takes from the keyboard: at most its limit (the field's
+// size - 1 from a bound Edit), in a box that does not scroll no more than
+// its width holds, and nothing code page 1252 cannot hold. The program's
+// own texts are not limited, and a too long text can still be shortened.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/qt/user_interface.h"
+#include "platform/testing/scripted_user.h"
+#include "tests/platform/dialog_test_templates.h"
+
+using namespace platform::test;
+using namespace dialog_test;
+
+namespace {
+
+struct TypingCase {
+  const char* name;
+  int id;
+  const char* typed;  // UTF-8
+  const char* shown;  // code page 1252
+};
+
+class EditTyping : public ::testing::TestWithParam<TypingCase> {
+ protected:
+  void SetUp() override { RegisterTestTemplates(); }
+};
+
+TEST_P(EditTyping, TakesWhatFits) {
+  const TypingCase& c = GetParam();
+  FormRecord record{};
+  ScriptedUser user;
+  std::string shown;
+  user.InDialog(FormId, {Type(c.id, c.typed), Look([&](const DialogView& v) { shown = v.Text(c.id); }), Press(2)});
+  FormDialog dialog(nullptr, &record);
+  platform::CurrentUserInterface().RunDialog(dialog);
+  EXPECT_EQ(shown, c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, EditTyping,
+    ::testing::Values(
+        // 202 scrolls; its field of 21 bytes limits it to 20 characters.
+        TypingCase{"LimitOfTheField", 202, "abcdefghijklmnopqrstuvwxyz", "abcdefghijklmnopqrst"},
+        // 209 is bound to nothing (no limit) and does not scroll: 4 fit across.
+        TypingCase{"WidthOfABoxThatDoesNotScroll", 209, "123456", "1234"},
+        TypingCase{"WideLettersCountAsCharacters", 209, "WWWWW", "WWWW"},
+        TypingCase{"AccentsAndTheEuroSign", 202, "é€ß", "\xE9\x80\xDF"},
+        TypingCase{"CharactersOutsideCodePage1252", 202, "aΩb☃c😀d", "abcd"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(EditLimits, TheProgramsTextIsNotLimitedAndCanBeShortened) {
+  RegisterTestTemplates();
+  FormRecord record{};
+  ScriptedUser user;
+  user.InDialog(FormId, {PutText(209, "123456789"), Type(209, "0"),
+                         Look([](const DialogView& v) { EXPECT_EQ(v.Text(209), "123456789"); }), PressKey(8),
+                         PressKey(8), Look([](const DialogView& v) { EXPECT_EQ(v.Text(209), "1234567"); }),
+                         ClearText(209), Type(209, "98765"),
+                         Look([](const DialogView& v) { EXPECT_EQ(v.Text(209), "9876"); }), Press(2)});
+  FormDialog dialog(nullptr, &record);
+  platform::CurrentUserInterface().RunDialog(dialog);
+}
+
+TEST(EditLimits, LimitEditTextSetsANewLimit) {
+  RegisterTestTemplates();
+  FormRecord record{};
+  struct Short : FormDialog {
+    explicit Short(FormRecord* r) : FormDialog(nullptr, r) {}
+    void SetupWindow() override {
+      FormDialog::SetupWindow();
+      LimitEditText(GetDlgItem(HWindow, 202), 3);
+    }
+  } dialog(&record);
+  ScriptedUser user;
+  user.InDialog(FormId, {Type(202, "abcdef"), Press(1)});
+  platform::CurrentUserInterface().RunDialog(dialog);
+  EXPECT_STREQ(record.Name, "abc");
+}
+
+TEST(EditLimits, TypingIntoADisabledEditDoesNothing) {
+  RegisterTestTemplates();
+  FormRecord record{};
+  struct Locked : FormDialog {
+    explicit Locked(FormRecord* r) : FormDialog(nullptr, r) {}
+    void SetupWindow() override {
+      FormDialog::SetupWindow();
+      EnableWindow(GetDlgItem(HWindow, 203), FALSE);
+    }
+  } dialog(&record);
+  ScriptedUser user;
+  user.InDialog(FormId, {Type(203, "9"), Type(202, "x"), Press(1)});
+  platform::CurrentUserInterface().RunDialog(dialog);
+  EXPECT_STREQ(record.Code, "");
+  EXPECT_STREQ(record.Name, "x");
+}
+
+}  // namespace
