@@ -69,6 +69,7 @@ class Session {
     EXPECT_TRUE(app->Initialize());
     frame = dynamic_cast<QFWindow*>(app->MainWindow);
     frameWnd = frame ? frame->HWindow : nullptr;
+    ShowAll();
   }
   ~Session() {
     if (frameWnd && IsWindow(frameWnd)) {
@@ -80,6 +81,13 @@ class Session {
   }
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
+
+  // The first paint of every window, as a person sees it before any key.
+  void ShowAll() const {
+    if (!frame) return;
+    for (HWND wnd : {frameWnd, RibbonWnd(), HeadingWnd(), Register()})
+      if (wnd) UpdateWindow(wnd);
+  }
 
   std::string File(const std::string& name) const { return dir->File(name); }
   std::string Bytes(const std::string& name) const { return ReadFileBytes(File(name)); }
