@@ -1,0 +1,126 @@
+// Fuzz target: month files, account files, money texts and path texts from
+// arbitrary bytes. Every run checks what must always hold: texts end within
+// their fields, CheckCount equals the list, conversions stay in bounds.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "data/account_file.h"
+#include "data/check_list.h"
+#include "data/money.h"
+#include "data/month_file.h"
+#include "data/open_account_state.h"
+#include "platform/files.h"
+#include "platform/host_path.h"
+
+namespace {
+
+void Require(bool condition) {
+  if (!condition) __builtin_trap();
+}
+
+template <std::size_t N>
+void RequireEnds(const char (&field)[N]) {
+  Require(strnlen(field, N) < N);
+}
+
+const std::string& InputPath() {
+  static const std::string path = [] {
+    char dir[] = "/tmp/qf-fuzz-XXXXXX";
+    Require(::mkdtemp(dir) != nullptr);
+    return std::string(dir) + "/FUZZ.QFN";
+  }();
+  return path;
+}
+
+void WriteInput(const std::uint8_t* data, std::size_t size) {
+  std::FILE* f = std::fopen(InputPath().c_str(), "wb");
+  Require(f != nullptr);
+  Require(std::fwrite(data, 1, size, f) == size);
+  std::fclose(f);
+}
+
+void CheckMonthFile() {
+  // Named in another case, as the file dialog hands it over.
+  std::string lower = InputPath();
+  lower.replace(lower.size() - 8, 8, "fuzz.qfn");
+  HFILE file = _lopen(lower.c_str(), OF_READ);
+  Require(file != HFILE_ERROR);
+  ClearCheckList();
+  ReadMonthFile(file);
+  _lclose(file);
+  int records = 0;
+  for (const CheckRec* c = CheckHead; c != nullptr; c = c->Next, ++records) {
+    RequireEnds(c->Number);
+    RequireEnds(c->Date);
+    RequireEnds(c->Payee);
+    RequireEnds(c->Amount);
+    RequireEnds(c->Memo);
+    Require(std::strlen(c->Number) <= NumberLimit && std::strlen(c->Amount) <= AmountLimit);
+    if (c->Next == nullptr) Require(c == CheckTail);
+  }
+  Require(records == CheckCount);
+  RequireEnds(CountText);
+  ClearCheckList();
+}
+
+void CheckAccountFile() {
+  std::snprintf(AccountPath, sizeof AccountPath, "%s", InputPath().c_str());
+  Require(ReadAccountFile(nullptr));
+  RequireEnds(NameLine);
+  RequireEnds(StreetLine);
+  RequireEnds(CityLine);
+  RequireEnds(BalanceText);
+  Require(Balance == BalanceTextToCents(BalanceText));
+  AccountBaseFromPath();
+  RequireEnds(AccountBase);
+  char month[PathBufferSize];
+  MonthFilePath(12, month, sizeof month);
+  RequireEnds(month);
+}
+
+void CheckMoney(const std::uint8_t* data, std::size_t size) {
+  char text[11] = {};
+  std::memcpy(text, data, std::min<std::size_t>(size, 10));
+  char copy[11];
+  std::memcpy(copy, text, sizeof copy);
+  const std::int32_t cents = AmountToCents(text);
+  Require(std::memcmp(copy, text, sizeof copy) == 0);
+  RemovePoints(copy);
+  Require(DigitsToNumber(copy) == cents);
+  Require(std::strchr(copy, '.') == nullptr);
+  WholeNumber(text);
+  char label[BalanceLabelSize];
+  FormatBalanceLabel(BalanceTextToCents(text), label);
+  Require(std::strlen(label) < BalanceLabelSize);
+  char balance[12];
+  FormatBalanceText(cents, balance, sizeof balance);
+  Require(BalanceTextToCents(balance) == cents);
+  const std::size_t completed = CompletedLength(text);
+  const bool fits = CompleteDecimals(text, sizeof text);
+  Require(fits == (completed < sizeof text));
+  if (fits) Require(std::strlen(text) == completed);
+  if (!fits) Require(std::memcmp(text, data, std::min<std::size_t>(size, 10)) == 0);
+}
+
+void CheckPathText(const std::uint8_t* data, std::size_t size) {
+  std::string ansi(reinterpret_cast<const char*>(data), size);
+  for (char& c : ansi) {
+    if (c == '\\') c = '/';
+  }
+  Require(platform::AnsiFromHostPath(platform::HostPathFromAnsi(ansi)) == ansi);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  WriteInput(data, size);
+  CheckMonthFile();
+  CheckAccountFile();
+  CheckMoney(data, size);
+  CheckPathText(data, size);
+  return 0;
+}
