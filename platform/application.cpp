@@ -90,6 +90,8 @@ void Application::InitInstance() {
   QWidget* widget = MainWindow->HWindow->widget;
   widget->show();
   widget->activateWindow();
+  // The window comes up painted, before the program takes any input.
+  platform::PaintTree(MainWindow->HWindow);
 }
 
 void Application::InitMainWindow() {}

@@ -89,6 +89,13 @@ bool CreateWindowTree(Window* object) {
   return true;
 }
 
+void PaintTree(HWND wnd) {
+  if (!NativeWindow::IsLive(wnd) || !wnd->widget || !wnd->widget->isVisible()) return;
+  if (auto* window = AsWindowNative(wnd)) window->PaintPending();
+  std::vector<NativeWindow*> kids = wnd->children;
+  for (NativeWindow* kid : kids) PaintTree(kid);
+}
+
 void DestroyWindowObject(Window* object) {
   std::vector<Window*> kids = object->Children;
   for (auto it = kids.rbegin(); it != kids.rend(); ++it)

@@ -29,6 +29,8 @@ LRESULT Dispatch(HWND wnd, Message& msg);
 // base creates the children) and shows it as its style says. False when
 // its parent has no window.
 bool CreateWindowTree(Window* object);
+// Paints what is invalid in a shown window and its shown descendants.
+void PaintTree(HWND wnd);
 // Destroys a window object: its children first, then its native window,
 // then the object.
 void DestroyWindowObject(Window* object);

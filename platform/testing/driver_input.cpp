@@ -37,7 +37,19 @@ QWidget* KeyTarget(HWND wnd) {
   return top->focusWidget() ? top->focusWidget() : top;
 }
 
+// A person acts on what the screen shows: pending events and paints are
+// done before each input, as the message loop does them while it waits.
+void Settle() {
+  ProcessEvents();
+  for (QWidget* widget : QApplication::allWidgets()) {
+    auto* client = dynamic_cast<ClientWidget*>(widget);
+    if (client && client->isVisible() && client->owner && NativeWindow::IsLive(client->owner))
+      client->owner->PaintPending();
+  }
+}
+
 void SendKey(HWND wnd, int key, Qt::KeyboardModifiers mods, const QString& text) {
+  Settle();
   QPointer<QWidget> target = KeyTarget(wnd);
   if (!target) return;
   QKeyEvent press(QEvent::KeyPress, key, mods, text);
@@ -85,17 +97,20 @@ void PressKeyChord(const char* chord, HWND wnd) {
 }
 
 bool ChooseMenu(int commandId) {
+  Settle();
   Application* app = ActiveApplication();
   if (!app || !app->MainWindow || !app->MainWindow->Attr.Menu) return false;
   return app->MainWindow->Attr.Menu->Choose(commandId);
 }
 
 void ClickChild(HWND parent, int id) {
+  Settle();
   HWND child = GetDlgItem(parent, id);
   if (auto* button = child ? qobject_cast<QAbstractButton*>(child->widget.data()) : nullptr) button->click();
 }
 
 void DoubleClick(HWND wnd, int x, int y) {
+  Settle();
   QPointer<QWidget> widget = WidgetOf(wnd);
   QPoint at(x, y);
   SendMouse(widget, QEvent::MouseButtonPress, at, Qt::LeftButton);
@@ -105,20 +120,24 @@ void DoubleClick(HWND wnd, int x, int y) {
 }
 
 void ScrollLineDown(HWND wnd, int times) {
+  Settle();
   for (int i = 0; i < times; ++i)
     if (QScrollBar* bar = BarOf(wnd)) bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
 }
 
 void ScrollLineUp(HWND wnd, int times) {
+  Settle();
   for (int i = 0; i < times; ++i)
     if (QScrollBar* bar = BarOf(wnd)) bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
 }
 
 void ScrollPageDown(HWND wnd) {
+  Settle();
   if (QScrollBar* bar = BarOf(wnd)) bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
 }
 
 void DragScrollBox(HWND wnd, long pos) {
+  Settle();
   QScrollBar* bar = BarOf(wnd);
   if (!bar) return;
   bar->setSliderDown(true);
@@ -127,6 +146,7 @@ void DragScrollBox(HWND wnd, long pos) {
 }
 
 void DragOutside(HWND wnd, int x, int y, int x2, int y2, int ticks) {
+  Settle();
   auto* window = AsWindowNative(wnd);
   if (!window || !window->client) return;
   QPointer<ClientWidget> client = window->client.data();
