@@ -1,0 +1,128 @@
+// Message boxes: the scripted user records each box and answers it from
+// its queue; the real one is Qt's message box with the exact text, title,
+// buttons and icon of its style.
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QPushButton>
+#include <QApplication>
+#include <QTimer>
+
+#include "platform/qt/message_box_builder.h"
+#include "platform/qt/real_user_interface.h"
+#include "platform/services.h"
+#include "platform/testing/scripted_user.h"
+
+using namespace platform::test;
+
+namespace {
+
+TEST(ScriptedMessageBox, RecordsWhatWasShownAndAnswers) {
+  ScriptedUser user;
+  user.Answer(IDNO).ExpectBox("Check incomplete", "Entry Error", IDOK).ExpectBox("Saved", "", IDCANCEL);
+  HWND owner = reinterpret_cast<HWND>(0x10);  // recorded only, never used
+  EXPECT_EQ(MessageBox(owner, "Save?", "Save", MB_YESNO | MB_ICONQUESTION), IDNO);
+  EXPECT_EQ(MessageBox(nullptr, "Check incomplete", "Entry Error", MB_ICONEXCLAMATION), IDOK);
+  EXPECT_EQ(MessageBox(nullptr, "Saved", "Any title", MB_OKCANCEL), IDCANCEL);
+  EXPECT_TRUE(user.Done());
+  ASSERT_EQ(user.Shown.size(), 3u);
+  EXPECT_EQ(user.Shown[0].kind, ShownItem::MessageBox);
+  EXPECT_EQ(user.Shown[0].style, MB_YESNO | MB_ICONQUESTION);
+  EXPECT_EQ(user.Shown[0].owner, owner);
+  EXPECT_EQ(user.Shown[0].result, IDNO);
+  EXPECT_EQ(user.Boxes(), (std::vector<std::string>{"Save?|Save", "Check incomplete|Entry Error", "Saved|Any title"}));
+}
+
+TEST(ScriptedMessageBox, AnUnexpectedBoxFailsAndIsCancelled) {
+  ScriptedUser user;
+  int answer = 0;
+  EXPECT_NONFATAL_FAILURE(answer = MessageBox(nullptr, "Surprise", "Oops", MB_OK), "Unexpected message box \"Surprise\"");
+  EXPECT_EQ(answer, IDCANCEL);
+  EXPECT_EQ(user.Boxes(), std::vector<std::string>{"Surprise|Oops"});
+}
+
+TEST(ScriptedMessageBox, AWrongTextFailsAndLeavesTheAnswerQueued) {
+  ScriptedUser user;
+  user.ExpectBox("File open error!", "Error", IDOK);
+  EXPECT_NONFATAL_FAILURE(MessageBox(nullptr, "File save error!", "Error", MB_OK), "expected a message box \"File open error!\"");
+  EXPECT_FALSE(user.Done());
+  EXPECT_EQ(MessageBox(nullptr, "File open error!", "Error", MB_OK), IDOK);
+}
+
+TEST(ScriptedMessageBox, AnAnswerTheBoxHasNotFails) {
+  ScriptedUser user;
+  user.Answer(IDYES);
+  int answer = 0;
+  EXPECT_NONFATAL_FAILURE(answer = MessageBox(nullptr, "Done", "Info", MB_OK), "is not a button of");
+  EXPECT_EQ(answer, IDOK);
+}
+
+TEST(ScriptedMessageBox, AnAnswerLeftUnusedFails) {
+  EXPECT_NONFATAL_FAILURE(
+      {
+        ScriptedUser user;
+        user.Answer(IDOK);
+      },
+      "never used: a message box answered 1");
+}
+
+struct StyleCase {
+  UINT style;
+  std::vector<QMessageBox::StandardButton> buttons;
+  QMessageBox::StandardButton escape;
+  QMessageBox::Icon icon;
+};
+
+class RealMessageBox : public ::testing::TestWithParam<StyleCase> {};
+
+TEST_P(RealMessageBox, HasTheButtonsAndIconOfItsStyle) {
+  const StyleCase& c = GetParam();
+  auto box = platform::BuildMessageBox(nullptr, "Text", "Title", c.style);
+  std::vector<QMessageBox::StandardButton> buttons;
+  for (QAbstractButton* b : box->buttons()) buttons.push_back(box->standardButton(b));
+  std::sort(buttons.begin(), buttons.end());
+  std::vector<QMessageBox::StandardButton> expected = c.buttons;
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(buttons, expected);
+  EXPECT_EQ(box->standardButton(box->escapeButton()), c.escape);
+  EXPECT_EQ(box->standardButton(box->defaultButton()), c.buttons.front());
+  EXPECT_EQ(box->icon(), c.icon);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Styles, RealMessageBox,
+    ::testing::Values(
+        StyleCase{MB_OK, {QMessageBox::Ok}, QMessageBox::Ok, QMessageBox::NoIcon},
+        StyleCase{MB_OKCANCEL | MB_ICONEXCLAMATION, {QMessageBox::Ok, QMessageBox::Cancel}, QMessageBox::Cancel,
+                  QMessageBox::Warning},
+        StyleCase{MB_YESNO | MB_ICONQUESTION, {QMessageBox::Yes, QMessageBox::No}, QMessageBox::No, QMessageBox::Question},
+        StyleCase{MB_YESNOCANCEL | MB_ICONQUESTION, {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel},
+                  QMessageBox::Cancel, QMessageBox::Question},
+        StyleCase{MB_TASKMODAL | MB_ICONINFORMATION, {QMessageBox::Ok}, QMessageBox::Ok, QMessageBox::Information}));
+
+TEST(RealMessageBoxText, ShowsTheTextAndTitleExactly) {
+  auto box = platform::BuildMessageBox(nullptr, "File already Exists!  Delete? <b>\xE9\x80", "Warning", MB_YESNO);
+  EXPECT_EQ(box->text(), QString::fromUtf8("File already Exists!  Delete? <b>é€"));
+  EXPECT_EQ(box->textFormat(), Qt::PlainText);
+  EXPECT_EQ(box->windowTitle(), "Warning");
+  EXPECT_EQ(box->parentWidget(), nullptr);
+}
+
+// The real box run modally: a person presses Esc (or a button) in it.
+int RunRealBox(UINT style, std::function<void(QMessageBox&)> act) {
+  QTimer::singleShot(0, [act] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) act(*box);
+  });
+  return platform::RealUserInterface().ShowMessageBox(nullptr, "Really?", "Verify", style);
+}
+
+TEST(RealMessageBoxRun, AnswersWithTheButtonPressed) {
+  EXPECT_EQ(RunRealBox(MB_YESNO, [](QMessageBox& b) { b.button(QMessageBox::Yes)->click(); }), IDYES);
+  EXPECT_EQ(RunRealBox(MB_YESNOCANCEL, [](QMessageBox& b) { b.button(QMessageBox::No)->click(); }), IDNO);
+  EXPECT_EQ(RunRealBox(MB_OKCANCEL, [](QMessageBox& b) { b.close(); }), IDCANCEL);
+  EXPECT_EQ(RunRealBox(MB_YESNO, [](QMessageBox& b) { b.close(); }), IDNO);
+  EXPECT_EQ(RunRealBox(MB_OK, [](QMessageBox& b) { b.close(); }), IDOK);
+}
+
+}  // namespace
