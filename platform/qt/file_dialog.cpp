@@ -57,20 +57,26 @@ bool StoreChosenFile(FileOpenDialog& dialog, const QString& path, QString* probl
   return true;
 }
 
+std::unique_ptr<QFileDialog> MakeFileDialog(const FileOpenDialog& dialog) {
+  auto files = std::make_unique<QFileDialog>(OwnerWidget(dialog), QStringLiteral("Open"), QDir::currentPath());
+  files->setOption(QFileDialog::DontUseNativeDialog);
+  // Any name may be typed: a missing file is the caller's to report.
+  files->setFileMode(QFileDialog::AnyFile);
+  files->setAcceptMode(QFileDialog::AcceptOpen);
+  files->setFilter(files->filter() & ~QDir::CaseSensitive);
+  files->setNameFilter(FileDialogFilter(dialog));
+  return files;
+}
+
 int RunFileOpenDialog(FileOpenDialog& dialog) {
-  QFileDialog files(OwnerWidget(dialog), QStringLiteral("Open"), QDir::currentPath());
-  files.setOption(QFileDialog::DontUseNativeDialog);
-  files.setFileMode(QFileDialog::AnyFile);
-  files.setAcceptMode(QFileDialog::AcceptOpen);
-  files.setFilter(files.filter() & ~QDir::CaseSensitive);
-  files.setNameFilter(FileDialogFilter(dialog));
-  while (files.exec() == QDialog::Accepted && !files.selectedFiles().isEmpty()) {
+  auto files = MakeFileDialog(dialog);
+  while (files->exec() == QDialog::Accepted && !files->selectedFiles().isEmpty()) {
     QString problem;
-    if (StoreChosenFile(dialog, files.selectedFiles().front(), &problem)) {
+    if (StoreChosenFile(dialog, files->selectedFiles().front(), &problem)) {
       Finish(dialog, IDOK);
       return IDOK;
     }
-    QMessageBox::warning(&files, QStringLiteral("Open"), problem);
+    QMessageBox::warning(files.get(), QStringLiteral("Open"), problem);
   }
   Finish(dialog, IDCANCEL);
   return IDCANCEL;

@@ -7,7 +7,9 @@
 // the dialog stays open. Internal to the platform.
 #pragma once
 
+#include <QFileDialog>
 #include <QString>
+#include <memory>
 
 class FileOpenDialog;
 
@@ -19,6 +21,8 @@ QString FileDialogFilter(const FileOpenDialog& dialog);
 // the dialog's answer and makes its directory current. False, with the
 // reason in problem, when the buffer cannot hold it; nothing then changes.
 bool StoreChosenFile(FileOpenDialog& dialog, const QString& path, QString* problem);
+// Qt's file dialog for the buffer's filter, in the current directory.
+std::unique_ptr<QFileDialog> MakeFileDialog(const FileOpenDialog& dialog);
 // Runs Qt's file dialog; IDOK or IDCANCEL.
 int RunFileOpenDialog(FileOpenDialog& dialog);
 
