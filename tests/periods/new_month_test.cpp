@@ -66,6 +66,14 @@ INSTANTIATE_TEST_SUITE_P(Months, LoadsMonth,
                          ::testing::Values(MonthCase{0, "home0.dat"}, MonthCase{12, "home12.dat"},
                                            MonthCase{2, "home2.dat"}));
 
+TEST(NewMonth, TheEnterKeyInTheRegisterIsCtrlM) {
+  Session s;
+  s.Open();
+  s.user.InDialog(120, {Press(IDCANCEL)});
+  PressEnterKey();
+  EXPECT_TRUE(s.user.Done());
+}
+
 TEST(NewMonth, EmptyMonthGivesAnEmptyRegister) {
   Session s;
   WriteFileBytes(s.File("home5.dat"), "0\r\n");

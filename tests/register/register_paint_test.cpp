@@ -56,6 +56,16 @@ TEST(RegisterPaint, ScrollingStopsWhenEveryLineIsAboveTheTop) {
   EXPECT_TRUE(Session::Texts(s.Register()).empty());
 }
 
+TEST(RegisterPaint, APageIsTwentyTwoLines) {
+  Session s;
+  std::vector<Entry> many(40, Entry{"1", "d", "p", "1.00", "", false});
+  WriteFileBytes(s.File("home2.dat"), MonthBytes(many));
+  s.Open(2);
+  ScrollPageDown(s.Register());
+  EXPECT_EQ(ScrollPos(s.Register()), 22);
+  EXPECT_EQ(Session::Texts(s.Register())[0].y, 0);
+}
+
 TEST(RegisterPaint, ScrolledThreeLinesTheTopLineOpensTheFourthCheck) {
   Session s;
   s.Open();
