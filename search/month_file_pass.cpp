@@ -9,11 +9,10 @@
 
 namespace {
 
-// This system always writes a flag of "0" or "1", so a record whose six
-// lines all read empty is the end of a file that is shorter than its count.
-bool IsPastEndOfFile(const MonthFileRecord& r) {
-  return r.Number[0] == 0 && r.Date[0] == 0 && r.Payee[0] == 0 && r.Amount[0] == 0 && r.Memo[0] == 0 &&
-         r.Flag[0] == 0;
+// No byte left: a count larger than the file's records reads no more.
+bool AtEndOfFile(HFILE file) {
+  platform::ReadView* view = platform::ReadViewOf(file);
+  return view == nullptr || (view->next == view->end && !platform::RefillRead(file));
 }
 
 }  // namespace
@@ -21,9 +20,8 @@ bool IsPastEndOfFile(const MonthFileRecord& r) {
 bool ForEachRecordInFile(HFILE file, int countLimit, const MonthRecordAction& action) {
   const std::int32_t count = std::clamp<std::int32_t>(ReadCountLine(file, countLimit), 0, MaxMonthEntries);
   MonthFileRecord record{};
-  for (std::int32_t i = 0; i < count; ++i) {
+  for (std::int32_t i = 0; i < count && !AtEndOfFile(file); ++i) {
     ReadMonthFileRecord(file, record);
-    if (IsPastEndOfFile(record)) break;
     if (!action(record)) return false;
   }
   return true;
