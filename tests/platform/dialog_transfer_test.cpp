@@ -5,6 +5,12 @@
 #include <cstring>
 #include <string>
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QTimer>
+
+#include "platform/qt/native_window.h"
+#include "platform/qt/real_user_interface.h"
 #include "platform/qt/user_interface.h"
 #include "platform/testing/scripted_user.h"
 #include "tests/platform/dialog_test_templates.h"
@@ -126,6 +132,38 @@ TEST_F(DialogTransfer, ControlObjectsMayBeMembers) {
     EXPECT_EQ(dialog.BoundControls.size(), 1u);
   }
   EXPECT_STREQ(record.Name, "Ann!");
+}
+
+}  // namespace
+
+namespace {
+
+// The real user interface runs the dialog with QDialog::exec until a
+// button ends it; the window is gone afterwards.
+TEST(RealDialogRun, RunsModallyUntilEndDialog) {
+  RegisterTestTemplates();
+  FormRecord record{};
+  std::strcpy(record.Name, "Ann");
+  QTimer::singleShot(0, [] {
+    auto* window = platform::NativeWindow::FromWidget(QApplication::activeModalWidget());
+    ASSERT_NE(window, nullptr);
+    SetDlgItemText(window, 202, "Typed");
+    static_cast<QAbstractButton*>(GetDlgItem(window, IDOK)->widget.data())->click();
+  });
+  FormDialog dialog(nullptr, &record);
+  EXPECT_EQ(platform::RealUserInterface().RunDialog(dialog), IDOK);
+  EXPECT_STREQ(record.Name, "Typed");
+  EXPECT_EQ(dialog.HWindow, nullptr);
+}
+
+TEST(RealDialogRun, TheWindowsCloseIsCancel) {
+  RegisterTestTemplates();
+  FormRecord record{};
+  QTimer::singleShot(0, [] {
+    if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+  });
+  FormDialog dialog(nullptr, &record);
+  EXPECT_EQ(platform::RealUserInterface().RunDialog(dialog), IDCANCEL);
 }
 
 }  // namespace
