@@ -96,6 +96,44 @@ void GroupRadioButtons(DialogWindow& window, const DialogTemplate& t) {
   }
 }
 
+bool Grows(const ControlWindow& control) {
+  if (control.Kind() == ControlKind::Static) {
+    auto* label = static_cast<QLabel*>(control.widget.data());
+    return label->alignment() & Qt::AlignLeft;
+  }
+  return control.Kind() == ControlKind::CheckBox || control.Kind() == ControlKind::AutoRadioButton;
+}
+
+// How far a control may reach to the right: up to the next control beside
+// it, the right side of a group box around it, and the dialog's edge.
+int RoomToTheRight(const DialogWindow& window, const QRect& own) {
+  int limit = window.Widget()->width() - 2;
+  for (const auto& other : window.Controls()) {
+    QRect r = other->widget->geometry();
+    if (r == own) continue;
+    bool beside = r.top() < own.bottom() && own.top() < r.bottom() && r.left() > own.left();
+    if (other->Kind() == ControlKind::GroupBox && r.contains(own))
+      limit = std::min(limit, r.right() - 4);
+    else if (other->Kind() != ControlKind::GroupBox && beside)
+      limit = std::min(limit, r.left() - 2);
+  }
+  return limit - own.left() + 1;
+}
+
+// The system font is wider than the one the templates were drawn for: a
+// left-aligned label, check box or radio button whose text does not fit
+// its box reaches into the free room beside it.
+void WidenToFitTexts(DialogWindow& window) {
+  for (const auto& control : window.Controls()) {
+    if (!Grows(*control)) continue;
+    QRect own = control->widget->geometry();
+    int wanted = control->widget->sizeHint().width();
+    if (wanted <= own.width()) continue;
+    own.setWidth(std::max(own.width(), std::min(wanted, RoomToTheRight(window, own))));
+    control->widget->setGeometry(own);
+  }
+}
+
 void SetTabOrder(DialogWindow& window) {
   QWidget* previous = nullptr;
   for (const auto& control : window.Controls()) {
@@ -173,6 +211,7 @@ std::unique_ptr<DialogWindow> BuildDialogWindow(Dialog& dialog, const DialogTemp
   }
   for (const auto& control : window->Controls())
     if (control->Kind() == ControlKind::GroupBox) control->widget->lower();
+  WidenToFitTexts(*window);
   GroupRadioButtons(*window, t);
   SetTabOrder(*window);
   SetMnemonicTargets(*window);
