@@ -114,6 +114,18 @@ TEST_F(PrintCommand, PrintRegisterLeavesOutAMissingMonthWithOneMessage) {
   EXPECT_EQ(texts.back(), "  9999 Payroll                        500.00   1/7/26");
 }
 
+// A file that ends before its count prints the records it holds, and no
+// blank lines (which would run onto further pages) for the missing ones.
+TEST_F(PrintCommand, AMonthShorterThanItsCountPrintsOnlyItsRecords) {
+  OpenAccount();
+  WriteFileBytes(dir.File("home3.DAT"), "100\r\n301\r\n3/1/26\r\nGas Co\r\n20.00\r\nmarch\r\n0\r\n");
+  ChooseMenu(121);
+  const auto pages = Printed();
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_EQ(Texts(pages[0]).size(), 7u);
+  EXPECT_EQ(Texts(pages[0]).back(), "  301  Gas Co                         20.00    3/1/26   march");
+}
+
 TEST_F(PrintCommand, APrinterThatDoesNotStartIsReported) {
   OpenAccount();
   UseDevice("Checks,,");  // no driver, no port
