@@ -48,6 +48,16 @@ TEST_F(DialogLayout, ControlsStandWhereTheTemplateSays) {
   EXPECT_EQ(dialog.HWindow, session.Window());
 }
 
+TEST_F(DialogLayout, ALabelWiderThanItsBoxReachesIntoTheRoomBesideIt) {
+  FormDialog dialog(nullptr, &record);
+  platform::DialogSession session(dialog);
+  QRect label = session.Window()->FindControl(201)->widget->geometry();
+  QRect edit = session.Window()->FindControl(202)->widget->geometry();
+  EXPECT_GT(label.width(), 45);  // 30 units hold less than "Name:" in the system font
+  EXPECT_EQ(label.width(), session.Window()->FindControl(201)->widget->sizeHint().width());
+  EXPECT_LT(label.right(), edit.left());
+}
+
 TEST_F(DialogLayout, OnlyTheTemplatesDefaultButtonIsDefault) {
   FormDialog dialog(nullptr, &record);
   platform::DialogSession session(dialog);
