@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "data/line_reader.h"
 #include "data/money.h"
 #include "data/month_file.h"
 #include "data/open_account_state.h"
@@ -13,20 +14,18 @@ namespace {
 
 // True when the file has no byte left: a count larger than the file's
 // records must not read records that are not there.
-bool AtEndOfFile(HFILE file) {
-  const char* bytes;
-  std::size_t size;
-  return !platform::PeekRead(file, &bytes, &size);
+bool AtEndOfFile(HFILE file, const platform::ReadView& view) {
+  return view.next == view.end && !platform::RefillRead(file);
 }
 
-void ReadRecordInto(HFILE file, CheckRec& check) {
-  ReadLine(file, check.Number, NumberLimit);
-  ReadLine(file, check.Date, DateLimit);
-  ReadLine(file, check.Payee, PayeeLimit);
-  ReadLine(file, check.Amount, AmountLimit);
-  ReadLine(file, check.Memo, MemoLimit);
+void ReadRecordInto(HFILE file, platform::ReadView& view, CheckRec& check) {
+  ReadFieldFromView<NumberLimit>(file, view, check.Number);
+  ReadFieldFromView<DateLimit>(file, view, check.Date);
+  ReadFieldFromView<PayeeLimit>(file, view, check.Payee);
+  ReadFieldFromView<AmountLimit>(file, view, check.Amount);
+  ReadFieldFromView<MemoLimit>(file, view, check.Memo);
   char flag[FlagLimit + 1];
-  ReadLine(file, flag, FlagLimit);
+  ReadFieldFromView<FlagLimit>(file, view, flag);
   check.Cancelled = flag[0] == '1';
 }
 
@@ -51,10 +50,12 @@ bool ReadMonthFile(HFILE file) {
   ReadLine(file, CountText, CountLineLimit);
   // CheckCount counts what the list holds, so it can never pass the largest month.
   const std::int32_t count = std::clamp<std::int32_t>(WholeNumber(CountText), 0, MaxMonthEntries - CheckCount);
-  for (std::int32_t i = 0; i < count && !AtEndOfFile(file); ++i) {
+  platform::ReadView* view = platform::ReadViewOf(file);
+  if (view == nullptr) return true;  // not a file open for reading: nothing to read
+  for (std::int32_t i = 0; i < count && !AtEndOfFile(file, *view); ++i) {
     CheckRec* check = new (std::nothrow) CheckRec{};
     if (check == nullptr) return false;
-    ReadRecordInto(file, *check);
+    ReadRecordInto(file, *view, *check);
     AppendCheck(check);
     ++CheckCount;
   }

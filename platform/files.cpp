@@ -21,14 +21,26 @@ namespace {
 constexpr std::size_t kBufferSize = 64 * 1024;
 constexpr int kMaxHandles = 32767;
 
+// Buffers of closed files, kept for the next one: a month is opened and
+// closed many times, and a fresh 64 KiB block each time costs the heap more
+// than the reading.
+std::vector<std::unique_ptr<char[]>> SpareBuffers;
+
+std::unique_ptr<char[]> TakeBuffer() {
+  if (SpareBuffers.empty()) return std::unique_ptr<char[]>(new char[kBufferSize]);
+  std::unique_ptr<char[]> buffer = std::move(SpareBuffers.back());
+  SpareBuffers.pop_back();
+  return buffer;
+}
+
 struct OpenFile {
   int fd = -1;
   bool writing = false;
   bool failed = false;  // a read or write error happened
-  std::unique_ptr<char[]> buffer{new char[kBufferSize]};
-  std::size_t start = 0;  // reading: next unread byte
-  std::size_t end = 0;    // reading: end of the buffered bytes; writing: bytes waiting
-  bool atEnd = false;     // reading: the descriptor gave its last byte
+  std::unique_ptr<char[]> buffer = TakeBuffer();
+  platform::ReadView view;  // reading: the buffered bytes not read yet
+  std::size_t pending = 0;  // writing: bytes waiting in the buffer
+  bool atEnd = false;       // reading: the descriptor gave its last byte
   std::string tempPath;   // writing: the temporary file
   std::string finalPath;  // writing: the name it replaces once complete
   std::string dirPath;    // writing: the directory to sync after the rename
@@ -40,6 +52,7 @@ struct OpenFile {
   ~OpenFile() {
     if (fd >= 0) ::close(fd);
     if (!tempPath.empty()) ::unlink(tempPath.c_str());
+    if (SpareBuffers.size() < 4) SpareBuffers.push_back(std::move(buffer));
   }
 };
 
@@ -79,22 +92,22 @@ bool WriteAll(int fd, const char* bytes, std::size_t count) {
 
 bool FlushWrites(OpenFile& f) {
   if (f.failed) return false;
-  if (f.end > 0 && !WriteAll(f.fd, f.buffer.get(), f.end)) f.failed = true;
-  f.end = 0;
+  if (f.pending > 0 && !WriteAll(f.fd, f.buffer.get(), f.pending)) f.failed = true;
+  f.pending = 0;
   return !f.failed;
 }
 
 // Refills an emptied read buffer; false at the end of the file or on an error.
 bool Refill(OpenFile& f) {
-  if (f.start < f.end) return true;
-  f.start = f.end = 0;
+  if (f.view.next != f.view.end) return true;
+  f.view.next = f.view.end = f.buffer.get();
   while (!f.atEnd && !f.failed) {
     const ssize_t n = ::read(f.fd, f.buffer.get(), kBufferSize);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) f.failed = true;
     if (n == 0) f.atEnd = true;
     if (n > 0) {
-      f.end = static_cast<std::size_t>(n);
+      f.view.end = f.view.next + n;
       return true;
     }
   }
@@ -183,9 +196,9 @@ UINT _lread(HFILE handle, void* buffer, UINT count) {
   char* out = static_cast<char*>(buffer);
   UINT done = 0;
   while (done < count && Refill(*f)) {
-    const std::size_t n = std::min<std::size_t>(count - done, f->end - f->start);
-    std::memcpy(out + done, f->buffer.get() + f->start, n);
-    f->start += n;
+    const std::size_t n = std::min<std::size_t>(count - done, f->view.end - f->view.next);
+    std::memcpy(out + done, f->view.next, n);
+    f->view.next += n;
     done += static_cast<UINT>(n);
   }
   if (done == 0 && f->failed) return static_cast<UINT>(HFILE_ERROR);
@@ -196,15 +209,15 @@ UINT _lwrite(HFILE handle, const void* buffer, UINT count) {
   OpenFile* f = FileOf(handle);
   if (f == nullptr || !f->writing || f->failed || (buffer == nullptr && count > 0)) return 0;
   const char* in = static_cast<const char*>(buffer);
-  if (f->end + count > kBufferSize) {
+  if (f->pending + count > kBufferSize) {
     if (!FlushWrites(*f)) return 0;
     if (count > kBufferSize) {
       if (!WriteAll(f->fd, in, count)) f->failed = true;
       return f->failed ? 0 : count;
     }
   }
-  std::memcpy(f->buffer.get() + f->end, in, count);
-  f->end += count;
+  std::memcpy(f->buffer.get() + f->pending, in, count);
+  f->pending += count;
   return count;
 }
 
@@ -242,20 +255,29 @@ const char* ResolvePath(const char* path, char* out, std::size_t outSize) {
 
 void FailNextCommitBeforeRename(bool fail) { FailBeforeRename = fail; }
 
-bool PeekRead(HFILE handle, const char** bytes, std::size_t* size) {
+ReadView* ReadViewOf(HFILE handle) {
   OpenFile* f = FileOf(handle);
+  return f == nullptr || f->writing ? nullptr : &f->view;
+}
+
+bool RefillRead(HFILE handle) {
+  OpenFile* f = FileOf(handle);
+  return f != nullptr && !f->writing && Refill(*f);
+}
+
+bool PeekRead(HFILE handle, const char** bytes, std::size_t* size) {
   *bytes = nullptr;
   *size = 0;
-  if (f == nullptr || f->writing || !Refill(*f)) return false;
-  *bytes = f->buffer.get() + f->start;
-  *size = f->end - f->start;
+  ReadView* view = ReadViewOf(handle);
+  if (view == nullptr || !RefillRead(handle)) return false;
+  *bytes = view->next;
+  *size = static_cast<std::size_t>(view->end - view->next);
   return true;
 }
 
 void ConsumeRead(HFILE handle, std::size_t count) {
-  OpenFile* f = FileOf(handle);
-  if (f == nullptr || f->writing) return;
-  f->start += std::min(count, f->end - f->start);
+  ReadView* view = ReadViewOf(handle);
+  if (view != nullptr) view->next += std::min<std::size_t>(count, view->end - view->next);
 }
 
 }  // namespace platform

@@ -52,12 +52,21 @@ void FailNextCommitBeforeRename(bool fail);
 }  // namespace platform
 
 namespace platform {
-// Fast path for byte-at-a-time readers (the line reader): the bytes of a
-// file opened for reading that are buffered and not yet read, refilling the
-// buffer when it is empty. False, and size 0, at the end of the file, on a
-// read error or for a handle not open for reading. The bytes stay valid
-// until the next call on the handle; ConsumeRead(count) marks count of them
-// (at most size) as read. The same bytes as _lread would give.
+// Fast path for byte-at-a-time readers (the line reader): the buffered bytes
+// of a file opened for reading that are not read yet, [next, end). A reader
+// takes bytes by advancing next; once next reaches end, RefillRead fetches
+// more and is false at the end of the file or on a read error. _lread and
+// the view share one position. The view belongs to the handle and lasts
+// until it is closed; nullptr for a handle not open for reading.
+struct ReadView {
+  const char* next = nullptr;
+  const char* end = nullptr;
+};
+ReadView* ReadViewOf(HFILE file);
+bool RefillRead(HFILE file);
+// The same view as a pointer and a size: false, and size 0, at the end of
+// the file, on a read error or for a handle not open for reading.
+// ConsumeRead(count) marks count of those bytes (at most size) as read.
 bool PeekRead(HFILE file, const char** bytes, std::size_t* size);
 void ConsumeRead(HFILE file, std::size_t count);
 }  // namespace platform

@@ -20,9 +20,9 @@ struct LineCase {
 
 // Reads every expected line with a buffer of exactly limit + 1 bytes followed
 // by guard bytes that must stay untouched.
-void ExpectLines(const LineCase& c) {
+void ExpectLinesIn(const LineCase& c, const std::string& bytes) {
   qftest::TempDir dir;
-  qftest::WriteBytes(dir / "in.dat", c.bytes);
+  qftest::WriteBytes(dir / "in.dat", bytes);
   HFILE f = _lopen((dir / "in.dat").c_str(), OF_READ);
   ASSERT_NE(f, HFILE_ERROR);
   for (std::size_t i = 0; i <= c.lines.size() + 1; ++i) {
@@ -35,6 +35,17 @@ void ExpectLines(const LineCase& c) {
     }
   }
   _lclose(f);
+}
+
+// Each case alone (its lines near the end of the read buffer) and, where
+// empty lines after it read the same as the end of the file, followed by
+// them (its lines well inside the buffer).
+void ExpectLines(const LineCase& c) {
+  ExpectLinesIn(c, c.bytes);
+  const bool endsLine = c.bytes.empty() || c.bytes.ends_with("\r\n");
+  std::string emptyLines;
+  for (int i = 0; i < 40; ++i) emptyLines += "\r\n";
+  if (endsLine) ExpectLinesIn(c, c.bytes + emptyLines);
 }
 
 TEST(ReadLine, LinesWellFormedAndMalformed) {
