@@ -57,6 +57,7 @@ TEST_F(StartNewYear, CarriesTheOutstandingEntriesIntoMonthZero) {
   EXPECT_EQ(ReadFileBytes(account), accountBytes);
   EXPECT_FALSE(CarryFileExists(dir.Path()));
   EXPECT_STREQ(AccountBase, "home");
+  EXPECT_FALSE(CursorIsWait());
   EXPECT_EQ(user.Shown.back().style, MB_OK);
 }
 

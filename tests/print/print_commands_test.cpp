@@ -65,6 +65,7 @@ TEST_F(PrintCommand, PrintWindowPrintsTheOpenMonthUnderTheHeading) {
   ASSERT_TRUE(ChooseMenu(120));
   EXPECT_TRUE(user.Boxes().empty());
   EXPECT_EQ(pdf::Title(dir.File("out.pdf")), "Checks");
+  EXPECT_FALSE(CursorIsWait());
   const auto pages = Printed();
   ASSERT_EQ(pages.size(), 1u);
   EXPECT_EQ(Texts(pages[0]),

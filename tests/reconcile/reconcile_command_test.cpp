@@ -55,6 +55,7 @@ TEST_F(ReconcileCommand, TheExampleGivesItsSevenFigures) {
   EXPECT_EQ(figures, (std::vector<std::string>{"1000.00", "250.00", "750.00", "50.00", "800.00", "800.00", "0.00"}));
   EXPECT_STREQ(ReconcileData.EndingBalance, "1000.00");
   EXPECT_TRUE(user.Boxes().empty());
+  EXPECT_FALSE(CursorIsWait());
 }
 
 struct DifferenceCase {

@@ -83,6 +83,7 @@ TEST_P(SearchCases, ShowsTheMatchesInMonthAndFileOrder) {
   ChooseMenu(135);
   EXPECT_EQ(shown, GetParam().numbers);
   EXPECT_TRUE(user.Done());
+  EXPECT_FALSE(CursorIsWait());
   EXPECT_TRUE(user.Boxes().empty());
 }
 
