@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "data/line_reader.h"
 #include "data/money.h"
@@ -32,9 +33,9 @@ void ReadRecordInto(HFILE file, platform::ReadView& view, CheckRec& check) {
 }  // namespace
 
 std::int32_t ReadCountLine(HFILE file, int limit) {
-  char text[CountLineLimit + 1];
-  ReadLine(file, text, std::clamp(limit, 0, CountLineLimit));
-  return WholeNumber(text);
+  std::vector<char> text(static_cast<std::size_t>(std::max(limit, 0)) + 1);
+  ReadLine(file, text.data(), std::max(limit, 0));
+  return WholeNumber(text.data());
 }
 
 void ReadMonthFileRecord(HFILE file, MonthFileRecord& record) {

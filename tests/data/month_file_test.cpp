@@ -305,6 +305,14 @@ TEST_F(MonthFileTest, RecordsReadAndWrittenOneByOne) {
   EXPECT_STREQ(back.Amount, "100.00");
   EXPECT_STREQ(back.Flag, "0");
   _lclose(in);
+  const std::string longCount = std::string(33, '0') + "12\r\n";
+  WriteBytes(dir / "long.dat", longCount);
+  in = _lopen((dir / "long.dat").c_str(), OF_READ);
+  EXPECT_EQ(ReadCountLine(in, 80), 12) << "the caller's limit holds, beyond the month reader's 30";
+  _lclose(in);
+  in = _lopen((dir / "long.dat").c_str(), OF_READ);
+  EXPECT_EQ(ReadCountLine(in), 0) << "cut to 30 zeros";
+  _lclose(in);
   WriteBytes(dir / "n.dat", "x7\r\n");
   in = _lopen((dir / "n.dat").c_str(), OF_READ);
   EXPECT_EQ(ReadCountLine(in), 0);
