@@ -72,6 +72,17 @@ TEST(FileNames, DirectoriesMatchWithoutRegardToCaseAndBackslashSeparates) {
   EXPECT_EQ(std::string(resolved), dir / "Checks/new.dat");
 }
 
+TEST(FileNames, BareNamesMeetFilesOfTheCurrentDirectory) {
+  TempDir dir;
+  const std::string previous = std::filesystem::current_path().string();
+  std::filesystem::current_path(dir.Path());
+  EXPECT_TRUE(CreateWith("HOME0.DAT", "0\r\n"));
+  EXPECT_TRUE(CreateWith("home0.dat", "1\r\n"));
+  EXPECT_EQ(ReadAll("Home0.Dat"), "1\r\n");
+  std::filesystem::current_path(previous);
+  EXPECT_EQ(Listing(dir.Path()), "HOME0.DAT\n");
+}
+
 TEST(FileNames, AnsiNamesAreUtf8OnDisk) {
   TempDir dir;
   ASSERT_TRUE(CreateWith(dir / "caf\xE9.qfn", "z"));
