@@ -43,7 +43,39 @@ void WriteInput(const std::uint8_t* data, std::size_t size) {
   std::fclose(f);
 }
 
-void CheckMonthFile() {
+// The records of the list as one text, for comparing two reads.
+std::string ListText() {
+  std::string text;
+  for (const CheckRec* c = CheckHead; c != nullptr; c = c->Next) {
+    text.append(c->Number).append("|").append(c->Date).append("|").append(c->Payee).append("|");
+    text.append(c->Amount).append("|").append(c->Memo).append(c->Cancelled ? "|1\n" : "|0\n");
+  }
+  return text;
+}
+
+// Where a line falls in the read buffer must not change how it reads: the
+// input again, behind a first line that the count reader skips and that
+// puts the input just before the 64 KiB edge of the read buffer.
+void CheckAtBufferEdge(const std::uint8_t* data, std::size_t size, const std::string& unpadded) {
+  const std::size_t shift = size > 0 ? data[0] % 96 : 0;
+  std::string bytes(65536 - 48 + shift - 2, ' ');
+  bytes += "\r\n";
+  bytes.append(reinterpret_cast<const char*>(data), size);
+  std::FILE* f = std::fopen(InputPath().c_str(), "wb");
+  Require(f != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size());
+  std::fclose(f);
+  HFILE file = _lopen(InputPath().c_str(), OF_READ);
+  Require(file != HFILE_ERROR);
+  char skipped[11];
+  ReadLine(file, skipped, 10);
+  ClearCheckList();
+  ReadMonthFile(file);
+  _lclose(file);
+  Require(ListText() == unpadded);
+  ClearCheckList();
+}
+
+std::string CheckMonthFile() {
   // Named in another case, as the file dialog hands it over.
   std::string lower = InputPath();
   lower.replace(lower.size() - 8, 8, "fuzz.qfn");
@@ -64,7 +96,9 @@ void CheckMonthFile() {
   }
   Require(records == CheckCount);
   RequireEnds(CountText);
+  std::string text = ListText();
   ClearCheckList();
+  return text;
 }
 
 void CheckAccountFile() {
@@ -118,8 +152,9 @@ void CheckPathText(const std::uint8_t* data, std::size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   WriteInput(data, size);
-  CheckMonthFile();
+  const std::string month = CheckMonthFile();
   CheckAccountFile();
+  CheckAtBufferEdge(data, size, month);
   CheckMoney(data, size);
   CheckPathText(data, size);
   return 0;
