@@ -53,7 +53,7 @@ TEST_F(DialogLayout, ALabelWiderThanItsBoxReachesIntoTheRoomBesideIt) {
   platform::DialogSession session(dialog);
   QRect label = session.Window()->FindControl(201)->widget->geometry();
   QRect edit = session.Window()->FindControl(202)->widget->geometry();
-  EXPECT_GT(label.width(), 45);  // 30 units hold less than "Name:" in the system font
+  EXPECT_GT(label.width(), 30);  // 20 units hold less than "Name:" in the system font
   EXPECT_EQ(label.width(), session.Window()->FindControl(201)->widget->sizeHint().width());
   EXPECT_LT(label.right(), edit.left());
 }

@@ -34,7 +34,7 @@ inline void RegisterTestTemplates() {
       FormId, DialogTemplate{
                   "Test Form", 10, 10, 200, 120, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
                   {
-                      {201, K::Static, "&Name:", 5, 7, 30, 9, SS_LEFT},
+                      {201, K::Static, "&Name:", 5, 7, 20, 9, SS_LEFT},
                       {202, K::Edit, "", 40, 5, 100, 12, Box | ES_AUTOHSCROLL},
                       {203, K::Edit, "", 40, 22, 20, 12, Box},
                       {209, K::Edit, "", 150, 22, 20, 12, Box},
