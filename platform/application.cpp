@@ -38,6 +38,12 @@ std::map<const Application*, AppState>& States() {
 
 }  // namespace
 
+// Under the leak checker: the font library keeps its caches for the life of
+// the process, by design; only our own leaks are worth a report.
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+#endif
+
 namespace platform {
 
 Application* ActiveApplication() { return Apps().empty() ? nullptr : Apps().back(); }
