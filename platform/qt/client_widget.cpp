@@ -42,7 +42,13 @@ void ClientWidget::resizeEvent(QResizeEvent*) {
 
 void ClientWidget::mousePressEvent(QMouseEvent* event) {
   if (!Alive(owner)) return;
-  if (owner->kind != WindowNative::Kind::Frame && owner->kind != WindowNative::Kind::MDIClient) SetFocus(owner);
+  // A click activates a document window (and gives it the focus); plain
+  // child windows such as bars leave the focus where it is.
+  if (owner->kind == WindowNative::Kind::MDIChild) {
+    if (auto* client = AsWindowNative(owner->parent)) MdiActivate(client, owner);
+  } else if (owner->kind == WindowNative::Kind::TopLevel) {
+    SetFocus(owner);
+  }
   if (event->button() == Qt::LeftButton) {
     dragging_ = true;
     dragPos_ = event->position().toPoint();
@@ -89,7 +95,7 @@ void ClientWidget::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void ClientWidget::focusInEvent(QFocusEvent* event) {
   QWidget::focusInEvent(event);
-  if (Alive(owner) && owner->kind != WindowNative::Kind::Frame && owner->kind != WindowNative::Kind::MDIClient)
+  if (Alive(owner) && (owner->kind == WindowNative::Kind::MDIChild || owner->kind == WindowNative::Kind::TopLevel))
     RecordFocus(owner);
 }
 

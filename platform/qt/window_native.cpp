@@ -133,6 +133,7 @@ WindowNative* CreateWindowNative(Window* object) {
   WindowClass wc;
   object->GetWindowClass(wc);
   WindowNative::Kind kind = KindOf(object);
+  if (kind == WindowNative::Kind::MDIClient) wc.background = COLOR_APPWORKSPACE + 1;
   NativeWindow* parent = ParentNative(object, kind);
   QWidget* parentArea = parent ? ClientArea(parent) : nullptr;
   if (kind != WindowNative::Kind::Frame && kind != WindowNative::Kind::TopLevel && !parentArea) return nullptr;
@@ -155,6 +156,8 @@ WindowNative* CreateWindowNative(Window* object) {
   }
   auto* native = new WindowNative(object, kind, outer, client, parent, wc, style);
   client->owner = native;
+  bool takesFocus = kind == WindowNative::Kind::MDIChild || kind == WindowNative::Kind::TopLevel;
+  client->setFocusPolicy(takesFocus ? Qt::ClickFocus : Qt::NoFocus);
   if (box) box->owner = native;
   if (frame) frame->owner = native;
   if (box && (style & WS_VSCROLL)) {

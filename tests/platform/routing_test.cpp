@@ -74,6 +74,15 @@ TEST_F(RoutingTest, ButtonTakesNoKeyboardFocus) {
   EXPECT_EQ(log, (Log{"doc:save:doc"}));
 }
 
+TEST_F(RoutingTest, ClickOnAPlainChildLeavesTheFocusWithTheDocument) {
+  Document* doc = app->AddDocument("doc");
+  platform::test::DoubleClick(app->frame->bar->HWindow, 300, 10);  // clicks on the bar, off its buttons
+  EXPECT_EQ(GetFocus(), doc->HWindow);
+  EnableMenuItem(app->menu, kSave, MF_ENABLED);
+  PressCtrl('S');
+  EXPECT_EQ(log, (Log{"doc:save:doc"}));
+}
+
 TEST_F(RoutingTest, GenericWindowFunctionsWorkOnButtons) {
   HWND bar = app->frame->bar->HWindow;
   HWND button = GetDlgItem(bar, 101);
