@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
   namespace fs = std::filesystem;
   std::string base = (fs::temp_directory_path() / ("quillfen-test-" + std::to_string(::getpid()))).string();
   fs::create_directories(base + "/runtime");
+  fs::permissions(base + "/runtime", fs::perms::owner_all, fs::perm_options::replace);
   fs::create_directories(base + "/config");
   ::setenv("XDG_RUNTIME_DIR", (base + "/runtime").c_str(), 1);
   ::setenv("XDG_CONFIG_HOME", (base + "/config").c_str(), 1);
