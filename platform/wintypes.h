@@ -92,6 +92,7 @@ constexpr int CW_USEDEFAULT = static_cast<int>(0x80000000u);
 
 // Control styles.
 constexpr DWORD SS_LEFT = 0x0000;
+constexpr DWORD SS_CENTER = 0x0001;
 constexpr DWORD SS_RIGHT = 0x0002;
 constexpr DWORD ES_AUTOHSCROLL = 0x0080;
 constexpr DWORD BS_PUSHBUTTON = 0x0000;

@@ -3,16 +3,12 @@
 #include "platform/resource.h"
 #include "resources/resources.h"
 
-namespace {
-constexpr DWORD CentredText = 0x0001;  // the static style SS_CENTER
-}
-
 void RegisterAboutTemplate() {
   RegisterDialogResource(170, DialogTemplate{
                                   "About Quillfen", 108, 60, 95, 55,
                                   WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
                                   {
                                       {-1, ControlKind::Static, "Quillfen\n\nA personal\ncheck register", 4, 10, 87, 36,
-                                       CentredText},
+                                       SS_CENTER},
                                   }});
 }

@@ -16,10 +16,18 @@ Qt::FocusPolicy FocusFor(const ControlTemplate& t) {
   return (t.style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus;
 }
 
+Qt::Alignment StaticAlignment(DWORD style) {
+  switch (style & 0x3) {
+    case SS_RIGHT: return Qt::AlignRight;
+    case SS_CENTER: return Qt::AlignHCenter;
+    default: return Qt::AlignLeft;
+  }
+}
+
 std::unique_ptr<ControlWindow> MakeStatic(const ControlTemplate& t, DialogWindow& window) {
   auto* label = new QLabel(window.Widget());
   label->setTextFormat(Qt::PlainText);
-  label->setAlignment(((t.style & SS_RIGHT) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
+  label->setAlignment(StaticAlignment(t.style) | Qt::AlignTop);
   label->setFocusPolicy(Qt::NoFocus);
   return std::make_unique<StaticWindow>(label, &window, t.id);
 }

@@ -16,9 +16,14 @@ int MulDiv(int a, int b, int c) {
 
 }  // namespace
 
+// The base width is the average width of the 52 letters, rounded, as the
+// original platform measures its dialog font: the font's own average
+// (averageCharWidth) is narrower than the labels the templates were laid out
+// for, and cuts them short.
 DialogBaseUnits SystemDialogUnits() {
   QFontMetrics metrics(SystemFont());
-  return {metrics.averageCharWidth(), metrics.height()};
+  const int letters = metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+  return {(letters / 26 + 1) / 2, metrics.height()};
 }
 
 int DialogUnitsToPixelsX(int units, const DialogBaseUnits& base) { return MulDiv(units, base.charWidth, 4); }

@@ -1,5 +1,5 @@
 // Dialog units to pixels for the dialogs built from templates. A dialog unit
-// is a quarter of the system font's average character width across and an
+// is a quarter of the system font's average letter width across and an
 // eighth of its height down; values are rounded to the nearest pixel, half
 // away from zero. Internal to the platform.
 #pragma once
@@ -9,7 +9,7 @@
 namespace platform {
 
 struct DialogBaseUnits {
-  int charWidth;   // average character width of the system font, in pixels
+  int charWidth;   // average width of the system font's letters, in pixels
   int charHeight;  // its height, in pixels
 };
 

@@ -26,11 +26,12 @@ class DialogLayout : public ::testing::Test {
 
 TEST(DialogUnits, ConvertWithTheSystemFont) {
   platform::DialogBaseUnits base = platform::SystemDialogUnits();
-  EXPECT_EQ(base.charWidth, 6);
+  // The letters' average, narrower averageCharWidth (6) would cut labels.
+  EXPECT_EQ(base.charWidth, 7);
   EXPECT_EQ(base.charHeight, 14);
-  // x * 6 / 4 and y * 14 / 8, rounded half away from zero.
-  EXPECT_EQ(platform::DialogUnitsToPixelsX(231, base), 347);
-  EXPECT_EQ(platform::DialogUnitsToPixelsX(21, base), 32);
+  // x * 7 / 4 and y * 14 / 8, rounded half away from zero.
+  EXPECT_EQ(platform::DialogUnitsToPixelsX(231, base), 404);
+  EXPECT_EQ(platform::DialogUnitsToPixelsX(21, base), 37);
   EXPECT_EQ(platform::DialogUnitsToPixelsY(12, base), 21);
   EXPECT_EQ(platform::DialogUnitsToPixelsY(5, base), 9);
   EXPECT_EQ(platform::DialogUnitsToPixelsY(100, base), 175);
@@ -40,9 +41,9 @@ TEST_F(DialogLayout, ControlsStandWhereTheTemplateSays) {
   FormDialog dialog(nullptr, &record);
   platform::DialogSession session(dialog);
   ASSERT_NE(session.Window(), nullptr);
-  EXPECT_EQ(session.Window()->Widget()->size(), QSize(300, 210));
-  EXPECT_EQ(session.Window()->FindControl(202)->widget->geometry(), QRect(60, 9, 150, 21));
-  EXPECT_EQ(session.Window()->FindControl(119)->widget->geometry(), QRect(15, 166, 60, 25));
+  EXPECT_EQ(session.Window()->Widget()->size(), QSize(350, 210));
+  EXPECT_EQ(session.Window()->FindControl(202)->widget->geometry(), QRect(70, 9, 175, 21));
+  EXPECT_EQ(session.Window()->FindControl(119)->widget->geometry(), QRect(18, 166, 70, 25));
   EXPECT_EQ(session.Window()->Widget()->windowTitle(), "Test Form");
   EXPECT_STREQ(dialog.Title(), "Test Form");
   EXPECT_EQ(dialog.HWindow, session.Window());
@@ -169,3 +170,20 @@ TEST_F(DialogLayout, GetDlgItemTextCutsToTheBuffer) {
 }
 
 }  // namespace
+
+TEST(DialogStatics, AlignAsTheirStyleSays) {
+  constexpr int AlignId = 9050;
+  RegisterDialogResource(AlignId, DialogTemplate{"Align", 0, 0, 100, 40, WS_POPUP | WS_CAPTION,
+                                                 {{301, ControlKind::Static, "L", 5, 5, 90, 8, SS_LEFT},
+                                                  {302, ControlKind::Static, "C", 5, 15, 90, 8, SS_CENTER},
+                                                  {303, ControlKind::Static, "R", 5, 25, 90, 8, SS_RIGHT}}});
+  Dialog dialog(nullptr, AlignId);
+  platform::DialogSession session(dialog);
+  const std::pair<int, Qt::Alignment> expected[] = {
+      {301, Qt::AlignLeft}, {302, Qt::AlignHCenter}, {303, Qt::AlignRight}};
+  for (const auto& [id, align] : expected) {
+    auto* label = qobject_cast<QLabel*>(session.Window()->FindControl(id)->widget.data());
+    ASSERT_NE(label, nullptr) << id;
+    EXPECT_EQ(label->alignment() & Qt::AlignHorizontal_Mask, align) << id;
+  }
+}
