@@ -58,5 +58,8 @@ struct MonthFileRecord {
 std::int32_t ReadCountLine(HFILE file, int limit = CountLineLimit);
 // Reads the next record's six lines.
 void ReadMonthFileRecord(HFILE file, MonthFileRecord& record);
+// True when no byte of the file is left to read: a count larger than the
+// file's records must not read records that are not there.
+bool MonthFileAtEnd(HFILE file);
 // Writes the six lines of a record, each with CR LF; false on a write error.
 bool WriteMonthFileRecord(HFILE file, const MonthFileRecord& record);

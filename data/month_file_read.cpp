@@ -39,12 +39,22 @@ std::int32_t ReadCountLine(HFILE file, int limit) {
 }
 
 void ReadMonthFileRecord(HFILE file, MonthFileRecord& record) {
-  ReadLine(file, record.Number, NumberLimit);
-  ReadLine(file, record.Date, DateLimit);
-  ReadLine(file, record.Payee, PayeeLimit);
-  ReadLine(file, record.Amount, AmountLimit);
-  ReadLine(file, record.Memo, MemoLimit);
-  ReadLine(file, record.Flag, FlagLimit);
+  platform::ReadView* view = platform::ReadViewOf(file);
+  if (view == nullptr) {
+    record = MonthFileRecord{};
+    return;
+  }
+  ReadFieldFromView<NumberLimit>(file, *view, record.Number);
+  ReadFieldFromView<DateLimit>(file, *view, record.Date);
+  ReadFieldFromView<PayeeLimit>(file, *view, record.Payee);
+  ReadFieldFromView<AmountLimit>(file, *view, record.Amount);
+  ReadFieldFromView<MemoLimit>(file, *view, record.Memo);
+  ReadFieldFromView<FlagLimit>(file, *view, record.Flag);
+}
+
+bool MonthFileAtEnd(HFILE file) {
+  platform::ReadView* view = platform::ReadViewOf(file);
+  return view == nullptr || AtEndOfFile(file, *view);
 }
 
 bool ReadMonthFile(HFILE file) {

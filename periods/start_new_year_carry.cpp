@@ -8,7 +8,7 @@
 #include "data/open_account_state.h"
 #include "platform/files.h"
 #include "platform/services.h"
-#include "search/month_file_pass.h"
+#include "data/month_file_pass.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "print/print_lines.h"
 #include "print/printer_job.h"
-#include "search/month_file_pass.h"
+#include "data/month_file_pass.h"
 
 void PrintAllMonths(HWND owner) {
   PrintedPage page;

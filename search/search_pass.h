@@ -5,7 +5,7 @@
 // decides (a match view for the user, a count for a benchmark).
 #pragma once
 
-#include "search/month_file_pass.h"
+#include "data/month_file_pass.h"
 #include "search/search_parameters.h"
 
 // Runs over months FromMonth..ToMonth; a month file that does not open gives

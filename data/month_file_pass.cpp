@@ -1,4 +1,4 @@
-#include "search/month_file_pass.h"
+#include "data/month_file_pass.h"
 
 #include <algorithm>
 
@@ -7,20 +7,10 @@
 #include "platform/files.h"
 #include "platform/services.h"
 
-namespace {
-
-// No byte left: a count larger than the file's records reads no more.
-bool AtEndOfFile(HFILE file) {
-  platform::ReadView* view = platform::ReadViewOf(file);
-  return view == nullptr || (view->next == view->end && !platform::RefillRead(file));
-}
-
-}  // namespace
-
 bool ForEachRecordInFile(HFILE file, int countLimit, const MonthRecordAction& action) {
   const std::int32_t count = std::clamp<std::int32_t>(ReadCountLine(file, countLimit), 0, MaxMonthEntries);
   MonthFileRecord record{};
-  for (std::int32_t i = 0; i < count && !AtEndOfFile(file); ++i) {
+  for (std::int32_t i = 0; i < count && !MonthFileAtEnd(file); ++i) {
     ReadMonthFileRecord(file, record);
     if (!action(record)) return false;
   }
