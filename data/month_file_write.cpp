@@ -26,17 +26,23 @@ bool WriteAll(HFILE file, const char* bytes, std::size_t count) {
   return _lwrite(file, bytes, static_cast<UINT>(count)) == count;
 }
 
-// The six lines of an entry in one write.
-bool WriteCheck(HFILE file, const CheckRec& check) {
-  char line[sizeof(CheckRec) + 12];
-  char* end = PutLine(line, check.Number);
-  end = PutLine(end, check.Date);
-  end = PutLine(end, check.Payee);
-  end = PutLine(end, check.Amount);
-  end = PutLine(end, check.Memo);
-  const char flag[2] = {check.Cancelled ? '1' : '0', 0};
+// The six lines of an entry in one write; a check list record and a record
+// read from a month file have the same fields but their flag.
+template <typename Record, std::size_t FlagSize>
+bool WriteEntry(HFILE file, const Record& entry, const char (&flag)[FlagSize]) {
+  char line[sizeof(Record) + FlagSize + 12];
+  char* end = PutLine(line, entry.Number);
+  end = PutLine(end, entry.Date);
+  end = PutLine(end, entry.Payee);
+  end = PutLine(end, entry.Amount);
+  end = PutLine(end, entry.Memo);
   end = PutLine(end, flag);
   return WriteAll(file, line, static_cast<std::size_t>(end - line));
+}
+
+bool WriteCheck(HFILE file, const CheckRec& check) {
+  const char flag[2] = {check.Cancelled ? '1' : '0', 0};
+  return WriteEntry(file, check, flag);
 }
 
 bool WriteMonth(HFILE file) {
@@ -81,14 +87,7 @@ bool SaveMonthAndAccount(const char* path, HFILE& handle) {
 }
 
 bool WriteMonthFileRecord(HFILE file, const MonthFileRecord& record) {
-  char line[sizeof(MonthFileRecord) + 12];
-  char* end = PutLine(line, record.Number);
-  end = PutLine(end, record.Date);
-  end = PutLine(end, record.Payee);
-  end = PutLine(end, record.Amount);
-  end = PutLine(end, record.Memo);
-  end = PutLine(end, record.Flag);
-  return WriteAll(file, line, static_cast<std::size_t>(end - line));
+  return WriteEntry(file, record, record.Flag);
 }
 
 bool CreateEmptyMonthFiles(const char* base) {
