@@ -57,7 +57,8 @@ struct OpenFile {
 };
 
 std::vector<std::unique_ptr<OpenFile>> Files;  // handle n is Files[n - 1]
-bool FailBeforeRename = false;
+// Commits to let through before one fails just before its rename; -1: none.
+int CommitsBeforeFailure = -1;
 unsigned TempCounter = 0;
 
 OpenFile* FileOf(HFILE handle) {
@@ -127,8 +128,7 @@ bool Commit(OpenFile& f) {
   bool ok = FlushWrites(f) && ::fsync(f.fd) == 0;
   ok = (::close(f.fd) == 0) && ok;
   f.fd = -1;
-  if (ok && FailBeforeRename) {
-    FailBeforeRename = false;
+  if (ok && CommitsBeforeFailure >= 0 && CommitsBeforeFailure-- == 0) {
     ok = false;
   }
   ok = ok && ::rename(f.tempPath.c_str(), f.finalPath.c_str()) == 0;
@@ -253,7 +253,9 @@ const char* ResolvePath(const char* path, char* out, std::size_t outSize) {
   return out;
 }
 
-void FailNextCommitBeforeRename(bool fail) { FailBeforeRename = fail; }
+void FailNextCommitBeforeRename(bool fail) { CommitsBeforeFailure = fail ? 0 : -1; }
+
+void FailCommitBeforeRename(int commitsToLetThrough) { CommitsBeforeFailure = commitsToLetThrough; }
 
 ReadView* ReadViewOf(HFILE handle) {
   OpenFile* f = FileOf(handle);

@@ -49,6 +49,9 @@ const char* ResolvePath(const char* path, char* out, std::size_t outSize);
 // Test hook: when set, the next commit of a created file stops just before
 // its rename, as a crash there would, and fails.
 void FailNextCommitBeforeRename(bool fail);
+// The same for a later commit: the given number of commits go through first
+// (0 is the next commit; a negative number clears the hook).
+void FailCommitBeforeRename(int commitsToLetThrough);
 }  // namespace platform
 
 namespace platform {

@@ -11,6 +11,7 @@
 
 #include "app/qf_app.h"
 #include "data/open_account_state.h"
+#include "platform/files.h"
 #include "tests/search/account_fixture.h"
 
 namespace {
@@ -108,6 +109,24 @@ TEST_F(StartNewYear, ACarryFileThatCannotBeMadeStopsBeforeAnyMonthIsTouched) {
   ChooseMenu(160);
   EXPECT_TRUE(user.Done());
   EXPECT_EQ(fixture::MonthFiles(dir, "home"), before);
+}
+
+// Month 0 that cannot be rewritten once the months are emptied: the carried
+// entries stay in the carry file, so nothing outstanding is lost.
+TEST_F(StartNewYear, AMonthZeroThatCannotBeRewrittenKeepsTheCarryFile) {
+  fixture::WriteAccount(dir, "home", "80000", fixture::ExampleYear());
+  Confirm();
+  user.ChooseFile(dir.File("home.qfn")).ExpectBox("File open or create error!", "Error", IDOK);
+  platform::FailCommitBeforeRename(1 + 13);  // the carry file and the thirteen empty months go through
+  ChooseMenu(160);
+  platform::FailCommitBeforeRename(-1);
+  EXPECT_TRUE(user.Done());
+  ASSERT_TRUE(CarryFileExists(dir.Path()));
+  const std::string carried = fixture::MonthBytes({{"9999", "12/30/25", "Payroll", "50.00", "december", false},
+                                                   {"101", "3/1/26", "Smith", "100.00", "rent", false},
+                                                   {"102", "3/5/26", "SMALL CO", "150.00", "parts", false}});
+  EXPECT_EQ(ReadFileBytes(dir.File("TEMPQFN.DAT")), carried.substr(carried.find('\n') + 1));
+  EXPECT_EQ(fixture::MonthFiles(dir, "home")[0], "0\r\n");  // emptied, not rewritten
 }
 
 TEST_F(StartNewYear, AMissingMonthIsReportedAndTheRestIsCarried) {
