@@ -57,7 +57,8 @@ bool RewriteMonthZero(const char* carryPath, std::int32_t carried) {
   if (from == HFILE_ERROR) return false;
   char monthZero[PathBufferSize];
   MonthFilePath(0, monthZero, sizeof monthZero);
-  DeleteFile(monthZero);
+  // No delete first: the create replaces the emptied month 0 only once the
+  // new one is complete, so a failure leaves the account an empty month 0.
   HFILE to = _lcreat(monthZero, 0);
   if (to == HFILE_ERROR) {
     _lclose(from);
