@@ -1,0 +1,82 @@
+// The pass over an account's month files: months in order, records in file
+// order, a missing month reported once, a short or absurd count never
+// inventing records, and an action that stops the pass.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "data/month_file_pass.h"
+#include "data/open_account_state.h"
+#include "platform/testing/scripted_user.h"
+#include "tests/data/data_test_support.h"
+
+namespace {
+
+std::string Record(const std::string& number) { return number + "\r\nd\r\np\r\n1.00\r\nm\r\n0\r\n"; }
+
+class MonthFilePass : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetGlobals();
+    std::snprintf(AccountPath, sizeof AccountPath, "%s", (dir / "acct.qfn").c_str());
+  }
+  void TearDown() override { ResetGlobals(); }
+  void WriteMonth(int month, const std::string& bytes) {
+    qftest::WriteBytes(dir / ("ACCT" + std::to_string(month) + ".DAT"), bytes);
+  }
+  // The numbers the pass hands over, in order.
+  std::vector<std::string> Numbers(const MonthPassOptions& options, int stopAfter = -1) {
+    std::vector<std::string> seen;
+    ForEachMonthRecord(options, [&](const MonthFileRecord& r) {
+      seen.emplace_back(r.Number);
+      return stopAfter < 0 || static_cast<int>(seen.size()) < stopAfter;
+    });
+    return seen;
+  }
+
+  qftest::TempDir dir;
+};
+
+TEST_F(MonthFilePass, MonthsInOrderAndAMissingOneReportedOnce) {
+  WriteMonth(1, "1\r\n" + Record("11"));
+  WriteMonth(3, "2\r\n" + Record("31") + Record("32"));
+  WriteMonth(2, "0\r\n");
+  platform::test::ScriptedUser user;
+  user.ExpectBox("File open error!", "Error", IDOK);  // month 4 has no file
+  MonthPassOptions options;
+  options.FromMonth = 1;
+  options.ToMonth = 4;
+  EXPECT_EQ(Numbers(options), (std::vector<std::string>{"11", "31", "32"}));
+  EXPECT_TRUE(user.Done());
+}
+
+TEST_F(MonthFilePass, CountsThatDoNotMatchTheFileInventNothing) {
+  const struct {
+    std::string bytes;
+    std::vector<std::string> numbers;
+  } cases[] = {
+      {"5\r\n" + Record("1") + Record("2"), {"1", "2"}},  // count beyond the records
+      {"-3\r\n" + Record("1"), {}},
+      {"x\r\n" + Record("1"), {}},
+      {"99999999\r\n" + Record("1"), {"1"}},
+      {"", {}},
+  };
+  MonthPassOptions options;
+  options.FromMonth = options.ToMonth = 0;
+  for (const auto& c : cases) {
+    WriteMonth(0, c.bytes);
+    EXPECT_EQ(Numbers(options), c.numbers) << c.bytes;
+  }
+}
+
+TEST_F(MonthFilePass, AnActionThatSaysStopEndsThePass) {
+  WriteMonth(0, "2\r\n" + Record("1") + Record("2"));
+  WriteMonth(1, "1\r\n" + Record("3"));
+  MonthPassOptions options;
+  options.ToMonth = 1;
+  EXPECT_EQ(Numbers(options, 1), (std::vector<std::string>{"1"}));
+}
+
+}  // namespace
