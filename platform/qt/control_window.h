@@ -30,6 +30,9 @@ class ControlWindow : public NativeWindow {
   ControlKind Kind() const { return kind_; }
   // Takes the keyboard focus as tabbing or a mnemonic would.
   bool TakesFocus() const;
+  // The control group it belongs to: a WS_GROUP mark in the template starts
+  // the next one. The arrow keys move within a group.
+  int group = 0;
 
  private:
   ControlKind kind_;

@@ -89,13 +89,18 @@ std::unique_ptr<ControlWindow> MakeControl(const ControlTemplate& t, DialogWindo
 
 // Radio buttons between two group marks form one group: selecting one
 // turns the others of the group off.
-void GroupRadioButtons(DialogWindow& window, const DialogTemplate& t) {
-  auto groups = std::make_shared<std::vector<std::pair<int, AutoRadioButton*>>>();
+void NumberGroups(DialogWindow& window, const DialogTemplate& t) {
   int group = 0;
   for (std::size_t i = 0; i < t.controls.size(); ++i) {
     if (t.controls[i].style & WS_GROUP) ++group;
-    if (auto* radio = dynamic_cast<AutoRadioButton*>(window.Controls()[i]->widget.data())) groups->push_back({group, radio});
+    window.Controls()[i]->group = group;
   }
+}
+
+void GroupRadioButtons(DialogWindow& window) {
+  auto groups = std::make_shared<std::vector<std::pair<int, AutoRadioButton*>>>();
+  for (const auto& control : window.Controls())
+    if (auto* radio = dynamic_cast<AutoRadioButton*>(control->widget.data())) groups->push_back({control->group, radio});
   for (auto& [number, radio] : *groups) {
     radio->selected = [groups, number = number](AutoRadioButton* chosen) {
       for (auto& [other, button] : *groups)
@@ -220,7 +225,8 @@ std::unique_ptr<DialogWindow> BuildDialogWindow(Dialog& dialog, const DialogTemp
   for (const auto& control : window->Controls())
     if (control->Kind() == ControlKind::GroupBox) control->widget->lower();
   WidenToFitTexts(*window);
-  GroupRadioButtons(*window, t);
+  NumberGroups(*window, t);
+  GroupRadioButtons(*window);
   SetTabOrder(*window);
   SetMnemonicTargets(*window);
   FocusFirstTabStop(*window, t);

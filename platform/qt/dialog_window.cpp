@@ -1,5 +1,6 @@
 #include "platform/qt/dialog_window.h"
 
+#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QKeyEvent>
 
@@ -11,12 +12,42 @@ DialogWidget::DialogWidget(QWidget* parent, DialogWindow* window) : QDialog(pare
 
 void DialogWidget::reject() { window_->ControlClicked(IDCANCEL); }
 
+namespace {
+
+// 1 for Down and Right, -1 for Up and Left, 0 for any other key.
+int ArrowStep(const QKeyEvent* event) {
+  if (event->modifiers() & ~Qt::KeypadModifier) return 0;
+  switch (event->key()) {
+    case Qt::Key_Down:
+    case Qt::Key_Right: return 1;
+    case Qt::Key_Up:
+    case Qt::Key_Left: return -1;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+// Buttons would move an arrow key along the tab order themselves; the
+// dialog moves it within the group instead. Edits keep their arrow keys.
+bool DialogWidget::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && qobject_cast<QAbstractButton*>(watched)) {
+    if (int step = ArrowStep(static_cast<QKeyEvent*>(event))) {
+      window_->MoveInGroup(step);
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
 void DialogWidget::keyPressEvent(QKeyEvent* event) {
   bool plain = !(event->modifiers() & ~Qt::KeypadModifier);
   if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
     window_->PressEnter();
   } else if (plain && event->key() == Qt::Key_Escape) {
     window_->ControlClicked(IDCANCEL);
+  } else if (int step = ArrowStep(event)) {
+    window_->MoveInGroup(step);
   } else {
     QWidget::keyPressEvent(event);
     return;
@@ -57,7 +88,10 @@ QString DialogWindow::Text() const { return widget_ ? widget_->windowTitle() : Q
 
 Dialog& DialogWindow::Object() const { return *static_cast<Dialog*>(object); }
 
-void DialogWindow::AddControl(std::unique_ptr<ControlWindow> control) { controls_.push_back(std::move(control)); }
+void DialogWindow::AddControl(std::unique_ptr<ControlWindow> control) {
+  if (qobject_cast<QAbstractButton*>(control->widget.data())) control->widget->installEventFilter(widget_.data());
+  controls_.push_back(std::move(control));
+}
 
 ControlWindow* DialogWindow::FindControl(int id) const {
   for (const auto& control : controls_)
@@ -90,6 +124,23 @@ void DialogWindow::PressEnter() {
     return;
   }
   if (button->Button() && button->Button()->isEnabled()) button->Button()->click();
+}
+
+void DialogWindow::MoveInGroup(int step) {
+  const int count = static_cast<int>(controls_.size());
+  // The dialog's own focus widget: the focus it has, or will have once active.
+  const QWidget* focused = widget_ ? widget_->focusWidget() : nullptr;
+  int at = 0;
+  while (at < count && controls_[at]->widget.data() != focused) ++at;
+  if (at == count) return;
+  const int group = controls_[at]->group;
+  for (int i = (at + step + count) % count; i != at; i = (i + step + count) % count) {
+    ControlWindow& next = *controls_[i];
+    if (next.group != group || !next.TakesFocus() || !next.widget->isVisible()) continue;
+    next.widget->setFocus(Qt::TabFocusReason);
+    if (auto* radio = dynamic_cast<AutoRadioButton*>(next.widget.data()); radio && !radio->isChecked()) radio->click();
+    return;
+  }
 }
 
 void DialogWindow::End(int result) {

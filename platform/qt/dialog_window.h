@@ -4,7 +4,7 @@
 // button calls the dialog's bound handler for its id, or Ok()/Cancel() for
 // 1 and 2; Enter presses the default push button (control 1 when there is
 // none; nothing when it is disabled); Esc and the window's Close act as a
-// click on control 2. Internal to the platform; made by the dialog builder
+// click on control 2; the arrow keys move within a control group. Internal to the platform; made by the dialog builder
 // and destroyed at the end of the modal run.
 //
 // Does not: run the modal loop (the user interface does), or own the
@@ -29,6 +29,7 @@ class DialogWidget : public QDialog {
  public:
   DialogWidget(QWidget* parent, DialogWindow* window);
   void reject() override;  // Qt's own ways of cancelling a dialog
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -56,6 +57,10 @@ class DialogWindow : public NativeWindow {
   // A click on control id: its bound handler, else Ok() for 1, Cancel() for 2.
   void ControlClicked(int id);
   void PressEnter();
+  // An arrow key: the focus moves to the next (step 1) or previous (-1)
+  // control of the focused control's group that can take it, round the
+  // group; an automatic radio button reached this way is selected.
+  void MoveInGroup(int step);
   // Ends the modal run with result (from Dialog::EndDialog).
   void End(int result);
   bool Ending() const { return ending_; }

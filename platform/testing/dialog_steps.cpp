@@ -45,6 +45,11 @@ void SendCharacterCode(QWidget* target, int code) {
   }
 }
 
+void SendArrow(QWidget* target, ArrowKey key) {
+  static const Qt::Key keys[] = {Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right};
+  SendKey(target, keys[static_cast<int>(key)], QString());
+}
+
 // Clicks into the control: it takes the focus, the caret at the end.
 bool ClickInto(ControlWindow& control) {
   if (!control.widget->isEnabled()) return false;
@@ -121,6 +126,7 @@ void RunDialogStep(DialogWindow& window, int resourceId, const DialogStep& step)
     case DialogStep::Enter: SendCharacterCode(FocusTarget(window), 13); break;
     case DialogStep::Escape: SendCharacterCode(FocusTarget(window), 27); break;
     case DialogStep::Key: SendCharacterCode(FocusTarget(window), step.key); break;
+    case DialogStep::Arrow: SendArrow(FocusTarget(window), static_cast<ArrowKey>(step.key)); break;
     case DialogStep::Close: CloseRequest(window); break;
     case DialogStep::Inspect:
       if (step.inspect) step.inspect(DialogView{resourceId, ToAnsi(window.Text()), &window});

@@ -79,6 +79,7 @@ DialogStep PressEscape() { return {DialogStep::Escape, 0, {}, {}, 0}; }
 DialogStep CloseBox() { return {DialogStep::Close, 0, {}, {}, 0}; }
 DialogStep Look(std::function<void(const DialogView&)> check) { return {DialogStep::Inspect, 0, {}, std::move(check), 0}; }
 DialogStep PressKey(int key) { return {DialogStep::Key, 0, {}, {}, key}; }
+DialogStep PressArrow(ArrowKey key) { return {DialogStep::Arrow, 0, {}, {}, static_cast<int>(key)}; }
 DialogStep PutText(int id, std::string utf8) { return {DialogStep::SetText, id, std::move(utf8), {}, 0}; }
 
 }  // namespace platform::test

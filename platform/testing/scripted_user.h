@@ -40,7 +40,7 @@ struct DialogView {
 };
 
 struct DialogStep {
-  enum Kind { Type, Clear, SetText, Check, Uncheck, Click, Enter, Escape, Close, Inspect, Key } kind;
+  enum Kind { Type, Clear, SetText, Check, Uncheck, Click, Enter, Escape, Close, Inspect, Key, Arrow } kind;
   int id = 0;
   std::string text;  // UTF-8 for Type and SetText, as a person types it
   std::function<void(const DialogView&)> inspect;
@@ -64,6 +64,9 @@ DialogStep Look(std::function<void(const DialogView&)> check);
 // A character code sent to the focused control: 13 Enter, 27 Esc, 8
 // Backspace, 9 Tab, else the character.
 DialogStep PressKey(int key);
+// An arrow key sent to the focused control.
+enum class ArrowKey { Up, Down, Left, Right };
+DialogStep PressArrow(ArrowKey key);
 // Sets a control's text as the program would (no typing rules apply).
 DialogStep PutText(int id, std::string utf8);
 

@@ -88,3 +88,43 @@ TEST(DialogEnter, WithoutButtonsEnterIsOkAndEscapeCancel) {
 }
 
 }  // namespace
+
+// The arrow keys move the focus round the focused control's group, and an
+// automatic radio button they reach is selected; a WS_GROUP mark ends the
+// group.
+TEST(DialogArrows, MoveRoundTheGroupAndSelectRadioButtons) {
+  constexpr int ArrowsId = 9060;
+  RegisterDialogResource(ArrowsId, DialogTemplate{"Arrows", 0, 0, 100, 80, WS_POPUP | WS_CAPTION,
+                                                  {{1, ControlKind::DefPushButton, "OK", 5, 60, 40, 14, WS_TABSTOP},
+                                                   {201, ControlKind::AutoRadioButton, "A", 5, 5, 40, 12, 0},
+                                                   {202, ControlKind::AutoRadioButton, "B", 5, 20, 40, 12, 0},
+                                                   {203, ControlKind::AutoRadioButton, "C", 5, 35, 40, 12, 0},
+                                                   {2, ControlKind::PushButton, "Cancel", 50, 60, 40, 14,
+                                                    WS_TABSTOP | WS_GROUP}}});
+  struct Expect {
+    int focused;
+    int checked;  // the one radio button on, 0 for none
+  };
+  std::vector<Expect> seen;
+  auto note = [&seen](const DialogView& v) {
+    Expect e{0, 0};
+    for (int id : {1, 201, 202, 203, 2})
+      if (v.Focused(id)) e.focused = id;
+    for (int id : {201, 202, 203})
+      if (v.Checked(id)) e.checked = id;
+    seen.push_back(e);
+  };
+  ScriptedUser user;
+  user.InDialog(ArrowsId, {Look(note), PressArrow(ArrowKey::Down), Look(note), PressArrow(ArrowKey::Right), Look(note),
+                           PressArrow(ArrowKey::Up), PressArrow(ArrowKey::Up), Look(note), PressArrow(ArrowKey::Left),
+                           Look(note), PressArrow(ArrowKey::Down), Look(note), PressEscape()});
+  Dialog dialog(nullptr, ArrowsId);
+  EXPECT_EQ(platform::CurrentUserInterface().RunDialog(dialog), IDCANCEL);
+  const std::vector<std::pair<int, int>> expected = {
+      {1, 0}, {201, 201}, {202, 202}, {1, 201}, {203, 203}, {1, 203}};
+  ASSERT_EQ(seen.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(seen[i].focused, expected[i].first) << i;
+    EXPECT_EQ(seen[i].checked, expected[i].second) << i;
+  }
+}
