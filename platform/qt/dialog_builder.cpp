@@ -1,5 +1,6 @@
 #include "platform/qt/dialog_builder.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -54,6 +55,9 @@ std::unique_ptr<ControlWindow> MakeEdit(const ControlTemplate& t, DialogWindow& 
   edit->setFocusPolicy(FocusFor(t));
   auto control = std::make_unique<EditWindow>(edit, &window, t.id);
   control->Validator()->SetWidthInChars(WidthInChars(t, DialogUnitsToPixelsX(t.cx, base), base));
+  // A refused keystroke (the field is full, or the character is one the
+  // system's text cannot hold) is not silent.
+  QObject::connect(edit, &QLineEdit::inputRejected, edit, [] { QApplication::beep(); });
   return control;
 }
 
