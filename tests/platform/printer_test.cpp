@@ -7,13 +7,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 #include "platform/gdi.h"
 #include "platform/services.h"
+#include "tests/support/pdf_pages.h"
 
 namespace {
 
@@ -23,42 +23,21 @@ constexpr double kDpi = 300;
 constexpr int kLetterWidthPx = 2550;  // 8.5 in
 constexpr int kLetterHeightPx = 3300;  // 11 in
 
-std::string Output(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = ::popen(command.c_str(), "r")) {
-    char chunk[4096];
-    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;) out.append(chunk, n);
-    ::pclose(pipe);
-  }
-  return out;
-}
-
-// One line of pdfinfo's answer, such as "Pages" or "Title".
-std::string Info(const std::string& pdf, const std::string& field) {
-  const std::string info = Output("pdfinfo '" + pdf + "' 2>/dev/null");
-  std::smatch m;
-  if (!std::regex_search(info, m, std::regex("(^|\n)" + field + ":\\s*([^\n]*)"))) return {};
-  return m[2];
-}
-
+// A word of the document with its page, counting from 1.
 struct Word {
   int page;
-  double xMin, yMin;
+  double x, y;
   std::string text;
 };
 
-std::vector<Word> Words(const std::string& pdf) {
-  const std::string html = Output("pdftotext -bbox '" + pdf + "' - 2>/dev/null");
-  std::vector<Word> words;
+std::vector<Word> Words(const std::string& path) {
+  std::vector<Word> all;
   int page = 0;
-  const std::regex token(R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)"[^>]*>([^<]*)</word>)re");
-  for (auto it = std::sregex_iterator(html.begin(), html.end(), token); it != std::sregex_iterator(); ++it) {
-    if ((*it)[0].str() == "<page ")
-      ++page;
-    else
-      words.push_back({page, std::stod((*it)[1]), std::stod((*it)[2]), (*it)[3]});
+  for (const auto& words : pdf::Words(path)) {
+    ++page;
+    for (const pdf::Word& w : words) all.push_back({page, w.x, w.y, w.text});
   }
-  return words;
+  return all;
 }
 
 const Word* Find(const std::vector<Word>& words, const std::string& text) {
@@ -104,8 +83,8 @@ TEST_F(PrinterTest, PdfDocumentHasTheTitleThePagesAndTheTextsAtTheirPositions) {
   EXPECT_GT(Escape(dc, ENDDOC, 0, nullptr, nullptr), 0);
   EXPECT_TRUE(DeleteDC(dc));
 
-  EXPECT_EQ(Info(Pdf(), "Title"), "Checks");
-  EXPECT_EQ(Info(Pdf(), "Pages"), "2");
+  EXPECT_EQ(pdf::Info(Pdf(), "Title"), "Checks");
+  EXPECT_EQ(pdf::Info(Pdf(), "Pages"), "2");
   const std::vector<Word> words = Words(Pdf());
   const Word* num = Find(words, "NUM");
   const Word* payee = Find(words, "PAYEE");
@@ -113,16 +92,16 @@ TEST_F(PrinterTest, PdfDocumentHasTheTitleThePagesAndTheTextsAtTheirPositions) {
   const Word* second = Find(words, "1002");
   ASSERT_TRUE(num && payee && first && second);
   const auto points = [](double px) { return px * 72 / kDpi; };
-  EXPECT_NEAR(first->xMin, points(margin + 10), 0.5);
-  EXPECT_NEAR(num->xMin, points(margin + 10 + 2 * tm.tmAveCharWidth), 0.5);
+  EXPECT_NEAR(first->x, points(margin + 10), 0.5);
+  EXPECT_NEAR(num->x, points(margin + 10 + 2 * tm.tmAveCharWidth), 0.5);
   // Fixed pitch: PAYEE starts four character cells after NUM.
-  EXPECT_NEAR(payee->xMin - num->xMin, points(4 * tm.tmAveCharWidth), 0.5);
-  EXPECT_NEAR(first->yMin - num->yMin, points(2 * pitch - 1), 0.5);
-  EXPECT_NEAR(num->yMin, points(margin + 1), 2.0);
+  EXPECT_NEAR(payee->x - num->x, points(4 * tm.tmAveCharWidth), 0.5);
+  EXPECT_NEAR(first->y - num->y, points(2 * pitch - 1), 0.5);
+  EXPECT_NEAR(num->y, points(margin + 1), 2.0);
   EXPECT_EQ(num->page, 1);
   EXPECT_EQ(first->page, 1);
   EXPECT_EQ(second->page, 2);
-  EXPECT_NEAR(second->yMin, first->yMin, 0.5);
+  EXPECT_NEAR(second->y, first->y, 0.5);
 }
 
 TEST_F(PrinterTest, PrinterFontIsFixedPitchTenPoint) {
@@ -161,7 +140,7 @@ TEST_P(PageCountTest, EachNewFrameEjectsOnePageAndEndDocAddsNone) {
   }
   EXPECT_GT(Escape(dc, ENDDOC, 0, nullptr, nullptr), 0);
   DeleteDC(dc);
-  EXPECT_EQ(Info(Pdf(), "Pages"), std::to_string(GetParam().pages));
+  EXPECT_EQ(pdf::Info(Pdf(), "Pages"), std::to_string(GetParam().pages));
 }
 
 INSTANTIATE_TEST_SUITE_P(PrinterSteps, PageCountTest,
@@ -176,7 +155,7 @@ TEST_F(PrinterTest, DeleteDcFinishesAnOpenDocument) {
   ASSERT_GT(Escape(dc, STARTDOC, 6, "Checks", nullptr), 0);
   Print(dc, 10, 1, "unfinished");
   EXPECT_TRUE(DeleteDC(dc));
-  EXPECT_EQ(Info(Pdf(), "Pages"), "1");
+  EXPECT_EQ(pdf::Info(Pdf(), "Pages"), "1");
   EXPECT_NE(Find(Words(Pdf()), "unfinished"), nullptr);
 }
 
@@ -240,8 +219,8 @@ TEST_F(PrinterTest, ProfileDeviceEntryNamesThePdfFile) {
   Escape(dc, NEWFRAME, 0, nullptr, nullptr);
   Escape(dc, ENDDOC, 0, nullptr, nullptr);
   DeleteDC(dc);
-  EXPECT_EQ(Info(Pdf(), "Title"), "Checks");
-  EXPECT_EQ(Info(Pdf(), "Pages"), "1");
+  EXPECT_EQ(pdf::Info(Pdf(), "Title"), "Checks");
+  EXPECT_EQ(pdf::Info(Pdf(), "Pages"), "1");
   EXPECT_NE(Find(Words(Pdf()), "heading"), nullptr);
 }
 

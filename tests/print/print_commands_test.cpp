@@ -11,7 +11,7 @@
 #include "app/qf_app.h"
 #include "data/check_list.h"
 #include "data/open_account_state.h"
-#include "tests/print/pdf_pages.h"
+#include "tests/support/pdf_pages.h"
 #include "tests/search/account_fixture.h"
 
 namespace {

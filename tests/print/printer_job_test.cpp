@@ -12,7 +12,7 @@
 #include "platform/testing/scripted_user.h"
 #include "print/print_lines.h"
 #include "print/printer_job.h"
-#include "tests/print/pdf_pages.h"
+#include "tests/support/pdf_pages.h"
 
 namespace {
 

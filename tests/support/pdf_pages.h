@@ -1,6 +1,7 @@
-// Reads a printed PDF back for the print tests: its title (pdfinfo) and its
-// pages as text lines rebuilt at their character columns (pdftotext -bbox),
-// with each line's top in points. Header-only.
+// Reads a printed PDF back for the printer and print tests: fields of
+// pdfinfo (Title, Pages), the words of each page with their positions in
+// points (pdftotext -bbox), and the pages as text lines rebuilt at their
+// character columns. Header-only.
 #pragma once
 
 #include <algorithm>
@@ -34,11 +35,14 @@ inline std::string RunCommand(const std::string& command) {
   return out;
 }
 
-inline std::string Title(const std::string& path) {
+// One field of pdfinfo's answer, such as "Title" or "Pages".
+inline std::string Info(const std::string& path, const std::string& field) {
   std::smatch m;
   const std::string info = RunCommand("pdfinfo '" + path + "' 2>/dev/null");
-  return std::regex_search(info, m, std::regex("Title:\\s*([^\\n]*)")) ? m[1].str() : std::string();
+  return std::regex_search(info, m, std::regex("(^|\\n)" + field + ":\\s*([^\\n]*)")) ? m[2].str() : std::string();
 }
+
+inline std::string Title(const std::string& path) { return Info(path, "Title"); }
 
 inline std::string Unescape(std::string s) {
   const std::pair<const char*, const char*> entities[] = {{"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&amp;", "&"}};
