@@ -32,6 +32,12 @@ const char* CompletionOf(const char* text, std::size_t length) {
 
 }  // namespace
 
+bool OnlyDigitsAndPoints(const char* text) {
+  for (; *text != 0; ++text)
+    if ((*text < '0' || *text > '9') && *text != '.') return false;
+  return true;
+}
+
 void RemovePoints(char* text) {
   char* out = text;
   for (const char* in = text; *in != 0; ++in) {

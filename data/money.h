@@ -10,6 +10,10 @@
 #include <cstddef>
 #include <cstdint>
 
+// True when every character of the text is a digit 0 to 9 or a point (no
+// sign, blank, comma or currency sign); an empty text passes, callers that
+// need one test for it.
+bool OnlyDigitsAndPoints(const char* text);
 // Removes every '.' in place.
 void RemovePoints(char* text);
 // Each character counts its code minus 48 at its decimal place: the decimal

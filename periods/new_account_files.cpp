@@ -11,13 +11,6 @@
 
 namespace {
 
-bool OnlyDigitsAndPoints(const char* text) {
-  for (; *text != 0; ++text) {
-    if ((*text < '0' || *text > '9') && *text != '.') return false;
-  }
-  return true;
-}
-
 bool WriteLine(HFILE file, const char* text) {
   const UINT length = static_cast<UINT>(std::strlen(text));
   return _lwrite(file, text, length) == length && _lwrite(file, "\r\n", 2) == 2;

@@ -4,13 +4,7 @@
 #include "data/open_account_state.h"
 #include "platform/services.h"
 
-bool ValidateEndingBalance(const char* text) {
-  if (text[0] == 0) return false;
-  for (const char* c = text; *c != 0; ++c) {
-    if ((*c < '0' || *c > '9') && *c != '.') return false;
-  }
-  return true;
-}
+bool ValidateEndingBalance(const char* text) { return text[0] != 0 && OnlyDigitsAndPoints(text); }
 
 ReconcileDialog::ReconcileDialog(Window* parent)
     : Dialog(parent, 140), EndingBalanceEdit(new Edit(this, 100, sizeof ReconcileData.EndingBalance)) {}

@@ -2,7 +2,6 @@
 #include "register/check_entry_steps.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -32,12 +31,6 @@ std::int32_t Minus(std::int32_t a, std::int32_t b) {
 
 std::int32_t Booked(bool deposit, std::int32_t cents) { return deposit ? cents : Minus(0, cents); }
 
-bool AmountCharacters(const char* amount) {
-  for (const char* c = amount; *c; ++c)
-    if (!std::isdigit(static_cast<unsigned char>(*c)) && *c != '.') return false;
-  return true;
-}
-
 }  // namespace
 
 void CopyAddressLines() {
@@ -57,7 +50,7 @@ void CopyCheckToEntry(const CheckRec& check) {
 
 bool ValidateEntry() {
   const CheckEntryRecord& e = CheckEntryData;
-  return e.Number[0] && e.Date[0] && e.Payee[0] && e.Amount[0] && AmountCharacters(e.Amount);
+  return e.Number[0] && e.Date[0] && e.Payee[0] && e.Amount[0] && OnlyDigitsAndPoints(e.Amount);
 }
 
 bool EntryFits() { return ValidateEntry() && CompletedLength(CheckEntryData.Amount) <= AmountLimit; }

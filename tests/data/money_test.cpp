@@ -29,6 +29,13 @@ TEST(Money, RemovePoints) {
   }
 }
 
+TEST(Money, OnlyDigitsAndPointsRefusesSignsBlanksCommasAndCurrency) {
+  const std::pair<const char*, bool> cases[] = {{"250", true},    {"1.2.3", true}, {".", true},   {"", true},
+                                                {"-5", false},    {"5,00", false}, {"$5", false}, {"12 ", false},
+                                                {"1e3", false},   {"\xE9", false}};
+  for (const auto& [text, expected] : cases) EXPECT_EQ(OnlyDigitsAndPoints(text), expected) << text;
+}
+
 TEST(Money, DigitsToNumberCountsEveryCharacterAtItsPlace) {
   const NumberCase cases[] = {
       {"0", 0},          {"007", 7},     {"", 0},          {"1A", 27},
