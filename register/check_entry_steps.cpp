@@ -31,6 +31,16 @@ std::int32_t Minus(std::int32_t a, std::int32_t b) {
 
 std::int32_t Booked(bool deposit, std::int32_t cents) { return deposit ? cents : Minus(0, cents); }
 
+// The five texts of a check list record or of a month file record.
+template <typename Entry>
+void CopyTextsToEntry(const Entry& entry) {
+  CopyText(CheckEntryData.Number, entry.Number);
+  CopyText(CheckEntryData.Date, entry.Date);
+  CopyText(CheckEntryData.Payee, entry.Payee);
+  CopyText(CheckEntryData.Amount, entry.Amount);
+  CopyText(CheckEntryData.Memo, entry.Memo);
+}
+
 }  // namespace
 
 void CopyAddressLines() {
@@ -40,12 +50,13 @@ void CopyAddressLines() {
 }
 
 void CopyCheckToEntry(const CheckRec& check) {
-  CopyText(CheckEntryData.Number, check.Number);
-  CopyText(CheckEntryData.Date, check.Date);
-  CopyText(CheckEntryData.Payee, check.Payee);
-  CopyText(CheckEntryData.Amount, check.Amount);
-  CopyText(CheckEntryData.Memo, check.Memo);
+  CopyTextsToEntry(check);
   CheckEntryData.Cancelled = check.Cancelled ? 1 : 0;
+}
+
+void CopyMatchToEntry(const MonthFileRecord& record) {
+  CopyTextsToEntry(record);
+  CheckEntryData.Cancelled = static_cast<WORD>(WholeNumber(record.Flag));
 }
 
 bool ValidateEntry() {

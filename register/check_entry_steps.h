@@ -8,11 +8,15 @@
 #include <cstdint>
 
 #include "data/check_list.h"
+#include "data/month_file.h"
 
 // The address lines into the record, each cut to 40 characters.
 void CopyAddressLines();
 // An entry's five texts and its mark into the record, each cut to its field.
 void CopyCheckToEntry(const CheckRec& check);
+// The same for a record read from a month file (a search match): its
+// cancelled flag line read as a whole number gives the mark.
+void CopyMatchToEntry(const MonthFileRecord& record);
 
 // Number, date, payee and amount given, and the amount only digits and
 // points. The memo may be empty.
