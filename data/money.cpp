@@ -32,6 +32,14 @@ const char* CompletionOf(const char* text, std::size_t length) {
 
 }  // namespace
 
+std::int32_t CentsPlus(std::int32_t a, std::int32_t b) {
+  return Wrap(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+}
+
+std::int32_t CentsMinus(std::int32_t a, std::int32_t b) {
+  return Wrap(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
+}
+
 bool OnlyDigitsAndPoints(const char* text) {
   for (; *text != 0; ++text)
     if ((*text < '0' || *text > '9') && *text != '.') return false;

@@ -14,6 +14,10 @@
 // sign, blank, comma or currency sign); an empty text passes, callers that
 // need one test for it.
 bool OnlyDigitsAndPoints(const char* text);
+// Sums and differences of cents as 32-bit two's complement, wrapping
+// instead of overflowing (defined behaviour whatever the figures).
+std::int32_t CentsPlus(std::int32_t a, std::int32_t b);
+std::int32_t CentsMinus(std::int32_t a, std::int32_t b);
 // Removes every '.' in place.
 void RemovePoints(char* text);
 // Each character counts its code minus 48 at its decimal place: the decimal

@@ -4,18 +4,10 @@
 #include <cstring>
 
 #include "app/qf_app.h"
+#include "data/money.h"
 #include "data/open_account_state.h"
 
 namespace {
-
-// Two's complement subtraction and addition without signed overflow.
-std::int32_t Wrap(std::uint32_t v) { return static_cast<std::int32_t>(v); }
-std::int32_t Minus(std::int32_t a, std::int32_t b) {
-  return Wrap(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
-}
-std::int32_t Plus(std::int32_t a, std::int32_t b) {
-  return Wrap(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
-}
 
 void ShowFigure(HWND dialog, int id, std::int32_t cents) {
   char text[ReportAmountSize];
@@ -41,15 +33,15 @@ ReconcileReportDialog::ReconcileReportDialog(Window* parent, std::int32_t ending
 
 void ReconcileReportDialog::SetupWindow() {
   Dialog::SetupWindow();
-  const std::int32_t subtotal = Minus(EndingBalance, OutstandingChecks);
-  const std::int32_t shouldBe = Plus(subtotal, OutstandingDeposits);
+  const std::int32_t subtotal = CentsMinus(EndingBalance, OutstandingChecks);
+  const std::int32_t shouldBe = CentsPlus(subtotal, OutstandingDeposits);
   ShowFigure(HWindow, 100, EndingBalance);
   ShowFigure(HWindow, 110, OutstandingChecks);
   ShowFigure(HWindow, 120, subtotal);
   ShowFigure(HWindow, 130, OutstandingDeposits);
   ShowFigure(HWindow, 140, shouldBe);
   ShowFigure(HWindow, 150, Balance);
-  ShowFigure(HWindow, 160, Minus(shouldBe, Balance));
+  ShowFigure(HWindow, 160, CentsMinus(shouldBe, Balance));
 }
 
 void ShowReconcileReport(std::int32_t endingBalance, std::int32_t outstandingChecks,

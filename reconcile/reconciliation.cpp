@@ -10,15 +10,6 @@
 #include "reconcile/reconcile_report.h"
 #include "data/month_file_pass.h"
 
-namespace {
-
-// Two's complement addition without signed overflow.
-std::int32_t AddCents(std::int32_t sum, std::int32_t cents) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(sum) + static_cast<std::uint32_t>(cents));
-}
-
-}  // namespace
-
 OutstandingTotals SumOutstanding(HWND owner) {
   OutstandingTotals totals;
   MonthPassOptions options;
@@ -26,7 +17,7 @@ OutstandingTotals SumOutstanding(HWND owner) {
   ForEachMonthRecord(options, [&](const MonthFileRecord& record) {
     if (record.Flag[0] != '0') return true;
     std::int32_t& sum = IsDeposit(record.Number) ? totals.Deposits : totals.Checks;
-    sum = AddCents(sum, AmountToCents(record.Amount));
+    sum = CentsPlus(sum, AmountToCents(record.Amount));
     return true;
   });
   return totals;

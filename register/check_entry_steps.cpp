@@ -20,16 +20,8 @@ void CopyText(char (&dst)[N], const char (&src)[M]) {
   std::memset(dst + length, 0, N - length);
 }
 
-// Balance moves in plain 32-bit arithmetic that wraps instead of
-// overflowing.
-std::int32_t Plus(std::int32_t a, std::int32_t b) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
-}
-std::int32_t Minus(std::int32_t a, std::int32_t b) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
-}
-
-std::int32_t Booked(bool deposit, std::int32_t cents) { return deposit ? cents : Minus(0, cents); }
+// What an entry does to Balance: a deposit adds its cents, a check takes them off.
+std::int32_t Booked(bool deposit, std::int32_t cents) { return deposit ? cents : CentsMinus(0, cents); }
 
 // The five texts of a check list record or of a month file record.
 template <typename Entry>
@@ -80,7 +72,7 @@ bool AddNewEntry() {
   CopyText(check->Memo, CheckEntryData.Memo);
   check->Cancelled = CheckEntryData.Cancelled == 1;
   AppendCheck(check);
-  Balance = Plus(Balance, Booked(IsDeposit(check->Number), AmountToCents(check->Amount)));
+  Balance = CentsPlus(Balance, Booked(IsDeposit(check->Number), AmountToCents(check->Amount)));
   return true;
 }
 
@@ -94,7 +86,7 @@ void ApplyEdit(bool oldWasDeposit, std::int32_t oldCents) {
   CopyText(check.Memo, CheckEntryData.Memo);
   check.Cancelled = CheckEntryData.Cancelled == 1;
   std::int32_t newCents = AmountToCents(check.Amount);
-  Balance = Plus(Minus(Balance, Booked(oldWasDeposit, oldCents)), Booked(IsDeposit(check.Number), newCents));
+  Balance = CentsPlus(CentsMinus(Balance, Booked(oldWasDeposit, oldCents)), Booked(IsDeposit(check.Number), newCents));
 }
 
 void ProposeNextNumber() {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include <climits>
 #include <cstring>
 #include <string>
@@ -34,6 +36,14 @@ TEST(Money, OnlyDigitsAndPointsRefusesSignsBlanksCommasAndCurrency) {
                                                 {"-5", false},    {"5,00", false}, {"$5", false}, {"12 ", false},
                                                 {"1e3", false},   {"\xE9", false}};
   for (const auto& [text, expected] : cases) EXPECT_EQ(OnlyDigitsAndPoints(text), expected) << text;
+}
+
+TEST(Money, CentsSumsWrapInsteadOfOverflowing) {
+  EXPECT_EQ(CentsPlus(1250, -50), 1200);
+  EXPECT_EQ(CentsMinus(100, 250), -150);
+  EXPECT_EQ(CentsPlus(INT32_MAX, 1), INT32_MIN);
+  EXPECT_EQ(CentsMinus(INT32_MIN, 1), INT32_MAX);
+  EXPECT_EQ(CentsMinus(0, INT32_MIN), INT32_MIN);
 }
 
 TEST(Money, DigitsToNumberCountsEveryCharacterAtItsPlace) {
