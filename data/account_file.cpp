@@ -26,11 +26,15 @@ bool ReadAccountFile(HWND owner) {
   return true;
 }
 
+std::size_t AccountDirectoryLength() {
+  std::size_t length = 0;
+  for (std::size_t i = 0; AccountPath[i] != 0; ++i)
+    if (AccountPath[i] == '/' || AccountPath[i] == '\\') length = i + 1;
+  return length;
+}
+
 void AccountBaseFromPath() {
-  const char* start = AccountPath;
-  for (const char* p = AccountPath; *p != 0; ++p) {
-    if (*p == '/' || *p == '\\') start = p + 1;
-  }
+  const char* start = AccountPath + AccountDirectoryLength();
   const char* point = std::strchr(start, '.');
   const std::size_t length = point ? static_cast<std::size_t>(point - start) : std::strlen(start);
   const std::size_t kept = std::min(length, sizeof AccountBase - 1);
@@ -38,10 +42,24 @@ void AccountBaseFromPath() {
   AccountBase[kept] = 0;
 }
 
-void MonthFilePath(int month, char* out, std::size_t outSize, const char* extension) {
+namespace {
+
+// AccountPath without its last four characters, then suffix; an empty name
+// when it does not fit (no cut name that could meet another file).
+void FromStem(char* out, std::size_t outSize, const char* suffix) {
   if (outSize == 0) return;
   const std::size_t length = strnlen(AccountPath, sizeof AccountPath);
   const int stem = static_cast<int>(length >= 4 ? length - 4 : 0);
-  const int written = std::snprintf(out, outSize, "%.*s%d%s", stem, AccountPath, month, extension);
-  if (written < 0 || static_cast<std::size_t>(written) >= outSize) out[0] = 0;  // no cut name that could meet another file
+  const int written = std::snprintf(out, outSize, "%.*s%s", stem, AccountPath, suffix);
+  if (written < 0 || static_cast<std::size_t>(written) >= outSize) out[0] = 0;
+}
+
+}  // namespace
+
+void MonthFilePrefix(char* out, std::size_t outSize) { FromStem(out, outSize, ""); }
+
+void MonthFilePath(int month, char* out, std::size_t outSize, const char* extension) {
+  char suffix[32];
+  std::snprintf(suffix, sizeof suffix, "%d%s", month, extension);
+  FromStem(out, outSize, suffix);
 }

@@ -24,6 +24,12 @@ bool ReadAccountFile(HWND owner);
 // AccountBase from AccountPath: after the last '/' or '\\', up to the first
 // '.', cut to AccountBase's room.
 void AccountBaseFromPath();
+// The characters of AccountPath up to and including its last '/' or '\\':
+// the account's directory (0 for a bare name).
+std::size_t AccountDirectoryLength();
+// AccountPath without its last four characters (the extension with its
+// point): the start of every month file's name. Empty when it does not fit.
+void MonthFilePrefix(char* out, std::size_t outSize);
 // Month n's file: AccountPath without its last four characters, then n and
 // extension (".DAT", or ".dat" for the month opened as current).
 void MonthFilePath(int month, char* out, std::size_t outSize, const char* extension = ".DAT");

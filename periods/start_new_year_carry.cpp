@@ -14,13 +14,6 @@ namespace {
 
 constexpr char CarryFileName[] = "TEMPQFN.DAT";
 
-// AccountPath without its extension: the prefix of its month files' names.
-void MonthFilePrefix(char* out, std::size_t size) {
-  const std::size_t length = std::strlen(AccountPath);
-  const std::size_t kept = length >= 4 ? length - 4 : 0;
-  std::snprintf(out, size, "%.*s", static_cast<int>(kept), AccountPath);
-}
-
 // Gathers the outstanding entries into the carry file; false when that file
 // could not be written completely (no month file has been touched).
 bool GatherOutstanding(const char* carryPath, HWND owner, std::int32_t& carried) {
@@ -80,11 +73,7 @@ bool MakeNewYear(const char* carryPath, std::int32_t carried) {
 }  // namespace
 
 void CarryFilePath(char* out, std::size_t size) {
-  const char* slash = std::strrchr(AccountPath, '/');
-  const char* backslash = std::strrchr(AccountPath, '\\');
-  if (backslash != nullptr && (slash == nullptr || backslash > slash)) slash = backslash;
-  const int directory = slash == nullptr ? 0 : static_cast<int>(slash - AccountPath + 1);
-  std::snprintf(out, size, "%.*s%s", directory, AccountPath, CarryFileName);
+  std::snprintf(out, size, "%.*s%s", static_cast<int>(AccountDirectoryLength()), AccountPath, CarryFileName);
 }
 
 bool CarryOverYear(HWND owner) {

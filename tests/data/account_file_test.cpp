@@ -143,4 +143,26 @@ TEST(AccountNames, MonthFileNamesDropTheLastFourCharacters) {
   EXPECT_STREQ(defaulted, "/x/home7.DAT");
 }
 
+// The prefix of the month files and the directory, as Start New Year names
+// the files beside the account.
+TEST(AccountNames, PrefixAndDirectoryOfTheAccountPath) {
+  struct Case {
+    const char* path;
+    const char* prefix;
+    std::size_t directory;
+  };
+  const Case cases[] = {
+      {"c:\\checks\\home.qfn", "c:\\checks\\home", 10}, {"/a/b/household.qfn", "/a/b/household", 5},
+      {"home.qfn", "home", 0},                          {"abc", "", 0},
+  };
+  for (const auto& c : cases) {
+    ResetGlobals();
+    std::strcpy(AccountPath, c.path);
+    char prefix[PathBufferSize];
+    MonthFilePrefix(prefix, sizeof prefix);
+    EXPECT_STREQ(prefix, c.prefix) << c.path;
+    EXPECT_EQ(AccountDirectoryLength(), c.directory) << c.path;
+  }
+}
+
 }  // namespace
