@@ -36,11 +36,10 @@ bool MayReplace(const char* accountName, HWND owner) {
   return MessageBox(owner, "File already Exists!  Delete?", "Warning", MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
-// True when the new account's month files would be another account's.
-bool ClashesWithAnotherAccount(const char* accountName, HWND owner) {
+// Whether the new account's month files would be another account's.
+MonthFileClash ClashWithAnotherAccount(const char* accountName, HWND owner) {
   char other[PathBufferSize];
   const MonthFileClash clash = FindMonthFileClash("", accountName, other, sizeof other);
-  if (clash == MonthFileClash::None) return false;
   if (clash == MonthFileClash::Clash) {
     char text[PathBufferSize + 200];
     std::snprintf(text, sizeof text,
@@ -49,7 +48,7 @@ bool ClashesWithAnotherAccount(const char* accountName, HWND owner) {
                   accountName, other);
     MessageBox(owner, text, "Entry Error", MB_OK | MB_ICONEXCLAMATION);
   }
-  return true;
+  return clash;
 }
 
 bool WriteAccountFile(FileSet& files, const char* accountName, const NewAccountRecord& data) {
@@ -85,7 +84,9 @@ AccountFilesResult CreateAccountFiles(const NewAccountRecord& data, HWND owner) 
   char accountName[sizeof data.FileName + 4];
   std::snprintf(accountName, sizeof accountName, "%s.qfn", data.FileName);
   if (!FinishInterruptedWork(owner, accountName)) return AccountFilesResult::Failed;
-  if (ClashesWithAnotherAccount(accountName, owner)) return AccountFilesResult::Refused;
+  const MonthFileClash clash = ClashWithAnotherAccount(accountName, owner);
+  if (clash == MonthFileClash::Clash) return AccountFilesResult::Refused;
+  if (clash == MonthFileClash::Unknown) return AccountFilesResult::Failed;  // the directory cannot be listed
   if (!MayReplace(accountName, owner)) return AccountFilesResult::Failed;
   SetCursor(LoadCursor(nullptr, IDC_WAIT));
   // All fourteen files or none: a half-made account would be left behind by

@@ -41,12 +41,13 @@ bool SharesMonthFiles(HWND owner) {
   char other[PathBufferSize];
   const MonthFileClash clash = FindMonthFileClash(dir, AccountPath + dirLength, other, sizeof other);
   if (clash == MonthFileClash::None) return false;
+  if (clash == MonthFileClash::Unknown) {
+    MessageBox(owner, "File open error!", "Error", MB_OK);  // the folder cannot be listed
+    return true;
+  }
   char text[2 * PathBufferSize + 200];
-  if (clash == MonthFileClash::Clash)
-    std::snprintf(text, sizeof text,
-                  "The month files of %s are also those of the account %s. Nothing was changed.", AccountPath, other);
-  else
-    std::snprintf(text, sizeof text, "The folder of %s cannot be read. Nothing was changed.", AccountPath);
+  std::snprintf(text, sizeof text, "The month files of %s are also those of the account %s. Nothing was changed.",
+                AccountPath, other);
   MessageBox(owner, text, "Error", MB_ICONEXCLAMATION);
   return true;
 }

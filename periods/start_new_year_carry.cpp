@@ -129,7 +129,8 @@ bool CarryOverYear(HWND owner) {
     done = false;
   }
   // The carry file is only ever a copy: the month files hold every entry
-  // until the new year is in place.
-  DeleteFile(carryPath);
+  // until the new year is in place. A second try, since a copy left behind
+  // is only replaced by the next year's.
+  if (!DeleteFile(carryPath)) DeleteFile(carryPath);
   return done;
 }
