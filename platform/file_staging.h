@@ -16,9 +16,9 @@ struct StagedFile {
   bool complete = false;  // written, flushed and fsynced without an error
 };
 
-// Opens path for writing as _lcreat does, into a staging file; sink
+// Opens hostPath (the host's spelling) for writing as _lcreat does, into a staging file; sink
 // receives the paths now and complete at a good close. sink must outlive
 // the handle. HFILE_ERROR when the target may not be replaced.
-HFILE CreateStaged(const char* path, StagedFile* sink);
+HFILE CreateStaged(const std::string& hostPath, StagedFile* sink);
 
 }  // namespace platform

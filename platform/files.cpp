@@ -63,7 +63,6 @@ struct OpenFile {
 };
 
 std::vector<std::unique_ptr<OpenFile>> Files;  // handle n is Files[n - 1]
-int CommitsBeforeFailure = -1;  // test hook: commits to let through; -1 none
 
 OpenFile* FileOf(HFILE handle) {
   if (handle < 1 || handle > static_cast<int>(Files.size())) return nullptr;
@@ -171,7 +170,6 @@ bool FinishWriting(OpenFile& f) {
 // directory synced. Any failure before the rename leaves the old file.
 bool Commit(OpenFile& f) {
   bool ok = FinishWriting(f);
-  if (ok && CommitsBeforeFailure >= 0 && CommitsBeforeFailure-- == 0) ok = false;
   ok = ok && platform::calls::Rename(f.tempPath.c_str(), f.target.target.c_str()) == 0;
   if (!ok) return false;  // the destructor removes the temporary file
   f.tempPath.clear();
@@ -180,11 +178,10 @@ bool Commit(OpenFile& f) {
   return SyncDirectory(f.target.dir) || SyncDirectory(f.target.dir);
 }
 
-HFILE OpenForWriting(const char* path, platform::StagedFile* sink) {
-  if (path == nullptr) return HFILE_ERROR;
+HFILE OpenForWriting(const std::string& hostPath, platform::StagedFile* sink) {
   auto file = std::make_unique<OpenFile>();
   file->writing = true;
-  if (!platform::FindCreateTarget(platform::HostPathFromAnsi(path), file->target)) return HFILE_ERROR;
+  if (!platform::FindCreateTarget(hostPath, file->target)) return HFILE_ERROR;
   file->fd = platform::OpenStagingFile(file->target, file->tempPath);
   if (file->fd < 0) {
     file->tempPath.clear();  // nothing was created
@@ -217,7 +214,9 @@ HFILE _lopen(const char* path, int mode) {
   return AddFile(std::move(file));
 }
 
-HFILE _lcreat(const char* path, int /*attribute*/) { return OpenForWriting(path, nullptr); }
+HFILE _lcreat(const char* path, int /*attribute*/) {
+  return path == nullptr ? HFILE_ERROR : OpenForWriting(platform::HostPathFromAnsi(path), nullptr);
+}
 
 UINT _lread(HFILE handle, void* buffer, UINT count) {
   OpenFile* f = FileOf(handle);
@@ -270,7 +269,7 @@ BOOL DeleteFile(const char* path) {
 
 namespace platform {
 
-HFILE CreateStaged(const char* path, StagedFile* sink) { return OpenForWriting(path, sink); }
+HFILE CreateStaged(const std::string& hostPath, StagedFile* sink) { return OpenForWriting(hostPath, sink); }
 
 const char* ResolvePath(const char* path, char* out, std::size_t outSize) {
   if (out == nullptr || outSize == 0) return out;
@@ -292,6 +291,10 @@ FileState StateOfFile(const char* path) {
   return errno == ENOENT ? FileState::Missing : FileState::Unknown;
 }
 
+bool SameFileName(const char* a, const char* b) {
+  return SameNameIgnoringCase(HostPathFromAnsi(a == nullptr ? "" : a), HostPathFromAnsi(b == nullptr ? "" : b));
+}
+
 bool ListDirectory(const char* dir, std::vector<std::string>& names) {
   names.clear();
   std::string host;
@@ -304,10 +307,6 @@ bool ListDirectory(const char* dir, std::vector<std::string>& names) {
   calls::CloseDir(listing);
   return complete;
 }
-
-void FailNextCommitBeforeRename(bool fail) { CommitsBeforeFailure = fail ? 0 : -1; }
-
-void FailCommitBeforeRename(int commitsToLetThrough) { CommitsBeforeFailure = commitsToLetThrough; }
 
 ReadView* ReadViewOf(HFILE handle) {
   OpenFile* f = FileOf(handle);

@@ -64,16 +64,13 @@ FileState StateOfFile(const char* path);
 // The names in directory dir ("" for the current one), in the system's
 // text; false when it cannot be listed completely.
 bool ListDirectory(const char* dir, std::vector<std::string>& names);
+// True when two file names (the system's text) name the same file, the
+// case of their letters aside.
+bool SameFileName(const char* a, const char* b);
 // The path as it stands on disk when one exists matching without regard to
 // case, else the path as given (with '\\' taken as '/'). For tests and the
 // file dialog.
 const char* ResolvePath(const char* path, char* out, std::size_t outSize);
-// Test hook: when set, the next commit of a created file stops just before
-// its rename, as a crash there would, and fails.
-void FailNextCommitBeforeRename(bool fail);
-// The same for a later commit: the given number of commits go through first
-// (0 is the next commit; a negative number clears the hook).
-void FailCommitBeforeRename(int commitsToLetThrough);
 }  // namespace platform
 
 namespace platform {
