@@ -116,6 +116,11 @@ bool ReadEntryDate(std::string_view text, DayOrder order, int defaultYear, Day& 
   return MakeDay(FullYear(year.value, year.digits), month.value, dayOfMonth.value, day);
 }
 
+bool EntryDateNamesYear(std::string_view text) {
+  std::vector<Number> parts;
+  return SplitEntryDate(text, parts) && parts.size() == 3;
+}
+
 std::string DayText(Day day) {
   const std::chrono::year_month_day date{day};
   char text[16];

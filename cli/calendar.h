@@ -25,6 +25,8 @@ enum class DayOrder { MonthFirst, DayFirst, YearFirst };
 // Two or three numbers between '/', '-' or '.': with two, the year is
 // defaultYear; a year below 100 is 1970 to 2069. False for anything else.
 bool ReadEntryDate(std::string_view text, DayOrder order, int defaultYear, Day& day);
+// True when an entry date has three numbers, so names its own year.
+bool EntryDateNamesYear(std::string_view text);
 
 std::string DayText(Day day);
 int YearOf(Day day);
