@@ -81,7 +81,8 @@ bool ReadAmount(std::string_view text, const AmountSyntax& syntax, std::int32_t&
   for (char c : decimals)
     if (!IsDigit(c)) digits = false;
   if (rest.empty() || !digits) {
-    const char* hint = syntax.Decimal == '.' ? " (a decimal comma needs --decimal-comma)" : "";
+    const bool comma = syntax.Grouping && syntax.Decimal == '.' && shown.find(',') != std::string::npos;
+    const char* hint = comma ? " (a decimal comma needs --decimal-comma)" : "";
     return Refuse(why, "\"" + shown + "\" is not an amount" + hint);
   }
   if (decimals.size() > 2) return Refuse(why, "\"" + shown + "\" has more than two decimals");

@@ -68,24 +68,37 @@ LibofxResult RunLibofx(const std::string& path) {
   return result;
 }
 
+// The text of the message that starts at start: its first line, or, for
+// OpenSP's "...parse error):" heading, the next line without OpenSP's
+// "tempfile:line:column:E: " in front.
+std::string MessageText(const std::string& messages, std::size_t start) {
+  const std::size_t end = messages.find('\n', start);
+  std::string text(Trim(messages.substr(start, end == std::string::npos ? end : end - start)));
+  if (text.empty() || text.back() != ':' || end == std::string::npos) return text;
+  const std::size_t next = messages.find('\n', end + 1);
+  std::string detail(Trim(messages.substr(end + 1, next == std::string::npos ? next : next - end - 1)));
+  const std::size_t kind = detail.find(":E: ");
+  if (kind != std::string::npos) detail = detail.substr(kind + 4);
+  return detail.empty() ? text : detail;
+}
+
 // libofx's first error ("LibOFX ERROR: text") and the line it names in
 // "(Above message occurred on Line N, ...)"; 0 when it names none.
 void FirstError(const std::string& messages, std::string& text, long& line) {
   const std::string tag = "LibOFX ERROR: ";
   const std::size_t at = messages.find(tag);
+  line = 0;
   if (at == std::string::npos) {
     text = "libofx could not read it";
-    line = 0;
     return;
   }
   const std::size_t start = at + tag.size();
-  text = std::string(Trim(messages.substr(start, messages.find('\n', start) - start)));
+  text = MessageText(messages, start);
   const std::string mark = "occurred on Line ";
   const std::size_t lineAt = messages.find(mark, start);
   const std::size_t next = messages.find(tag, start);
-  line = lineAt != std::string::npos && (next == std::string::npos || lineAt < next)
-             ? std::atol(messages.c_str() + lineAt + mark.size())
-             : 0;
+  if (lineAt != std::string::npos && (next == std::string::npos || lineAt < next))
+    line = std::atol(messages.c_str() + lineAt + mark.size());
 }
 
 bool ParseFailure(const std::string& shown, const OfxRawStatement& raw, const LibofxResult& libofx, Problem& problem) {
