@@ -39,13 +39,15 @@ std::string DuplicatesText(const CheckNumberGaps& gaps, const AccountYear& year)
   return "Used more than once (" + std::to_string(gaps.Duplicates.size()) + "):\n" + table.Text();
 }
 
+std::string Checks(long n) { return std::to_string(n) + (n == 1 ? " check has" : " checks have"); }
+
 std::string GapsText(const CheckNumberGaps& gaps, const AccountYear& year) {
   if (gaps.Numbered == 0) return year.Shown + ": no check with a number.\n";
   std::string text = year.Shown + ": " + std::to_string(gaps.Numbered) + " numbered checks, " +
                      std::to_string(gaps.Lowest) + " to " + std::to_string(gaps.Highest) + ".\n";
   text += MissingText(gaps) + DuplicatesText(gaps, year);
-  if (gaps.WithoutNumber > 0) text += std::to_string(gaps.WithoutNumber) + " checks have no number.\n";
-  if (gaps.OtherNumbers > 0) text += std::to_string(gaps.OtherNumbers) + " checks have a number that is not digits.\n";
+  if (gaps.WithoutNumber > 0) text += Checks(gaps.WithoutNumber) + " no number.\n";
+  if (gaps.OtherNumbers > 0) text += Checks(gaps.OtherNumbers) + " a number that is not digits.\n";
   return text;
 }
 
