@@ -14,20 +14,35 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/problem.h"
 #include "data/month_file.h"
+#include "reconcile/reconcile_sums.h"
 
+// One entry of a month file, its texts where they stand in the file's bytes
+// (which the year keeps): small, for a year of full months.
 struct YearEntry {
-  MonthFileRecord Record;   // the six lines as read
-  int Month = 0;            // 0 to 12
-  int Index = 0;            // position in its month file, from 0
-  long Line = 0;            // line of its number in the month file
-  std::size_t FlagOffset = 0;  // the cancelled flag's byte in the file
-  std::int32_t Cents = 0;   // AmountToCents of the amount, as the program reads it
-  bool Deposit = false;     // number "9999"
-  bool Cancelled() const { return Record.Flag[0] == '1'; }
+  const char* Text = nullptr;    // its first line
+  std::uint8_t Size[5] = {};     // of its number, date, payee, amount and memo
+  std::uint8_t Month = 0;        // 0 to 12
+  bool Deposit = false;          // number "9999"
+  bool Cancelled = false;        // the mark as the year now holds it
+  std::int32_t Cents = 0;        // AmountToCents of the amount, as the program reads it
+  std::uint32_t Index = 0;       // position in its month file, from 0
+  std::uint32_t Line = 0;        // line of its number in the month file
+  std::uint32_t FlagOffset = 0;  // the cancelled flag's byte in the month file
+
+  // Line k of the entry (0 number, 1 date, 2 payee, 3 amount, 4 memo).
+  std::string_view Field(int k) const;
+  std::string_view Number() const { return Field(0); }
+  std::string_view Date() const { return Field(1); }
+  std::string_view Payee() const { return Field(2); }
+  std::string_view Amount() const { return Field(3); }
+  std::string_view Memo() const { return Field(4); }
+  // Adds the entry to Reconcile's sums, as they add a record of its lines.
+  void AddTo(OutstandingTotals& totals) const;
   // Cents with the sign of the balance: a check takes off, a deposit adds.
   std::int32_t SignedCents() const { return Deposit ? Cents : -Cents; }
 };
@@ -36,10 +51,16 @@ struct MonthFileText {
   int Month = 0;
   std::string Path;   // the system's name (MonthFilePath)
   std::string Shown;  // as it stands on disk, for messages
-  std::string Bytes;  // the whole file as read
+  std::string Bytes;  // the file as read; its entries point into it
 };
 
+// The year in place: its entries point into its months' bytes, so it is
+// neither copied nor moved.
 struct AccountYear {
+  AccountYear() = default;
+  AccountYear(const AccountYear&) = delete;
+  AccountYear& operator=(const AccountYear&) = delete;
+
   std::string Shown;        // the account file as it stands on disk
   std::string Holder;       // its name line, UTF-8
   std::int32_t Balance = 0; // its balance line in cents
@@ -51,6 +72,12 @@ struct AccountYear {
 // thirteen month files. False with the problem when a file is missing,
 // unreadable or malformed.
 bool ReadAccountYear(const std::string& accountArgument, AccountYear& year, Problem& problem);
+
+// The entries of one month file's bytes (which must outlive them),
+// appended to entries; false with the problem where the bytes break the
+// layout. shown names the file in the problem.
+bool ReadMonthEntries(std::string_view bytes, int month, const std::string& shown, std::vector<YearEntry>& entries,
+                      Problem& problem);
 
 // The account file named on the command line as the system's path in
 // AccountPath; false when it cannot be one (characters code page 1252

@@ -1,7 +1,6 @@
 #include "cli/calendar.h"
 
 #include <cstdio>
-#include <vector>
 
 namespace {
 
@@ -36,16 +35,21 @@ struct Number {
   std::size_t digits = 0;
 };
 
-// Numbers of one to four digits between one kind of separator: '/', '-' or '.'.
-bool SplitEntryDate(std::string_view text, std::vector<Number>& parts) {
+// Up to three numbers of one to four digits between one kind of separator:
+// '/', '-' or '.'.
+struct DateParts {
+  Number Part[3];
+  std::size_t Count = 0;
+};
+
+bool SplitEntryDate(std::string_view text, DateParts& parts) {
   std::size_t at = 0;
   char separator = 0;
-  while (at < text.size()) {
-    Number part;
+  while (at < text.size() && parts.Count < 3) {
+    Number& part = parts.Part[parts.Count++];
     const std::size_t start = at;
     if (!TakeNumber(text, at, 1, 4, part.value)) return false;
     part.digits = at - start;
-    parts.push_back(part);
     if (at == text.size()) return true;
     const char c = text[at++];
     if ((c != '/' && c != '-' && c != '.') || (separator != 0 && c != separator) || at == text.size()) return false;
@@ -102,23 +106,23 @@ bool ReadOfxDate(std::string_view text, Day& day) {
 }
 
 bool ReadEntryDate(std::string_view text, DayOrder order, int defaultYear, Day& day) {
-  std::vector<Number> parts;
-  if (!SplitEntryDate(text, parts) || parts.size() < 2 || parts.size() > 3) return false;
+  DateParts parts;
+  if (!SplitEntryDate(text, parts) || parts.Count < 2) return false;
   Number year{defaultYear, 4};
-  if (parts.size() == 3) {
-    const auto at = order == DayOrder::YearFirst ? parts.begin() : parts.end() - 1;
-    year = *at;
-    parts.erase(at);
+  const Number* monthDay = parts.Part;
+  if (parts.Count == 3) {
+    year = order == DayOrder::YearFirst ? parts.Part[0] : parts.Part[2];
+    if (order == DayOrder::YearFirst) monthDay = parts.Part + 1;
   }
-  const Number& month = order == DayOrder::DayFirst ? parts[1] : parts[0];
-  const Number& dayOfMonth = order == DayOrder::DayFirst ? parts[0] : parts[1];
+  const Number& month = order == DayOrder::DayFirst ? monthDay[1] : monthDay[0];
+  const Number& dayOfMonth = order == DayOrder::DayFirst ? monthDay[0] : monthDay[1];
   if (month.digits > 2 || dayOfMonth.digits > 2 || year.digits == 3) return false;
   return MakeDay(FullYear(year.value, year.digits), month.value, dayOfMonth.value, day);
 }
 
 bool EntryDateNamesYear(std::string_view text) {
-  std::vector<Number> parts;
-  return SplitEntryDate(text, parts) && parts.size() == 3;
+  DateParts parts;
+  return SplitEntryDate(text, parts) && parts.Count == 3;
 }
 
 std::string DayText(Day day) {

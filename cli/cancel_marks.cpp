@@ -14,9 +14,8 @@ std::vector<int> SetCancelledMarks(AccountYear& year, const std::vector<std::siz
   std::vector<int> months;
   for (std::size_t i : entries) {
     YearEntry& e = year.Entries[i];
-    if (e.Cancelled()) continue;
-    e.Record.Flag[0] = '1';
-    year.Months[static_cast<std::size_t>(e.Month)].Bytes[e.FlagOffset] = '1';
+    if (e.Cancelled) continue;
+    e.Cancelled = true;
     months.push_back(e.Month);
   }
   std::sort(months.begin(), months.end());
@@ -24,14 +23,27 @@ std::vector<int> SetCancelledMarks(AccountYear& year, const std::vector<std::siz
   return months;
 }
 
+namespace {
+
+// The month file's bytes with every entry's mark as the year now holds it.
+std::string MarkedBytes(const AccountYear& year, const MonthFileText& month) {
+  std::string bytes = month.Bytes;
+  for (const YearEntry& e : year.Entries)
+    if (e.Month == month.Month) bytes[e.FlagOffset] = e.Cancelled ? '1' : '0';
+  return bytes;
+}
+
+}  // namespace
+
 bool CommitMonths(const AccountYear& year, const std::vector<int>& months, Problem& problem) {
   FileSet files("Import", AccountPath);
   for (int m : months) {
     const MonthFileText& month = year.Months[static_cast<std::size_t>(m)];
+    const std::string bytes = MarkedBytes(year, month);
     const HFILE file = files.Create(month.Path.c_str());
     if (file == HFILE_ERROR) return Fail(problem, month.Shown, 0, "cannot be replaced; no month file was changed");
-    const UINT size = static_cast<UINT>(month.Bytes.size());
-    const bool written = _lwrite(file, month.Bytes.data(), size) == size;
+    const UINT size = static_cast<UINT>(bytes.size());
+    const bool written = _lwrite(file, bytes.data(), size) == size;
     if (_lclose(file) == HFILE_ERROR || !written)
       return Fail(problem, month.Shown, 0, "cannot be written; no month file was changed");
   }

@@ -1,7 +1,7 @@
-// The cancelled marks an import sets: in the year's records and in the
+// The cancelled marks an import sets: in the year's records, then in the
 // bytes of their month files, where each mark is the one byte of its flag
-// line, so that nothing else of a file changes; then the changed month
-// files replaced as one set, all of them or none.
+// line, so that nothing else of a file changes; the changed month files
+// replaced as one set, all of them or none.
 //
 // Does not: decide which entries to mark (matching.h does), or take the
 // program's lock (account_guard.h does).

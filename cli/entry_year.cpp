@@ -9,7 +9,7 @@ int YearOfEntries(const std::vector<YearEntry>& entries, DayOrder order) {
   std::map<int, int> years;
   for (const YearEntry& e : entries) {
     Day day{};
-    const std::string_view date = Trim(e.Record.Date);
+    const std::string_view date = Trim(e.Date());
     if (e.Month != 0 && EntryDateNamesYear(date) && ReadEntryDate(date, order, 0, day)) ++years[YearOf(day)];
   }
   int best = 0, count = 0;

@@ -24,9 +24,8 @@ std::string YearCsv(const AccountYear& year, int fromMonth, int toMonth) {
   std::string out = CsvRow({"Month", "Number", "Date", "Payee", "Amount", "Memo", "Cleared"});
   for (const YearEntry& e : year.Entries) {
     if (e.Month < fromMonth || e.Month > toMonth) continue;
-    const MonthFileRecord& r = e.Record;
-    out += CsvRow({std::to_string(e.Month), Utf8FromAnsi(r.Number), Utf8FromAnsi(r.Date), Utf8FromAnsi(r.Payee),
-                   AmountText(e.SignedCents()), Utf8FromAnsi(r.Memo), e.Cancelled() ? "yes" : "no"});
+    out += CsvRow({std::to_string(e.Month), Utf8FromAnsi(e.Number()), Utf8FromAnsi(e.Date()), Utf8FromAnsi(e.Payee()),
+                   AmountText(e.SignedCents()), Utf8FromAnsi(e.Memo()), e.Cancelled ? "yes" : "no"});
   }
   return out;
 }

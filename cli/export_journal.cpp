@@ -31,7 +31,7 @@ std::string Description(const std::string& payee) {
 }
 
 std::string Code(const YearEntry& e) {
-  const std::string number(Trim(e.Record.Number));
+  const std::string number(Trim(e.Number()));
   if (e.Deposit || number.empty() || number.find_first_of("()") != std::string::npos) return "";
   return "(" + Utf8FromAnsi(number) + ") ";
 }
@@ -42,7 +42,7 @@ class JournalWriter {
     for (const YearEntry& e : year.Entries) {
       if (!Exported(e)) continue;
       Day day{};
-      const bool read = ReadEntryDate(Trim(e.Record.Date), options.EntryDates, options.DefaultYear, day);
+      const bool read = ReadEntryDate(Trim(e.Date()), options.EntryDates, options.DefaultYear, day);
       days_.push_back(read ? std::optional<Day>(day) : std::nullopt);
       if (read && (!first_ || day < *first_)) first_ = day;
     }
@@ -82,13 +82,13 @@ class JournalWriter {
 
   std::string Transaction(const YearEntry& e, const std::optional<Day>& day) {
     if (day) last_ = *day;
-    std::string out = DayText(last_) + (e.Cancelled() ? " * " : " ") + Code(e) +
-                      Description(Utf8FromAnsi(Trim(e.Record.Payee)));
+    std::string out = DayText(last_) + (e.Cancelled ? " * " : " ") + Code(e) +
+                      Description(Utf8FromAnsi(Trim(e.Payee())));
     while (!out.empty() && out.back() == ' ') out.pop_back();
     out += "\n";
-    const std::string memo = Utf8FromAnsi(Trim(e.Record.Memo));
+    const std::string memo = Utf8FromAnsi(Trim(e.Memo()));
     if (!memo.empty()) out += "    ; " + memo + "\n";
-    if (!day) out += "    ; date as entered: " + Utf8FromAnsi(e.Record.Date) + "\n";
+    if (!day) out += "    ; date as entered: " + Utf8FromAnsi(e.Date()) + "\n";
     out += Posting(options_.Account, Dollars(e.SignedCents()));
     out += Posting(e.Deposit ? "Income:Deposits" : "Expenses:Checks");
     return out + "\n";

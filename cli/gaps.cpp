@@ -10,7 +10,7 @@ CheckNumberGaps FindCheckNumberGaps(const std::vector<YearEntry>& entries) {
   std::map<long, std::vector<std::size_t>> uses;
   for (std::size_t i = 0; i < entries.size(); ++i) {
     if (entries[i].Deposit) continue;
-    const std::string number(Trim(entries[i].Record.Number));
+    const std::string number(Trim(entries[i].Number()));
     if (number.empty()) ++gaps.WithoutNumber;
     else if (number.find_first_not_of("0123456789") != std::string::npos) ++gaps.OtherNumbers;
     else uses[std::stol(number)].push_back(i);

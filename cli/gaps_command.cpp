@@ -32,8 +32,8 @@ std::string DuplicatesText(const CheckNumberGaps& gaps, const AccountYear& year)
   for (const NumberUses& uses : gaps.Duplicates) {
     for (std::size_t i : uses.Entries) {
       const YearEntry& e = year.Entries[i];
-      table.Add({std::to_string(uses.Number), std::to_string(e.Month), Utf8FromAnsi(e.Record.Number),
-                 Utf8FromAnsi(e.Record.Date), AmountText(e.SignedCents()), Utf8FromAnsi(e.Record.Payee)});
+      table.Add({std::to_string(uses.Number), std::to_string(e.Month), Utf8FromAnsi(e.Number()),
+                 Utf8FromAnsi(e.Date()), AmountText(e.SignedCents()), Utf8FromAnsi(e.Payee())});
     }
   }
   return "Used more than once (" + std::to_string(gaps.Duplicates.size()) + "):\n" + table.Text();

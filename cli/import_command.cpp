@@ -42,7 +42,7 @@ std::vector<std::size_t> MatchedEntries(const Matching& matching, const AccountY
   std::vector<std::size_t> entries;
   for (const Match& m : matching.Matches) {
     entries.push_back(m.Entry);
-    alreadyCleared.push_back(year.Entries[m.Entry].Cancelled());
+    alreadyCleared.push_back(year.Entries[m.Entry].Cancelled);
   }
   return entries;
 }

@@ -30,8 +30,8 @@ std::vector<std::string> LineCells(const StatementLine& l) {
 }
 
 std::vector<std::string> EntryCells(const YearEntry& e) {
-  return {std::to_string(e.Month), Utf8FromAnsi(e.Record.Number), Utf8FromAnsi(e.Record.Date),
-          AmountText(e.SignedCents()), Utf8FromAnsi(e.Record.Payee)};
+  return {std::to_string(e.Month), Utf8FromAnsi(e.Number()), Utf8FromAnsi(e.Date()),
+          AmountText(e.SignedCents()), Utf8FromAnsi(e.Payee())};
 }
 
 std::string MatchTable(const ImportSummary& s) {
@@ -76,7 +76,7 @@ std::string Changes(const ImportSummary& s) {
 
 std::string Reconciliation(const ImportSummary& s) {
   OutstandingTotals totals;
-  for (const YearEntry& e : s.Year.Entries) AddOutstanding(totals, e.Record);
+  for (const YearEntry& e : s.Year.Entries) e.AddTo(totals);
   std::string text = std::string("\nReconciliation") + (s.DryRun ? " (as it would be after the import)" : "") + ":\n";
   TextTable table({"", ">"});
   if (!s.EndingBalance) {

@@ -28,14 +28,12 @@ class Matcher {
  public:
   Matcher(const Statement& statement, const std::vector<YearEntry>& entries, const MatchOptions& options)
       : statement_(statement), entries_(entries), options_(options), lineTaken_(statement.Lines.size()),
-        entryTaken_(entries.size()) {
+        entryTaken_(entries.size()), dateState_(entries.size(), kNotRead), dates_(entries.size()) {
+    // Only entries of an amount the statement holds can match.
+    for (const StatementLine& l : statement.Lines) byCents_[l.Cents < 0 ? -l.Cents : l.Cents];
     for (std::size_t e = 0; e < entries.size(); ++e) {
-      Day day{};
-      dates_.push_back(ReadEntryDate(Trim(entries[e].Record.Date), options.EntryDates, options.DefaultYear, day)
-                           ? std::optional<Day>(day)
-                           : std::nullopt);
-      numbers_.push_back(CheckNumberKey(entries[e].Record.Number));
-      byCents_[entries[e].Cents].push_back(e);
+      const auto found = byCents_.find(entries[e].Cents);
+      if (found != byCents_.end()) found->second.push_back(e);
     }
   }
 
@@ -48,16 +46,24 @@ class Matcher {
   }
 
  private:
-  long Distance(std::size_t line, std::size_t entry) const {
-    if (!dates_[entry]) return kUnknownDistance;
-    return DaysBetween(*dates_[entry], statement_.Lines[line].Date);
+  static constexpr signed char kNotRead = 0, kRead = 1, kUnreadable = 2;
+
+  // The entry's date, read when first asked for.
+  const Day* DateOf(std::size_t entry) {
+    if (dateState_[entry] == kNotRead)
+      dateState_[entry] = ReadEntryDate(Trim(entries_[entry].Date()), options_.EntryDates, options_.DefaultYear,
+                                        dates_[entry])
+                              ? kRead
+                              : kUnreadable;
+    return dateState_[entry] == kRead ? &dates_[entry] : nullptr;
   }
 
-  const std::vector<std::size_t>& EntriesOf(std::int32_t cents) const {
-    static const std::vector<std::size_t> none;
-    const auto found = byCents_.find(cents);
-    return found == byCents_.end() ? none : found->second;
+  long Distance(std::size_t line, std::size_t entry) {
+    const Day* date = DateOf(entry);
+    return date ? DaysBetween(*date, statement_.Lines[line].Date) : kUnknownDistance;
   }
+
+  const std::vector<std::size_t>& EntriesOf(std::int32_t cents) const { return byCents_.at(cents); }
 
   void Take(std::size_t line, std::size_t entry, MatchRule rule) {
     lineTaken_[line] = entryTaken_[entry] = true;
@@ -70,19 +76,19 @@ class Matcher {
     if (key.empty() || l.Cents >= 0) return;
     std::optional<std::size_t> best;
     for (std::size_t e : EntriesOf(-l.Cents)) {
-      if (entryTaken_[e] || entries_[e].Deposit || numbers_[e] != key) continue;
+      if (entryTaken_[e] || entries_[e].Deposit || CheckNumberKey(entries_[e].Number()) != key) continue;
       if (!best || std::labs(Distance(line, e)) < std::labs(Distance(line, *best))) best = e;
     }
     if (best) Take(line, *best, MatchRule::CheckNumber);
   }
 
-  bool SameKind(const StatementLine& l, const YearEntry& e) const {
-    return l.Cents == 0 || (l.Cents > 0) == e.Deposit;
-  }
+  static bool SameKind(const StatementLine& l, const YearEntry& e) { return l.Cents == 0 || (l.Cents > 0) == e.Deposit; }
 
-  bool NumbersConflict(const StatementLine& l, std::size_t entry) const {
-    const std::string key = CheckNumberKey(l.CheckNumber);
-    return !key.empty() && !entries_[entry].Deposit && !numbers_[entry].empty() && numbers_[entry] != key;
+  // A line and a check that both carry numbers, different ones.
+  bool NumbersConflict(const std::string& lineKey, std::size_t entry) const {
+    if (lineKey.empty() || entries_[entry].Deposit) return false;
+    const std::string entryKey = CheckNumberKey(entries_[entry].Number());
+    return !entryKey.empty() && entryKey != lineKey;
   }
 
   void MatchByAmountAndDate() {
@@ -90,11 +96,12 @@ class Matcher {
     for (std::size_t line = 0; line < statement_.Lines.size(); ++line) {
       if (lineTaken_[line]) continue;
       const StatementLine& l = statement_.Lines[line];
+      const std::string key = CheckNumberKey(l.CheckNumber);
       for (std::size_t e : EntriesOf(l.Cents < 0 ? -l.Cents : l.Cents)) {
-        if (entryTaken_[e] || !dates_[e] || !SameKind(l, entries_[e]) || NumbersConflict(l, e)) continue;
+        if (entryTaken_[e] || !SameKind(l, entries_[e]) || !DateOf(e) || NumbersConflict(key, e)) continue;
         const long apart = Distance(line, e);
         if (apart > options_.DaysAfter || apart < -options_.DaysBefore) continue;
-        pairs.push_back({std::labs(apart), PayeeSimilarity(l.Payee, Utf8FromAnsi(entries_[e].Record.Payee)), line, e});
+        pairs.push_back({std::labs(apart), PayeeSimilarity(l.Payee, Utf8FromAnsi(entries_[e].Payee())), line, e});
       }
     }
     std::sort(pairs.begin(), pairs.end(), PairFirst);
@@ -105,10 +112,11 @@ class Matcher {
   void CollectUnmatched() {
     for (std::size_t l = 0; l < statement_.Lines.size(); ++l)
       if (!lineTaken_[l]) result_.UnmatchedLines.push_back(l);
-    const std::optional<Day> last = statement_.LastDay();
+    const std::optional<Day> first = statement_.FirstDay(), last = statement_.LastDay();
     for (std::size_t e = 0; e < entries_.size(); ++e) {
-      if (entryTaken_[e] || entries_[e].Cancelled()) continue;
-      if (!dates_[e] || !last || *dates_[e] <= *last) result_.UnmatchedEntries.push_back(e);
+      if (entryTaken_[e] || entries_[e].Cancelled) continue;
+      const Day* date = DateOf(e);
+      if (!date || !first || (*date >= *first && *date <= *last)) result_.UnmatchedEntries.push_back(e);
     }
   }
 
@@ -116,8 +124,8 @@ class Matcher {
   const std::vector<YearEntry>& entries_;
   const MatchOptions& options_;
   std::vector<bool> lineTaken_, entryTaken_;
-  std::vector<std::optional<Day>> dates_;
-  std::vector<std::string> numbers_;
+  std::vector<signed char> dateState_;
+  std::vector<Day> dates_;
   std::unordered_map<std::int32_t, std::vector<std::size_t>> byCents_;
   Matching result_;
 };

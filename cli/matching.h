@@ -43,8 +43,9 @@ struct Match {
 struct Matching {
   std::vector<Match> Matches;              // in statement order
   std::vector<std::size_t> UnmatchedLines;  // lines with no entry
-  // Entries neither cancelled nor matched, dated up to the statement's last
-  // day (or with a date that cannot be read): what the bank has not shown.
+  // Entries neither cancelled nor matched, dated within the statement's
+  // days (or with a date that cannot be read): what the bank has not shown.
+  // Older ones still outstanding count in the reconciliation all the same.
   std::vector<std::size_t> UnmatchedEntries;
 };
 

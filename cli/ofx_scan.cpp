@@ -64,6 +64,7 @@ class Scanner {
     if (inTransaction_ && name == "FITID") out_.Transactions.back().FitId = Text();
     if (inLedger_ && name == "BALAMT") out_.LedgerAmount = Text();
     if (inLedger_ && name == "DTASOF") out_.LedgerDate = Text();
+    if (!inTransaction_ && name == "DTSTART") out_.StartDate = Text();
     if (!inTransaction_ && name == "DTEND") out_.EndDate = Text();
   }
 

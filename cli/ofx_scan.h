@@ -25,7 +25,7 @@ struct OfxRawTransaction {
 
 struct OfxRawStatement {
   std::vector<OfxRawTransaction> Transactions;
-  OfxValue LedgerAmount, LedgerDate, EndDate;
+  OfxValue LedgerAmount, LedgerDate, StartDate, EndDate;
   int Statements = 0;     // STMTRS and CCSTMTRS aggregates
   bool Xml = false;       // 2.x: an XML declaration or <?OFX ...?> header
   long LinesBeforeOfx = 0;  // lines before the one holding <OFX>

@@ -176,7 +176,8 @@ bool ReadOfxStatement(const std::string& path, std::string_view bytes, Statement
     if (!AddParsed(path, raw.Transactions[i], libofx.Transactions[i], lines[i], problem)) return false;
   statement.Shown = path;
   statement.Lines = std::move(lines);
-  Day end{};
-  if (raw.EndDate.Line != 0 && ReadOfxDate(raw.EndDate.Text, end)) statement.EndDate = end;
+  Day day{};
+  if (raw.StartDate.Line != 0 && ReadOfxDate(raw.StartDate.Text, day)) statement.StartDate = day;
+  if (raw.EndDate.Line != 0 && ReadOfxDate(raw.EndDate.Text, day)) statement.EndDate = day;
   return ReadLedger(path, raw, statement, problem);
 }

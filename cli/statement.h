@@ -26,7 +26,10 @@ struct Statement {
   std::vector<StatementLine> Lines;
   std::optional<std::int32_t> LedgerBalance;
   std::optional<Day> LedgerDate;
-  std::optional<Day> EndDate;  // the last day it covers, when it says
-  // The last day of the statement: its end date, else its latest line.
+  std::optional<Day> StartDate;  // the first day it covers, when it says
+  std::optional<Day> EndDate;    // the last day it covers, when it says
+  // The days of the statement: its start and end dates, else its earliest
+  // and latest lines; none for a statement of no line and no dates.
+  std::optional<Day> FirstDay() const;
   std::optional<Day> LastDay() const;
 };

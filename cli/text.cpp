@@ -3,6 +3,9 @@
 #include "platform/host_path.h"
 
 std::string Utf8FromAnsi(std::string_view ansi) {
+  bool ascii = true;
+  for (char c : ansi) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+  if (ascii) return std::string(ansi);
   // The host path conversion is code page 1252 to UTF-8 but takes '\\' as a
   // separator; in a text it is a character, so convert between them.
   std::string out;

@@ -19,21 +19,37 @@ void TextTable::Add(std::vector<std::string> cells) {
 std::string TextTable::Text(const std::string& indent) const {
   std::vector<std::size_t> widths;
   for (const std::string& h : headings_) widths.push_back(DisplayWidth(h));
+  std::vector<std::size_t> cellWidths;
+  cellWidths.reserve(rows_.size() * headings_.size());
+  std::size_t size = 0;
   for (const auto& row : rows_)
-    for (std::size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], DisplayWidth(row[c]));
-  auto line = [&](const std::vector<std::string>& cells) {
-    std::string out = indent;
-    for (std::size_t c = 0; c < cells.size(); ++c) {
-      const std::string pad(widths[c] - DisplayWidth(cells[c]), ' ');
-      out += right_[c] ? pad + cells[c] : cells[c] + (c + 1 < cells.size() ? pad : "");
-      if (c + 1 < cells.size()) out += "  ";
+    for (std::size_t c = 0; c < row.size(); ++c) {
+      cellWidths.push_back(DisplayWidth(row[c]));
+      widths[c] = std::max(widths[c], cellWidths.back());
     }
-    while (!out.empty() && out.back() == ' ') out.pop_back();
-    return out + "\n";
-  };
+  for (std::size_t w : widths) size += w + 2;
   bool headed = false;
   for (const std::string& h : headings_) headed = headed || !h.empty();
-  std::string text = headed ? line(headings_) : std::string();
-  for (const auto& row : rows_) text += line(row);
+  std::string text;
+  text.reserve((rows_.size() + 1) * (size + indent.size() + 1));
+  auto line = [&](const std::vector<std::string>& cells, const std::size_t* cellWidth) {
+    const std::size_t start = text.size();
+    text += indent;
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+      const std::size_t pad = widths[c] - cellWidth[c];
+      if (right_[c]) text.append(pad, ' ');
+      text += cells[c];
+      if (!right_[c] && c + 1 < cells.size()) text.append(pad, ' ');
+      if (c + 1 < cells.size()) text += "  ";
+    }
+    while (text.size() > start && text.back() == ' ') text.pop_back();
+    text += '\n';
+  };
+  if (headed) {
+    std::vector<std::size_t> headingWidths;
+    for (const std::string& h : headings_) headingWidths.push_back(DisplayWidth(h));
+    line(headings_, headingWidths.data());
+  }
+  for (std::size_t r = 0; r < rows_.size(); ++r) line(rows_[r], cellWidths.data() + r * headings_.size());
   return text;
 }

@@ -7,9 +7,13 @@
 #include "data/month_file_pass.h"
 
 void AddOutstanding(OutstandingTotals& totals, const MonthFileRecord& record) {
-  if (record.Flag[0] != '0') return;
-  std::int32_t& sum = IsDeposit(record.Number) ? totals.Deposits : totals.Checks;
-  sum = CentsPlus(sum, AmountToCents(record.Amount));
+  AddOutstanding(totals, record.Flag, record.Number, record.Amount);
+}
+
+void AddOutstanding(OutstandingTotals& totals, const char* flag, const char* number, const char* amount) {
+  if (flag[0] != '0') return;
+  std::int32_t& sum = IsDeposit(number) ? totals.Deposits : totals.Checks;
+  sum = CentsPlus(sum, AmountToCents(amount));
 }
 
 OutstandingTotals SumOutstanding(HWND owner) {

@@ -22,6 +22,8 @@ struct OutstandingTotals {
 // deposits when its number is "9999", to the checks otherwise; any other
 // flag adds nothing. Signed 32-bit sums that wrap rather than overflow.
 void AddOutstanding(OutstandingTotals& totals, const MonthFileRecord& record);
+// The same from the record's three lines that count: flag, number, amount.
+void AddOutstanding(OutstandingTotals& totals, const char* flag, const char* number, const char* amount);
 
 // Sums months 0 to 12 of the open account on disk; a month file that does
 // not open gives "File open error!" / "Error" on owner and adds nothing.

@@ -101,9 +101,14 @@ TEST(AccountYear, EntriesWithWhereTheyStandAndWhatTheyMean) {
   EXPECT_EQ(deposit.Line, 8);
   EXPECT_TRUE(deposit.Deposit);
   EXPECT_EQ(deposit.SignedCents(), 150000);
-  EXPECT_EQ(year.Months[1].Bytes[deposit.FlagOffset], '0');
+  EXPECT_EQ(year.Months[1].Bytes.substr(deposit.FlagOffset, 3), "0\r\n");
+  EXPECT_EQ(deposit.Payee(), "Payroll");
+  EXPECT_EQ(deposit.Memo(), "");
+  EXPECT_EQ(year.Entries[1].Memo(), "nails");
+  EXPECT_EQ(year.Entries[1].Amount(), "12.50");
+  EXPECT_EQ(year.Entries[1].Number(), "101");
   EXPECT_EQ(year.Entries[5].SignedCents(), -4000);
-  EXPECT_TRUE(year.Entries[5].Cancelled());
+  EXPECT_TRUE(year.Entries[5].Cancelled);
 }
 
 TEST(AccountYear, LinesEndedByLfAloneReadAsTheProgramReadsThem) {
@@ -113,7 +118,7 @@ TEST(AccountYear, LinesEndedByLfAloneReadAsTheProgramReadsThem) {
   AccountYear year;
   Problem problem;
   ASSERT_TRUE(ReadAccountYear(dir.File("HOME.QFN"), year, problem)) << Describe(problem);
-  EXPECT_STREQ(year.Entries.back().Record.Payee, "Dentist");
+  EXPECT_EQ(year.Entries.back().Payee(), "Dentist");
 }
 
 }  // namespace

@@ -2,22 +2,37 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <deque>
+
+#include "cli/amount_text.h"
 
 #include "cli/matching.h"
+#include "tests/cli/cli_support.h"
 
 namespace {
 
-YearEntry MakeEntry(int month, const char* number, const char* date, std::int32_t cents, const char* payee = "",
-                    bool cancelled = false) {
-  YearEntry e;
-  std::strcpy(e.Record.Number, number);
-  std::strcpy(e.Record.Date, date);
-  std::strcpy(e.Record.Payee, payee);
-  std::strcpy(e.Record.Flag, cancelled ? "1" : "0");
-  e.Month = month;
-  e.Cents = cents;
-  e.Deposit = std::strcmp(number, "9999") == 0;
-  return e;
+// Entries read from month file text that lives as long as the test.
+class EntryList {
+ public:
+  EntryList(std::initializer_list<clitest::Entry> entries, int month = 1) {
+    for (const clitest::Entry& e : entries) Add(month, e);
+  }
+  EntryList& Add(int month, const clitest::Entry& e) {
+    texts_.push_back(clitest::MonthBytes({e}));
+    Problem problem;
+    EXPECT_TRUE(ReadMonthEntries(texts_.back(), month, "test", entries_, problem)) << Describe(problem);
+    return *this;
+  }
+  const std::vector<YearEntry>& Entries() const { return entries_; }
+
+ private:
+  std::deque<std::string> texts_;
+  std::vector<YearEntry> entries_;
+};
+
+clitest::Entry Check(const char* number, const char* date, std::int32_t cents, const char* payee = "",
+                     bool cancelled = false) {
+  return {number, date, payee, AmountText(cents), "", cancelled};
 }
 
 StatementLine MakeLine(const char* isoDay, std::int32_t cents, const char* number = "", const char* payee = "") {
@@ -46,7 +61,8 @@ std::vector<int> Pairs(const Matching& m, std::size_t lines) {
 }
 
 TEST(Matching, DateWindowIsTenDaysAfterToThreeDaysBeforeTheEntry) {
-  const std::vector<YearEntry> entries = {MakeEntry(1, "", "1/10/24", 1000)};
+  const EntryList list = {Check("", "1/10/24", 1000)};
+  const std::vector<YearEntry>& entries = list.Entries();
   const struct {
     const char* day;
     bool matched;
@@ -62,8 +78,9 @@ TEST(Matching, DateWindowIsTenDaysAfterToThreeDaysBeforeTheEntry) {
 }
 
 TEST(Matching, CheckNumberAndAmountWhateverTheDates) {
-  const std::vector<YearEntry> entries = {MakeEntry(0, "0095", "12/1/23", 2000), MakeEntry(1, "96", "1/2/24", 2000),
-                                          MakeEntry(1, "97", "1/2/24", 2500)};
+  const EntryList list = {Check("0095", "12/1/23", 2000), Check("96", "1/2/24", 2000),
+                                          Check("97", "1/2/24", 2500)};
+  const std::vector<YearEntry>& entries = list.Entries();
   // 95 clears months later; 97 has another amount, and its number keeps it
   // off check 96 although amount and dates would fit.
   const Matching m = MatchLines({MakeLine("2024-03-15", -2000, "95"), MakeLine("2024-01-03", -2000, "97")}, entries);
@@ -73,7 +90,8 @@ TEST(Matching, CheckNumberAndAmountWhateverTheDates) {
 }
 
 TEST(Matching, KindAmountAndConflictingNumbersKeepApart) {
-  const std::vector<YearEntry> entries = {MakeEntry(1, "9999", "1/10/24", 5000), MakeEntry(1, "120", "1/10/24", 5000)};
+  const EntryList list = {Check("9999", "1/10/24", 5000), Check("120", "1/11/24", 5000)};
+  const std::vector<YearEntry>& entries = list.Entries();
   const std::vector<StatementLine> lines = {
       MakeLine("2024-01-11", 5000, "", "deposit"),  // money in: the deposit
       MakeLine("2024-01-11", -5000, "121"),         // check 121 is not check 120
@@ -86,11 +104,12 @@ TEST(Matching, KindAmountAndConflictingNumbersKeepApart) {
 }
 
 TEST(Matching, NearestDatesFirstThenPayeeThenOrder) {
-  const std::vector<YearEntry> entries = {
-      MakeEntry(1, "1", "1/5/24", 4500, "City Water"),  MakeEntry(1, "2", "1/12/24", 4500, "Grocer"),
-      MakeEntry(1, "3", "1/28/24", 2500, "Book Store"), MakeEntry(1, "4", "1/28/24", 2500, "Shoe Store"),
-      MakeEntry(1, "5", "2/1/24", 700, "Same"),         MakeEntry(1, "6", "2/1/24", 700, "Same"),
+  const EntryList list = {
+      Check("1", "1/5/24", 4500, "City Water"),  Check("2", "1/12/24", 4500, "Grocer"),
+      Check("3", "1/28/24", 2500, "Book Store"), Check("4", "1/28/24", 2500, "Shoe Store"),
+      Check("5", "2/1/24", 700, "Same"),         Check("6", "2/1/24", 700, "Same"),
   };
+  const std::vector<YearEntry>& entries = list.Entries();
   const std::vector<StatementLine> lines = {
       MakeLine("2024-01-13", -4500, "", "GROCER"),         MakeLine("2024-01-30", -2500, "", "SHOE STORE #12"),
       MakeLine("2024-02-02", -700, "", "SAME"),            MakeLine("2024-02-02", -700, "", "SAME"),
@@ -101,7 +120,8 @@ TEST(Matching, NearestDatesFirstThenPayeeThenOrder) {
 }
 
 TEST(Matching, EachEntryOnceAndTheNearerPairsWin) {
-  const std::vector<YearEntry> entries = {MakeEntry(1, "", "1/11/24", 900), MakeEntry(1, "", "1/14/24", 900)};
+  const EntryList list = {Check("", "1/11/24", 900), Check("", "1/14/24", 900)};
+  const std::vector<YearEntry>& entries = list.Entries();
   // Greedy by line order would give line 0 the 1/14 entry (1 day) and leave
   // line 1 the 1/11 one (4 days); nearest pairs first gives 1 + 1.
   const Matching m = MatchLines({MakeLine("2024-01-15", -900), MakeLine("2024-01-12", -900), MakeLine("2024-01-12", -900)},
@@ -110,16 +130,18 @@ TEST(Matching, EachEntryOnceAndTheNearerPairsWin) {
 }
 
 TEST(Matching, AnEntryDateThatCannotBeReadMatchesOnlyByNumber) {
-  const std::vector<YearEntry> entries = {MakeEntry(1, "130", "soon", 1000), MakeEntry(1, "", "later", 1000)};
+  const EntryList list = {Check("130", "soon", 1000), Check("", "later", 1000)};
+  const std::vector<YearEntry>& entries = list.Entries();
   const Matching m = MatchLines({MakeLine("2024-01-15", -1000, "130"), MakeLine("2024-01-15", -1000)}, entries);
   EXPECT_EQ(Pairs(m, 2), (std::vector<int>{0, -1}));
   EXPECT_EQ(m.UnmatchedEntries, (std::vector<std::size_t>{1})) << "shown as not on the statement";
 }
 
 TEST(Matching, CancelledEntriesMatchButAreNotOutstanding) {
-  const std::vector<YearEntry> entries = {MakeEntry(1, "140", "1/2/24", 300, "", true),
-                                          MakeEntry(1, "141", "1/3/24", 400, "", true),
-                                          MakeEntry(1, "142", "1/31/24", 500), MakeEntry(2, "143", "2/10/24", 600)};
+  const EntryList list = {Check("140", "1/2/24", 300, "", true),
+                                          Check("141", "1/3/24", 400, "", true),
+                                          Check("142", "1/31/24", 500), Check("143", "2/10/24", 600)};
+  const std::vector<YearEntry>& entries = list.Entries();
   Statement s;
   s.Lines = {MakeLine("2024-01-20", -300, "140")};
   s.EndDate = Day(std::chrono::year{2024} / 1 / 31);
@@ -129,7 +151,8 @@ TEST(Matching, CancelledEntriesMatchButAreNotOutstanding) {
 }
 
 TEST(Matching, EntryDatesInTheOrderGiven) {
-  const std::vector<YearEntry> entries = {MakeEntry(1, "", "5.2.24", 100)};
+  const EntryList list = {Check("", "5.2.24", 100)};
+  const std::vector<YearEntry>& entries = list.Entries();
   MatchOptions dayFirst;
   dayFirst.EntryDates = DayOrder::DayFirst;
   EXPECT_EQ(MatchLines({MakeLine("2024-02-06", -100)}, entries, dayFirst).Matches.size(), 1u);
