@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include <stdio.h>
 
+#include <cctype>
 #include <map>
-#include <regex>
 
 #include "tests/cli/cli_support.h"
 
@@ -59,26 +59,57 @@ struct Transaction {
   std::vector<Posting> Postings;
 };
 
+// "DAY[ *][ (CODE)][ DESCRIPTION]"
+bool ParseHead(const std::string& line, Transaction& t) {
+  if (line.size() < 10 || line[4] != '-' || line[7] != '-' || !std::isdigit(static_cast<unsigned char>(line[0])))
+    return false;
+  t.Day = line.substr(0, 10);
+  std::string rest = line.substr(10);
+  if (rest.rfind(" *", 0) == 0) {
+    t.Cleared = true;
+    rest = rest.substr(2);
+  }
+  if (rest.rfind(" (", 0) == 0 && rest.find(')') != std::string::npos) {
+    t.Code = rest.substr(2, rest.find(')') - 2);
+    rest = rest.substr(rest.find(')') + 1);
+  }
+  if (!rest.empty() && rest[0] == ' ') t.Description = rest.substr(1);
+  return rest.empty() || rest[0] == ' ';
+}
+
+// "    ACCOUNT[  $[-]D.CC]"; an elided amount balances the postings before it.
+bool ParsePosting(const std::string& line, Transaction& t) {
+  if (line.rfind("    ", 0) != 0 || line.size() < 5 || line[4] == ' ' || line[4] == ';') return false;
+  const std::size_t gap = line.find("  ", 4);
+  Posting p{line.substr(4, gap == std::string::npos ? std::string::npos : gap - 4), 0};
+  if (gap == std::string::npos) {
+    for (const Posting& other : t.Postings) p.Cents -= other.Cents;
+  } else {
+    std::string amount = line.substr(line.find_first_not_of(' ', gap));
+    if (amount.empty() || amount[0] != '$') return false;
+    amount = amount.substr(1);
+    const bool negative = !amount.empty() && amount[0] == '-';
+    if (negative) amount = amount.substr(1);
+    const std::size_t point = amount.find('.');
+    if (point == std::string::npos || amount.size() != point + 3) return false;
+    p.Cents = std::stoll(amount.substr(0, point) + amount.substr(point + 1)) * (negative ? -1 : 1);
+  }
+  t.Postings.push_back(p);
+  return true;
+}
+
 std::vector<Transaction> ParseJournal(const std::string& text) {
   std::vector<Transaction> out;
   std::istringstream in(text);
   std::string line;
-  const std::regex head(R"(^(\d{4}-\d\d-\d\d)( \*)?( \(([^)]*)\))?( (.*))?$)");
-  const std::regex posting(R"(^    ([^ ;](?:[^ ]| (?! ))*)(?:  +\$(-?)(\d+)\.(\d\d))?$)");
-  std::smatch m;
   while (std::getline(in, line)) {
     if (line.empty() || line[0] == ';') continue;
-    if (std::regex_match(line, m, head)) {
-      out.push_back({m[1], m[4], m[6], m[2].matched, {}, {}});
+    Transaction head;
+    if (ParseHead(line, head)) {
+      out.push_back(head);
     } else if (!out.empty() && line.rfind("    ; ", 0) == 0) {
       out.back().Comments.push_back(line.substr(6));
-    } else if (!out.empty() && std::regex_match(line, m, posting)) {
-      long long cents = m[3].matched ? std::stoll(m[3].str() + m[4].str()) : 0;
-      if (m[2] == "-") cents = -cents;
-      if (!m[3].matched)
-        for (const Posting& p : out.back().Postings) cents -= p.Cents;
-      out.back().Postings.push_back({m[1], cents});
-    } else {
+    } else if (out.empty() || !ParsePosting(line, out.back())) {
       ADD_FAILURE() << "not a journal line: " << line;
     }
   }
