@@ -32,7 +32,8 @@ struct CsvOptions {
   bool DecimalComma = false;
   std::string DateFormat;
   bool NoHeader = false;
-  int Date = 0, Amount = 0, Debit = 0, Credit = 0, Payee = 0, Number = 0, Memo = 0;
+  // Columns from 1, 0 for none (payee, number, memo); -1 where not given.
+  int Date = -1, Amount = -1, Debit = -1, Credit = -1, Payee = -1, Number = -1, Memo = -1;
 };
 
 void AddCsvOptions(CLI::App* import, CsvOptions& csv) {
@@ -44,14 +45,21 @@ void AddCsvOptions(CLI::App* import, CsvOptions& csv) {
   import->add_option("--date-format", csv.DateFormat, "Date format of %d, %m, %Y or %y and literal characters")
       ->group(group);
   import->add_flag("--no-header", csv.NoHeader, "The first row is a transaction, not column names")->group(group);
-  const char* columns[][2] = {{"--date-col", "date"},   {"--amount-col", "signed amount (money out negative)"},
-                              {"--debit-col", "money out"}, {"--credit-col", "money in"},
-                              {"--payee-col", "payee or description"}, {"--number-col", "check number"},
-                              {"--memo-col", "memo"}};
-  int* targets[] = {&csv.Date, &csv.Amount, &csv.Debit, &csv.Credit, &csv.Payee, &csv.Number, &csv.Memo};
-  for (std::size_t i = 0; i < std::size(targets); ++i)
-    import->add_option(columns[i][0], *targets[i], std::string("Column (from 1) of the ") + columns[i][1])
-        ->check(CLI::Range(1, 1000))->group(group);
+  const struct {
+    const char* name;
+    const char* holds;
+    int* into;
+    int least;
+  } columns[] = {{"--date-col", "date", &csv.Date, 1},
+                 {"--amount-col", "signed amount (money out negative)", &csv.Amount, 1},
+                 {"--debit-col", "money out", &csv.Debit, 1},
+                 {"--credit-col", "money in", &csv.Credit, 1},
+                 {"--payee-col", "payee or description (0: none)", &csv.Payee, 0},
+                 {"--number-col", "check number (0: none)", &csv.Number, 0},
+                 {"--memo-col", "memo (0: none)", &csv.Memo, 0}};
+  for (const auto& c : columns)
+    import->add_option(c.name, *c.into, std::string("Column (from 1) of the ") + c.holds)
+        ->check(CLI::Range(c.least, 1000))->group(group);
 }
 
 // The preset, then what the command line changed of it.
@@ -69,13 +77,13 @@ bool BuildLayout(const CsvOptions& csv, CsvLayout& layout, std::string& why) {
   if (csv.NoHeader) layout.Header = false;
   const bool split = csv.Debit > 0 || csv.Credit > 0;
   if (csv.Amount > 0 && !split) layout.DebitColumn = layout.CreditColumn = 0;
-  if (split && csv.Amount == 0) layout.AmountColumn = 0;
+  if (split && csv.Amount < 0) layout.AmountColumn = 0;
   const std::pair<int, int*> given[] = {{csv.Date, &layout.DateColumn},     {csv.Amount, &layout.AmountColumn},
                                         {csv.Debit, &layout.DebitColumn},   {csv.Credit, &layout.CreditColumn},
                                         {csv.Payee, &layout.PayeeColumn},   {csv.Number, &layout.NumberColumn},
                                         {csv.Memo, &layout.MemoColumn}};
   for (const auto& [value, field] : given)
-    if (value > 0) *field = value;
+    if (value >= 0) *field = value;
   return true;
 }
 

@@ -245,6 +245,22 @@ TEST(Import, AStatementOfNoOrOfSeveralAccountsIsRefused) {
   EXPECT_NE(junk.Err.find("junk.ofx"), std::string::npos) << junk.Err;
 }
 
+TEST(Import, ALayoutOfItsOwnFromTheOptions) {
+  // Tab-separated, no header, ISO days, amount before payee, no check numbers.
+  TempDir dir;
+  WriteAccount(dir, "HOME", JanuaryBalance, JanuaryMonths());
+  WriteBytes(dir.File("bank.tsv"), "2024-01-08\t-12.50\tACME\n2024-01-13\t-45.00\tGROCER\n");
+  const CliRun run = Cli({"import", dir.File("HOME.QFN"), dir.File("bank.tsv"), "--delimiter", "tab", "--no-header",
+                          "--date-format", "%Y-%m-%d", "--date-col", "1", "--amount-col", "2", "--payee-col", "3",
+                          "--number-col", "0"});
+  ASSERT_EQ(run.Code, 0) << run.Err;
+  Months after = JanuaryMonths();
+  after[1][0].Cancelled = true;  // 101, 5 days after its entry
+  after[1][3].Cancelled = true;  // 103
+  for (int m = 0; m <= 12; ++m)
+    EXPECT_EQ(ReadBytes(dir.File("HOME" + std::to_string(m) + ".DAT")), MonthBytes(after[m])) << "month " << m;
+}
+
 TEST(Import, UsageErrorsOfTheLayoutExitWithTwo) {
   TempDir dir;
   WriteAccount(dir, "HOME", JanuaryBalance, JanuaryMonths());
