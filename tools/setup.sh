@@ -10,6 +10,8 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   poppler-utils xvfb xauth
   clang libclang-rt-14-dev
+  # quillfen-cli: statements (OFX, CSV), its command line, and the journal tools its tests read exports with
+  libofx-dev libcsv-dev libcli11-dev ledger hledger
 )
 
 missing=()
