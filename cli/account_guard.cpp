@@ -18,3 +18,9 @@ bool AccountGuard::Take(AccountAccess access, Problem& problem) {
     return Fail(problem, Utf8FromAnsi(AccountPath), 0, "interrupted work in the account's files could not be finished");
   return true;
 }
+
+bool ReadGuardedYear(const std::string& accountArgument, AccountAccess access, AccountGuard& guard, AccountYear& year,
+                     Problem& problem) {
+  return SetAccountPath(accountArgument, problem) && guard.Take(access, problem) &&
+         ReadAccountYear(accountArgument, year, problem);
+}

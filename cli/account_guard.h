@@ -10,6 +10,7 @@
 
 #include <memory>
 
+#include "cli/account_year.h"
 #include "cli/problem.h"
 #include "platform/instance_lock.h"
 
@@ -28,3 +29,8 @@ class AccountGuard {
  private:
   std::unique_ptr<platform::InstanceLock> lock_;
 };
+
+// The account named on the command line read under guard: its path set,
+// the lock taken for access, interrupted work finished, the year read.
+bool ReadGuardedYear(const std::string& accountArgument, AccountAccess access, AccountGuard& guard, AccountYear& year,
+                     Problem& problem);

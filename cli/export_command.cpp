@@ -32,9 +32,7 @@ int RunExport(const ExportOptions& options, std::ostream& out, std::ostream& err
   Problem problem;
   AccountGuard guard;
   AccountYear year;
-  if (!SetAccountPath(options.Account, problem) || !guard.Take(AccountAccess::Read, problem) ||
-      !ReadAccountYear(options.Account, year, problem))
-    return ReportProblem(problem, err);
+  if (!ReadGuardedYear(options.Account, AccountAccess::Read, guard, year, problem)) return ReportProblem(problem, err);
   const int from = options.Month.value_or(0), to = options.Month.value_or(12);
   std::string text;
   if (options.Format == ExportFormat::Csv) {

@@ -57,9 +57,7 @@ int RunGaps(const GapsOptions& options, std::ostream& out, std::ostream& err) {
   Problem problem;
   AccountGuard guard;
   AccountYear year;
-  if (!SetAccountPath(options.Account, problem) || !guard.Take(AccountAccess::Read, problem) ||
-      !ReadAccountYear(options.Account, year, problem))
-    return ReportProblem(problem, err);
+  if (!ReadGuardedYear(options.Account, AccountAccess::Read, guard, year, problem)) return ReportProblem(problem, err);
   out << GapsText(FindCheckNumberGaps(year.Entries), year);
   return ExitDone;
 }

@@ -54,11 +54,11 @@ int RunImport(const ImportOptions& options, std::ostream& out, std::ostream& err
   Statement statement;
   const int read = ReadStatement(options, statement, problem, err);
   if (read == ExitUsage) return read;
-  if (read != ExitDone || !SetAccountPath(options.Account, problem)) return ReportProblem(problem, err);
+  if (read != ExitDone) return ReportProblem(problem, err);
   AccountGuard guard;
   const AccountAccess access = options.DryRun ? AccountAccess::Read : AccountAccess::Write;
   AccountYear year;
-  if (!guard.Take(access, problem) || !ReadAccountYear(options.Account, year, problem)) return ReportProblem(problem, err);
+  if (!ReadGuardedYear(options.Account, access, guard, year, problem)) return ReportProblem(problem, err);
   const Matching matching = MatchStatement(statement, year.Entries, WithYear(options.Match, statement));
   std::vector<bool> alreadyCleared;
   const std::vector<int> changed = SetCancelledMarks(year, MatchedEntries(matching, year, alreadyCleared));
