@@ -103,13 +103,13 @@ void BM_RawRead(benchmark::State& state) {
 }
 
 // The part of reading that no parsing can save: allocating and linking the
-// records of a full month.
+// records of a full month from the list's pool, as the reader does.
 void BM_AllocateFullMonth(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     ClearCheckList();
     state.ResumeTiming();
-    for (int i = 0; i < MaxMonthEntries; ++i) AppendCheck(new CheckRec{});
+    for (int i = 0; i < MaxMonthEntries; ++i) AppendCheck(NewPooledCheck());
   }
   ClearCheckList();
 }

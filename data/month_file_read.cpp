@@ -64,7 +64,7 @@ bool ReadMonthFile(HFILE file) {
   platform::ReadView* view = platform::ReadViewOf(file);
   if (view == nullptr) return true;  // not a file open for reading: nothing to read
   for (std::int32_t i = 0; i < count && !AtEndOfFile(file, *view); ++i) {
-    CheckRec* check = new (std::nothrow) CheckRec{};
+    CheckRec* check = NewPooledCheck();
     if (check == nullptr) return false;
     ReadRecordInto(file, *view, *check);
     AppendCheck(check);
