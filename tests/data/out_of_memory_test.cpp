@@ -44,10 +44,10 @@ TEST(OutOfMemory, ReadingStopsAndKeepsWhatWasRead) {
     ResetGlobals();
     HFILE f = _lopen((dir / "m.dat").c_str(), OF_READ);
     NoThrowAllocationsLeft = allocations;
-    const bool read = ReadMonthFile(f);
+    const MonthLoad read = ReadMonthFile(f);
     NoThrowAllocationsLeft = -1;
     _lclose(f);
-    EXPECT_FALSE(read);
+    EXPECT_EQ(read, MonthLoad::OutOfMemory);
     ASSERT_LT(CheckCount, Records);
     if (allocations == 0) {
       EXPECT_EQ(CheckCount, 0);
@@ -64,7 +64,7 @@ TEST(OutOfMemory, ReadingStopsAndKeepsWhatWasRead) {
   // Once memory is back, the same file reads whole.
   ResetGlobals();
   HFILE f = _lopen((dir / "m.dat").c_str(), OF_READ);
-  EXPECT_TRUE(ReadMonthFile(f));
+  EXPECT_EQ(ReadMonthFile(f), MonthLoad::Complete);
   _lclose(f);
   EXPECT_EQ(CheckCount, Records);
   ResetGlobals();
