@@ -66,6 +66,8 @@ class DeviceContext {
   virtual int DeviceCaps(int index) const;
   virtual bool IsPrinter() const { return false; }
 
+  // The painter of a context whose painting has begun (one made on a device).
+  QPainter& Painter() { return *painter_; }
   // Ends painting on the device (also done by the destructor).
   void End();
 
