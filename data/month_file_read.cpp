@@ -38,18 +38,22 @@ std::int32_t ReadCountLine(HFILE file, int limit) {
   return WholeNumber(text.data());
 }
 
+void ReadMonthFileRecordFromView(HFILE file, platform::ReadView& view, MonthFileRecord& record) {
+  ReadFieldFromView<NumberLimit>(file, view, record.Number);
+  ReadFieldFromView<DateLimit>(file, view, record.Date);
+  ReadFieldFromView<PayeeLimit>(file, view, record.Payee);
+  ReadFieldFromView<AmountLimit>(file, view, record.Amount);
+  ReadFieldFromView<MemoLimit>(file, view, record.Memo);
+  ReadFieldFromView<FlagLimit>(file, view, record.Flag);
+}
+
 void ReadMonthFileRecord(HFILE file, MonthFileRecord& record) {
   platform::ReadView* view = platform::ReadViewOf(file);
   if (view == nullptr) {
     record = MonthFileRecord{};
     return;
   }
-  ReadFieldFromView<NumberLimit>(file, *view, record.Number);
-  ReadFieldFromView<DateLimit>(file, *view, record.Date);
-  ReadFieldFromView<PayeeLimit>(file, *view, record.Payee);
-  ReadFieldFromView<AmountLimit>(file, *view, record.Amount);
-  ReadFieldFromView<MemoLimit>(file, *view, record.Memo);
-  ReadFieldFromView<FlagLimit>(file, *view, record.Flag);
+  ReadMonthFileRecordFromView(file, *view, record);
 }
 
 bool MonthFileAtEnd(HFILE file) {
