@@ -28,8 +28,8 @@ pick() { local expr=$1; shift; cat "$@" | sed -nE "$expr"; }
 median() { sort -g | awk '{v[NR]=$1} END {if (NR == 0) print "n/a"; else print (NR % 2) ? v[(NR+1)/2] : (v[NR/2] + v[NR/2+1]) / 2}'; }
 row() {  # row NAME GOAL_TEXT GOAL_KIND(lt|le) GOAL VALUE
   local met
-  met=$(awk -v v="$5" -v g="$4" -v k="$3" 'BEGIN { if (v == "n/a") print "?"; else if ((k == "lt" && v < g) || (k == "le" && v <= g)) print "yes"; else print "NO" }')
-  printf "%-44s %10s %14s %5s\n" "$1" "$5" "$2" "$met"
+  met=$(awk -v v="$5" -v g="$4" -v k="$3" 'BEGIN { if (v == "" || v == "n/a") print "?"; else if ((k == "lt" && v < g) || (k == "le" && v <= g)) print "yes"; else print "NO" }')
+  printf "%-44s %10s %14s %5s\n" "$1" "${5:-n/a}" "$2" "$met"
 }
 cat "$out/startup"
 echo
