@@ -34,8 +34,17 @@ display=$(tr -d '\n' <"$work/display")
 export DISPLAY=":$display" XDG_RUNTIME_DIR="$work/runtime" QUILLFEN_PROFILE="$work/win.ini"
 unset QT_QPA_PLATFORM
 
-run() {  # run NAME PROGRAM: one start, appended to $work/NAME
-  (cd "$work" && "$probe" "$2") | sed -E 's/map_ms=([0-9.]+) peak_rss_kb=([0-9]+)/\1 \2/' >>"$work/$1"
+run() {  # run NAME PROGRAM: one start, appended to $work/NAME (a start the display missed is tried again)
+  local line
+  for _ in 1 2 3; do
+    if line=$(cd "$work" && "$probe" "$2"); then
+      echo "$line" | sed -E 's/map_ms=([0-9.]+) peak_rss_kb=([0-9]+)/\1 \2/' >>"$work/$1"
+      return
+    fi
+    sleep 0.3
+  done
+  echo "startup_bench: $2 did not start on $DISPLAY" >&2
+  exit 1
 }
 run bare "$build/bench/bare_window"  # warm the caches once, not counted
 : >"$work/bare"
