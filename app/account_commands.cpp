@@ -16,6 +16,13 @@ void QFWindow::OpenAccount() {
   std::strcpy(AccountPath, "*.QFN");
   FileOpenDialog files(this, AccountPath, sizeof AccountPath);
   if (TheApp->ExecDialog(&files) != IDOK) return;
+  OpenAccountAtPath();
+}
+
+// The rest of Open, once AccountPath names the chosen file as the file
+// dialog leaves it (full path, lower case, its directory current). Opening
+// an account given on the command line starts here too.
+void QFWindow::OpenAccountAtPath() {
   AccountBaseFromPath();
   if (!ReadAccountFile(HWindow)) {
     MessageBox(HWindow, "Account file open error!", "Error", MB_ICONEXCLAMATION);
