@@ -81,7 +81,12 @@ cleanups+=("kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null")
 for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
 display=:$(head -n 1 "$scratch/display")
 x=(env DISPLAY="$display")
-"${session[@]}" DISPLAY="$display" QT_QPA_PLATFORM=xcb "$program" "$account/HOME.QFN" >"$scratch/xcb" 2>&1 &
+# A sanitizer build's leak check leaves out the D-Bus library's own, which
+# the toolkit's X platform loads.
+echo "leak:libdbus-1.so" >"$scratch/lsan.supp"
+"${session[@]}" DISPLAY="$display" QT_QPA_PLATFORM=xcb \
+  LSAN_OPTIONS="suppressions=$scratch/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
+  "$program" "$account/HOME.QFN" >"$scratch/xcb" 2>&1 &
 app=$!
 cleanups+=("kill $app 2>/dev/null; wait $app 2>/dev/null")
 # press KEY WINDOW TEST...: sends the key to the window until the test holds
