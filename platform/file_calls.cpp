@@ -1,0 +1,151 @@
+// The file layer's system calls and the seam that fails or crashes them.
+#include "platform/file_calls.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <cerrno>
+
+namespace platform {
+namespace {
+
+struct Seam {
+  std::array<long, calls::KindCount> made{};
+  std::array<long, calls::KindCount> failAt{};  // first call number that fails; 0: none
+  std::array<long, calls::KindCount> failUntil{};  // last one that fails; 0: every later one
+  std::array<int, calls::KindCount> error{};
+  long all = 0;
+  long crashAt = 0;
+};
+
+Seam& TheSeam() {
+  static Seam seam;
+  return seam;
+}
+
+// Counts the call; true (errno set) when this one is to fail.
+bool Injected(calls::Kind kind) {
+  Seam& s = TheSeam();
+  const auto k = static_cast<std::size_t>(kind);
+  ++s.all;
+  if (s.crashAt != 0 && s.all == s.crashAt) ::kill(::getpid(), SIGKILL);
+  const long call = ++s.made[k];
+  if (s.failAt[k] == 0 || call < s.failAt[k] || (s.failUntil[k] != 0 && call > s.failUntil[k])) return false;
+  errno = s.error[k];
+  return true;
+}
+
+template <typename Call>
+auto RetryInterrupted(Call call) {
+  for (;;) {
+    const auto result = call();
+    if (!(result < 0 && errno == EINTR)) return result;
+  }
+}
+
+}  // namespace
+
+namespace calls {
+
+int Open(const char* path, int flags, mode_t mode) {
+  if (Injected(Kind::Open)) return -1;
+  return RetryInterrupted([&] { return ::open(path, flags, mode); });
+}
+
+DIR* OpenDir(const char* path) {
+  if (Injected(Kind::List)) return nullptr;
+  return ::opendir(path);
+}
+
+dirent* ReadDir(DIR* dir) {
+  if (Injected(Kind::List)) return nullptr;
+  errno = 0;
+  return ::readdir(dir);
+}
+
+void CloseDir(DIR* dir) { ::closedir(dir); }
+
+ssize_t Read(int fd, void* buffer, std::size_t count) {
+  if (Injected(Kind::Read)) return -1;
+  return RetryInterrupted([&] { return ::read(fd, buffer, count); });
+}
+
+ssize_t Write(int fd, const void* buffer, std::size_t count) {
+  if (Injected(Kind::Write)) return -1;
+  return RetryInterrupted([&] { return ::write(fd, buffer, count); });
+}
+
+int Sync(int fd) {
+  if (Injected(Kind::Sync)) return -1;
+  return RetryInterrupted([&] { return ::fsync(fd); });
+}
+
+int SyncDir(const char* dir) {
+  if (Injected(Kind::SyncDir)) return -1;
+  const int fd = ::open(dir[0] == 0 ? "." : dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  // A directory the user may write but not read cannot be opened to be
+  // synced at all; its entries are written all the same.
+  if (fd < 0) return errno == EACCES ? 0 : -1;
+  const int synced = RetryInterrupted([&] { return ::fsync(fd); });
+  const int saved = errno;
+  ::close(fd);
+  errno = saved;
+  // A file system that cannot sync a directory at all has the entry anyway.
+  return synced == 0 || errno == EINVAL || errno == EROFS ? 0 : -1;
+}
+
+int Rename(const char* from, const char* to) {
+  if (Injected(Kind::Rename)) return -1;
+  return ::rename(from, to);
+}
+
+int Close(int fd) {
+  if (Injected(Kind::Close)) {
+    const int saved = errno;
+    ::close(fd);
+    errno = saved;
+    return -1;
+  }
+  // Linux frees the descriptor whatever close reports: never retried.
+  return ::close(fd);
+}
+
+int Unlink(const char* path) {
+  if (Injected(Kind::Unlink)) return -1;
+  return ::unlink(path);
+}
+
+}  // namespace calls
+
+namespace fault {
+
+void FailNth(calls::Kind kind, long n, int error, long times) {
+  const auto k = static_cast<std::size_t>(kind);
+  Seam& s = TheSeam();
+  s.failAt[k] = n == 0 ? 0 : s.made[k] + n;
+  s.failUntil[k] = n == 0 || times == 0 ? 0 : s.failAt[k] + times - 1;
+  s.error[k] = error;
+}
+
+void CrashBeforeNth(long n) {
+  Seam& s = TheSeam();
+  s.crashAt = n == 0 ? 0 : s.all + n;
+}
+
+long CallsMade(calls::Kind kind) { return TheSeam().made[static_cast<std::size_t>(kind)]; }
+
+long AllCallsMade() { return TheSeam().all; }
+
+void Reset() { TheSeam() = Seam{}; }
+
+const char* KindName(calls::Kind kind) {
+  static constexpr const char* names[calls::KindCount] = {"open",   "list",     "read",  "write", "fsync",
+                                                          "rename", "dirfsync", "close", "unlink"};
+  return names[static_cast<std::size_t>(kind)];
+}
+
+}  // namespace fault
+}  // namespace platform

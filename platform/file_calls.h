@@ -1,0 +1,58 @@
+// The system calls of the file layer, each kind through one place.
+//
+// Does: wrap open, the directory listing, read, write, fsync (of a file and
+// of a directory), rename, close and unlink, retrying EINTR; count each
+// kind's calls; and, for tests, make the Nth call of a kind fail with a
+// chosen errno, or kill the process just before the Nth call of any kind
+// (a crash at that point).
+// Does not: buffer, name or resolve anything (files.cpp and host_path.cpp
+// do); every file-layer call that touches the disk's contents goes through
+// here so the seam sees it.
+#pragma once
+
+#include <dirent.h>
+#include <sys/types.h>
+
+#include <cstddef>
+
+namespace platform::calls {
+
+enum class Kind { Open, List, Read, Write, Sync, Rename, SyncDir, Close, Unlink };
+inline constexpr int KindCount = 9;
+
+int Open(const char* path, int flags, mode_t mode = 0);
+// The directory listing: opening it and each entry read count as List.
+// ReadDir returns nullptr at the end with errno 0, or on a failure with
+// errno set.
+DIR* OpenDir(const char* path);
+dirent* ReadDir(DIR* dir);
+void CloseDir(DIR* dir);
+ssize_t Read(int fd, void* buffer, std::size_t count);
+ssize_t Write(int fd, const void* buffer, std::size_t count);
+int Sync(int fd);
+// Opens the directory ("" for the current one) and syncs it.
+int SyncDir(const char* dir);
+int Rename(const char* from, const char* to);
+// The descriptor is closed even when the call reports a failure.
+int Close(int fd);
+int Unlink(const char* path);
+
+}  // namespace platform::calls
+
+namespace platform::fault {
+
+// From now on, the nth call of kind (1 is the next one) fails with error,
+// and the times - 1 calls after it too (times 0: every later call); the
+// calls before and after go through. n = 0 clears it for that kind.
+void FailNth(calls::Kind kind, long n, int error, long times = 1);
+// Just before the nth call of any kind from now, the process kills itself
+// with SIGKILL. n = 0 clears it.
+void CrashBeforeNth(long n);
+// Calls of kind made since the last Reset (failed ones included).
+long CallsMade(calls::Kind kind);
+long AllCallsMade();
+// Clears every failure and crash point and the counters.
+void Reset();
+const char* KindName(calls::Kind kind);
+
+}  // namespace platform::fault
