@@ -90,6 +90,27 @@ install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/LICENSE ${QF_PAC
               ${QF_STAGE}/changelog.gz
         DESTINATION ${QF_DOCS})
 
+# Installed straight into a prefix (no DESTDIR, as packaging sets), the
+# desktop's caches of the prefix are refreshed here, with the tools that
+# are there: the file manager then knows account files at once.
+install(CODE [[
+  if("$ENV{DESTDIR}" STREQUAL "")
+    set(share "${CMAKE_INSTALL_PREFIX}/share")
+    find_program(QF_UPDATE_MIME update-mime-database)
+    find_program(QF_UPDATE_DESKTOP update-desktop-database)
+    find_program(QF_UPDATE_ICONS gtk-update-icon-cache)
+    if(QF_UPDATE_MIME)
+      execute_process(COMMAND ${QF_UPDATE_MIME} "${share}/mime")
+    endif()
+    if(QF_UPDATE_DESKTOP)
+      execute_process(COMMAND ${QF_UPDATE_DESKTOP} -q "${share}/applications")
+    endif()
+    if(QF_UPDATE_ICONS)
+      execute_process(COMMAND ${QF_UPDATE_ICONS} -q -t -f "${share}/icons/hicolor")
+    endif()
+  endif()
+]])
+
 # The Debian package. The desktop's caches (menu, MIME types, icons) are
 # refreshed by the triggers of the packages that own them, so the package
 # needs no maintainer scripts.

@@ -62,6 +62,8 @@ done
 # names of either case to it, and nothing else.
 mime_xml=$share/mime/packages/$id.xml
 check "the MIME package is valid" xmllint --noout --relaxng "$(dirname "$0")/shared-mime-info.rng" "$mime_xml"
+check "the install refreshed the prefix's MIME and menu caches" \
+  test -f "$share/mime/mime.cache" -a -f "$share/applications/mimeinfo.cache"
 quiet "update-mime-database" env XDG_DATA_DIRS="$share" XDG_DATA_HOME="$scratch/data-home" \
   update-mime-database "$share/mime"
 mkdir -p "$scratch/files"
