@@ -42,8 +42,13 @@ set(QF_ICONS ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
 set(QF_DOCS ${CMAKE_INSTALL_DATADIR}/doc/quillfen)
 
 # Texts that carry the version, the date or the id.
-configure_file(${QF_PACKAGING}/org.quillfen.Quillfen.metainfo.xml.in ${QF_STAGE}/${QF_APP_ID}.metainfo.xml @ONLY)
-configure_file(${QF_PACKAGING}/quillfen.1.in ${QF_STAGE}/quillfen.1 @ONLY)
+configure_file(${QF_PACKAGING}/${QF_APP_ID}.metainfo.xml.in ${QF_STAGE}/${QF_APP_ID}.metainfo.xml @ONLY)
+# Manual pages of section 1, each from packaging/NAME.1.in.
+set(QF_MAN_PAGES quillfen.1)
+# The command-line companion (quillfen-cli): list(APPEND QF_MAN_PAGES quillfen-cli.1) here.
+foreach(page ${QF_MAN_PAGES})
+  configure_file(${QF_PACKAGING}/${page}.in ${QF_STAGE}/${page} @ONLY)
+endforeach()
 configure_file(${QF_PACKAGING}/changelog.in ${QF_STAGE}/changelog @ONLY)
 
 # The icon at each size, and the manual page and changelog compressed as
@@ -58,7 +63,7 @@ foreach(size ${QF_ICON_SIZES})
     COMMENT "Drawing the ${size}x${size} icon" VERBATIM)
   list(APPEND QF_STAGED_FILES ${png})
 endforeach()
-foreach(text quillfen.1 changelog)
+foreach(text ${QF_MAN_PAGES} changelog)
   add_custom_command(OUTPUT ${QF_STAGE}/${text}.gz
     COMMAND ${QF_GZIP} -9nkf ${QF_STAGE}/${text}
     DEPENDS ${QF_STAGE}/${text} VERBATIM)
@@ -66,10 +71,12 @@ foreach(text quillfen.1 changelog)
 endforeach()
 add_custom_target(quillfen_install_files ALL DEPENDS ${QF_STAGED_FILES})
 
-# The program.
+# The programs and their manual pages.
 install(TARGETS quillfen RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${QF_STAGE}/quillfen.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-# The command-line companion installs its program and manual page here.
+# The command-line companion: install(TARGETS quillfen-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}) here.
+foreach(page ${QF_MAN_PAGES})
+  install(FILES ${QF_STAGE}/${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endforeach()
 
 # The desktop: menu entry, metadata, the account file's type, the icon for
 # the program and for its account files.
@@ -90,9 +97,9 @@ install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/LICENSE ${QF_PAC
               ${QF_STAGE}/changelog.gz
         DESTINATION ${QF_DOCS})
 
-# Installed straight into a prefix (no DESTDIR, as packaging sets), the
-# desktop's caches of the prefix are refreshed here, with the tools that
-# are there: the file manager then knows account files at once.
+# Installed straight into a prefix (a package is staged through DESTDIR
+# instead), the prefix's desktop caches are refreshed with the tools that
+# are there, so that the menu and the file manager know Quillfen at once.
 install(CODE [[
   if("$ENV{DESTDIR}" STREQUAL "")
     set(share "${CMAKE_INSTALL_PREFIX}/share")
