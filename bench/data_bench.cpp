@@ -105,13 +105,13 @@ void BM_RawRead(benchmark::State& state) {
 }
 
 // The part of reading that no parsing can save: allocating and linking the
-// records of a full month.
+// records of a full month from the list's pool, as the reader does.
 void BM_AllocateFullMonth(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     ClearCheckList();
     state.ResumeTiming();
-    for (int i = 0; i < MaxMonthEntries; ++i) AppendCheck(new CheckRec{});
+    for (int i = 0; i < MaxMonthEntries; ++i) AppendCheck(NewPooledCheck());
   }
   ClearCheckList();
 }
@@ -165,7 +165,7 @@ int main(int argc, char** argv) {
   const double heap = FullMonthHeapMB();
   std::printf("\nfull month: %d entries, %zu bytes\n", CheckCount, TheMonth().monthBytes.size());
   if (s.count("BM_ReadMonthFile") && s.count("BM_RawRead")) {
-    std::printf("read  / raw read           = %.2f (goal under 5)\n", s["BM_ReadMonthFile"] / s["BM_RawRead"]);
+    std::printf("read  / raw read           = %.2f (goal under 3)\n", s["BM_ReadMonthFile"] / s["BM_RawRead"]);
   }
   if (s.count("BM_AllocateFullMonth") && s.count("BM_RawRead")) {
     std::printf("  of which allocating the records alone = %.2f x raw read\n", s["BM_AllocateFullMonth"] / s["BM_RawRead"]);
