@@ -108,6 +108,15 @@ class FileOpenDialog : public Dialog {
   std::size_t BufferSize;
 };
 
+// Answers a file-open dialog without showing it, as a person would by typing
+// hostPath (the host's spelling, absolute or relative to the current
+// directory) and pressing OK: the buffer then holds the full path in lower
+// case, the file's directory is current and the dialog has ended with IDOK.
+// When the dialog would refuse the path (too long for the buffer, or with
+// characters code page 1252 cannot hold) nothing changes and problem holds
+// the dialog's own warning, in code page 1252.
+bool AnswerFileDialog(FileOpenDialog& dialog, const char* hostPath, std::string& problem);
+
 BOOL SetDlgItemText(HWND dialog, int id, const char* text);
 UINT GetDlgItemText(HWND dialog, int id, char* buffer, int size);
 // The limit of an edit control (EM_LIMITTEXT); 0 means none.

@@ -83,3 +83,13 @@ int RunFileOpenDialog(FileOpenDialog& dialog) {
 }
 
 }  // namespace platform
+
+bool AnswerFileDialog(FileOpenDialog& dialog, const char* hostPath, std::string& problem) {
+  QString reason;
+  if (!platform::StoreChosenFile(dialog, QFile::decodeName(hostPath ? hostPath : ""), &reason)) {
+    problem = platform::ToAnsi(reason);
+    return false;
+  }
+  platform::Finish(dialog, IDOK);
+  return true;
+}
