@@ -195,6 +195,68 @@ TEST(ChangeEntry, TickingCancelledChangesNoBalanceAndShowsTheMark) {
                           [](const Drawn& d) { return d.y == 0 && d.x == 5 && d.text == "*"; }));
 }
 
+// A change that OK refuses first: the balance moves from what the check
+// held when the dialog opened, not from what a refused OK read.
+struct RefusedChange {
+  const char* name;
+  std::vector<DialogStep> refused;  // the change and what makes OK refuse it
+  std::vector<DialogStep> mended;   // what makes it complete
+  std::int32_t after;               // Balance after the OK that takes it
+};
+
+class ChangeRefusedFirst : public ::testing::TestWithParam<RefusedChange> {};
+
+TEST_P(ChangeRefusedFirst, BooksFromTheCheckAsItWas) {
+  const RefusedChange& c = GetParam();
+  Session s;
+  WriteFileBytes(s.File("home.qfn"), AccountBytes("9750"));  // 100.00 less a check of 2.50
+  WriteFileBytes(s.File("home1.dat"), MonthBytes({{"0101", "1/2/92", "ACME", "2.50", "", false}}));
+  s.Open();
+  ASSERT_EQ(Balance, 9750);
+  std::vector<std::int32_t> refusedAt;
+  std::vector<DialogStep> steps;
+  for (const DialogStep& step : c.refused) {
+    steps.push_back(step);
+    if (step.kind == DialogStep::Click && step.id == IDOK)
+      steps.push_back(Look([&refusedAt](const DialogView&) { refusedAt.push_back(Balance); }));
+  }
+  steps.insert(steps.end(), c.mended.begin(), c.mended.end());
+  steps.push_back(Press(IDOK));
+  s.user.InDialog(110, steps);
+  for (std::size_t i = 0; i < c.refused.size(); ++i)
+    if (c.refused[i].kind == DialogStep::Click) s.user.ExpectBox("Check incomplete", "Entry Error", IDOK);
+  DoubleClick(s.Register(), 50, 2);
+  EXPECT_FALSE(refusedAt.empty());
+  for (std::int32_t balance : refusedAt) EXPECT_EQ(balance, 9750);
+  EXPECT_EQ(Balance, c.after);
+  s.user.ExpectBox("File Saved", "Message", IDOK);
+  PressCtrl('S');
+  EXPECT_TRUE(s.user.Done());
+  EXPECT_EQ(s.Bytes("home.qfn"), AccountBytes(std::to_string(c.after)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChangeRefusedFirst,
+    ::testing::Values(
+        RefusedChange{"AmountWithThePayeeCleared",
+                      {ClearText(112), Type(112, "5"), ClearText(106), Press(IDOK)},
+                      {Type(106, "ACME")},
+                      9500},
+        RefusedChange{"AmountRefusedTwice",
+                      {ClearText(112), Type(112, "7"), ClearText(106), Press(IDOK), ClearText(112), Type(112, "5"),
+                       Press(IDOK)},
+                      {Type(106, "ACME")},
+                      9500},
+        RefusedChange{"MadeADepositWithTheDateCleared",
+                      {ClearText(108), Type(108, "9999"), ClearText(110), Press(IDOK)},
+                      {Type(110, "1/2/92")},
+                      10250},
+        RefusedChange{"AnAmountWithAComma",
+                      {ClearText(112), Type(112, "5,00"), Press(IDOK)},
+                      {ClearText(112), Type(112, "5")},
+                      9500}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(SaveCommand, WritesTheMonthAndTheAccount) {
   Session s;
   s.Open();
