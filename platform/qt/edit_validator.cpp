@@ -1,5 +1,7 @@
 #include "platform/qt/edit_validator.h"
 
+#include <algorithm>
+
 #include "platform/qt/cp1252.h"
 
 namespace platform {
@@ -14,13 +16,41 @@ void EditValidator::SetProgramText(const QString& text) {
   programText_ = false;
 }
 
-QValidator::State EditValidator::validate(QString& input, int& /*pos*/) const {
+namespace {
+
+// The room a text of `rest` characters leaves for more; -1: no bound.
+int RoomBeside(int rest, int limit, int widthChars) {
+  int bound = -1;
+  for (int b : {limit, widthChars})
+    if (b > 0 && (bound < 0 || b < bound)) bound = b;
+  return bound < 0 ? -1 : std::max(0, bound - rest);
+}
+
+}  // namespace
+
+// The edit is read as the text before the caret's old place, what was
+// inserted up to the caret, and the untouched text after it. What was
+// inserted keeps the characters code page 1252 holds, as many as the limit
+// and the width leave room for: a paste longer than the field brings its
+// first part, as a keystroke too many brings nothing.
+QValidator::State EditValidator::validate(QString& input, int& pos) const {
   if (programText_) return Acceptable;
-  if (!FitsAnsi(input)) return Invalid;
-  qsizetype length = input.size();
-  if (length < accepted_.size()) return Acceptable;
-  if (limit_ > 0 && length > limit_) return Invalid;
-  if (widthChars_ > 0 && length > widthChars_) return Invalid;
+  const int after = std::clamp(static_cast<int>(input.size()) - pos, 0, static_cast<int>(accepted_.size()));
+  const int end = static_cast<int>(input.size()) - after;
+  int before = 0;
+  const int most = std::min(end, static_cast<int>(accepted_.size()) - after);
+  while (before < most && input[before] == accepted_[before]) ++before;
+  const QString inserted = input.mid(before, end - before);
+  QString kept;
+  for (QChar c : inserted)
+    if (FitsAnsi(c)) kept += c;
+  const int room = RoomBeside(before + after, limit_, widthChars_);
+  if (room >= 0) kept.truncate(room);
+  if (kept == inserted) return Acceptable;
+  const bool removes = input.size() - inserted.size() < accepted_.size();
+  if (kept.isEmpty() && !removes) return Invalid;  // refused: the edit stays as it was
+  input = input.left(before) + kept + input.right(after);
+  pos = before + static_cast<int>(kept.size());
   return Acceptable;
 }
 

@@ -1,9 +1,10 @@
-// What a user may type into a dialog's edit control: no character that code
-// page 1252 cannot hold, no more characters than the edit's limit, and, in
-// an edit that does not scroll, no more than its width holds. Text the
-// program sets is not checked (as the limit does not apply to it), and an
-// edit that makes the text shorter is always allowed, so a text longer than
-// the limit can still be corrected. Internal to the platform.
+// What a user may type or paste into a dialog's edit control: no character
+// that code page 1252 cannot hold, no more characters than the edit's
+// limit, and, in an edit that does not scroll, no more than its width
+// holds. A keystroke that does not fit is refused; a paste brings the part
+// of its text that fits. Text the program sets is not checked (as the limit
+// does not apply to it), and removing text is always allowed, so a text
+// longer than the limit can still be corrected. Internal to the platform.
 //
 // The width an edit holds is counted in average character widths of the
 // system font, the unit its box was laid out in: a box holds the longest

@@ -50,6 +50,45 @@ INSTANTIATE_TEST_SUITE_P(
         TypingCase{"CharactersOutsideCodePage1252", 202, "aΩb☃c😀d", "abcd"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A paste brings the part of its text that fits after what the edit holds.
+struct PasteCase {
+  const char* name;
+  int id;
+  const char* typed;   // typed first (UTF-8)
+  const char* pasted;  // then pasted at the end (UTF-8)
+  const char* shown;   // code page 1252
+};
+
+class EditPaste : public ::testing::TestWithParam<PasteCase> {
+ protected:
+  void SetUp() override { RegisterTestTemplates(); }
+};
+
+TEST_P(EditPaste, TakesThePartThatFits) {
+  const PasteCase& c = GetParam();
+  FormRecord record{};
+  ScriptedUser user;
+  std::string shown;
+  user.InDialog(FormId, {Type(c.id, c.typed), PasteText(c.id, c.pasted),
+                         Look([&](const DialogView& v) { shown = v.Text(c.id); }), Press(IDOK)});
+  FormDialog dialog(nullptr, &record);
+  platform::CurrentUserInterface().RunDialog(dialog);
+  EXPECT_EQ(shown, c.shown);
+  if (c.id == 202) EXPECT_EQ(std::string(record.Name), c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, EditPaste,
+    ::testing::Values(PasteCase{"LongerThanTheLimit", 202, "", "abcdefghijklmnopqrstuvwxyz", "abcdefghijklmnopqrst"},
+                      PasteCase{"AfterTypedText", 202, "Ann ", "abcdefghijklmnopqrstuvwxyz", "Ann abcdefghijklmnop"},
+                      PasteCase{"ThatFits", 202, "Ann", " Lee", "Ann Lee"},
+                      PasteCase{"IntoAFullField", 202, "abcdefghijklmnopqrst", "xyz", "abcdefghijklmnopqrst"},
+                      PasteCase{"WiderThanABoxThatDoesNotScroll", 209, "1", "23456", "1234"},
+                      PasteCase{"CharactersOutsideCodePage1252", 202, "", "aΩb☃c😀d", "abcd"},
+                      PasteCase{"AccentsCountOnceEach", 202, "", "éééééééééééééééééééééé",
+                                "\xE9\xE9\xE9\xE9\xE9\xE9\xE9\xE9\xE9\xE9\xE9\xE9\xE9\xE9\xE9\xE9\xE9\xE9\xE9\xE9"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(EditLimits, TheProgramsTextIsNotLimitedAndCanBeShortened) {
   RegisterTestTemplates();
   FormRecord record{};

@@ -140,6 +140,18 @@ INSTANTIATE_TEST_SUITE_P(Cases, AcceptedAmount,
                                            Completed{".5", ".50", 50}, Completed{"12345", "12345.00", 1234500},
                                            Completed{"99999.99", "99999.99", 9999999}));
 
+// A paste longer than a field brings the part that fits into the check.
+TEST(CheckEntry, APasteTooLongForAFieldIsCutToIt) {
+  Session s;
+  s.Open();
+  s.user.InDialog(110, {PasteText(108, "01234"), Type(110, "d"),
+                        PasteText(106, "Springfield Municipal Water and Sewer Department"), Type(112, "1"),
+                        PasteText(114, "Quarterly bill for the house on Main Street"), Press(IDOK)});
+  PressCtrl('E');
+  EXPECT_TRUE(s.user.Done());
+  ExpectTail("0123", "d", "Springfield Municipal Water an", "1.00", "Quarterly bill for the house o");
+}
+
 TEST(CheckEntry, AFullMonthTakesNoNewEntry) {
   Session s;
   s.Open();
