@@ -9,6 +9,7 @@
 #include "platform/qt/device_context.h"
 #include "platform/qt/dialog_units.h"
 #include "platform/qt/mnemonic.h"
+#include "platform/qt/window_native.h"
 
 namespace platform {
 namespace {
@@ -185,10 +186,12 @@ void FocusFirstTabStop(DialogWindow& window, const DialogTemplate& t) {
   }
 }
 
-// The client area at its place from the owner's client origin, kept on the screen.
-void PlaceDialog(DialogWidget& widget, const DialogTemplate& t, const DialogBaseUnits& base) {
+// The client area at its place from the owner's client origin (below a
+// frame's menu bar, inside a window's border), kept on the screen.
+void PlaceDialog(DialogWidget& widget, NativeWindow* ownerWindow, const DialogTemplate& t,
+                 const DialogBaseUnits& base) {
   QRect area = DialogRectToPixels(t.x, t.y, t.cx, t.cy, base);
-  QWidget* owner = widget.parentWidget();
+  QWidget* owner = ownerWindow ? ClientArea(ownerWindow) : nullptr;
   if (owner) area.translate(owner->mapToGlobal(QPoint(0, 0)));
   QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
   if (screen) {
@@ -219,7 +222,7 @@ std::unique_ptr<DialogWindow> BuildDialogWindow(Dialog& dialog, const DialogTemp
   auto window = std::make_unique<DialogWindow>(dialog, parent);
   DialogWidget& widget = *window->Widget();
   SetFrame(widget, t);
-  PlaceDialog(widget, t, base);
+  PlaceDialog(widget, parent, t, base);
   for (const ControlTemplate& c : t.controls) {
     auto control = MakeControl(c, *window, base);
     control->widget->setGeometry(DialogRectToPixels(c.x, c.y, c.cx, c.cy, base));
