@@ -152,6 +152,36 @@ TEST(CheckEntry, APasteTooLongForAFieldIsCutToIt) {
   ExpectTail("0123", "d", "Springfield Municipal Water an", "1.00", "Quarterly bill for the house o");
 }
 
+// Enter presses the push button that has the focus: tabbed to from the
+// number box, Next (5 tabs), OK (6) or Cancel (7); one tab more, back in
+// the number box, the default Next again, as with no tab at all.
+struct EnterCase {
+  int tabs;
+  int checks;  // CheckCount afterwards
+  bool open;   // the dialog still open after the Enter
+};
+
+class EnterOnAButton : public ::testing::TestWithParam<EnterCase> {};
+
+TEST_P(EnterOnAButton, PressesThatButton) {
+  const EnterCase& c = GetParam();
+  Session s;
+  s.Open();
+  std::vector<DialogStep> steps{Type(110, "d"), Type(106, "p"), Type(112, "1"), Type(108, "7")};
+  for (int i = 0; i < c.tabs; ++i) steps.push_back(PressKey(9));
+  steps.push_back(PressEnter());
+  if (c.open) steps.push_back(Press(IDCANCEL));
+  s.user.InDialog(110, steps);
+  PressCtrl('E');
+  EXPECT_TRUE(s.user.Done());
+  EXPECT_EQ(CheckCount, c.checks);
+  EXPECT_EQ(Balance, 25000 - 100 * (c.checks - 6));
+}
+
+INSTANTIATE_TEST_SUITE_P(Tabs, EnterOnAButton,
+                         ::testing::Values(EnterCase{0, 7, true}, EnterCase{5, 7, true}, EnterCase{6, 7, false},
+                                           EnterCase{7, 6, false}, EnterCase{8, 7, true}));
+
 TEST(CheckEntry, AFullMonthTakesNoNewEntry) {
   Session s;
   s.Open();
