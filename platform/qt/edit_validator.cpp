@@ -10,9 +10,12 @@ EditValidator::EditValidator(QLineEdit* edit) : QValidator(edit), edit_(edit), a
   QObject::connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) { accepted_ = text; });
 }
 
+// The caret goes to the start, so that a text longer than the box shows
+// from its beginning.
 void EditValidator::SetProgramText(const QString& text) {
   programText_ = true;
   edit_->setText(text);
+  edit_->setCursorPosition(0);
   programText_ = false;
 }
 

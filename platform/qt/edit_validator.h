@@ -21,7 +21,8 @@ class EditValidator : public QValidator {
  public:
   explicit EditValidator(QLineEdit* edit);
   State validate(QString& input, int& pos) const override;
-  // Sets the edit's text as the program does: no rule applies.
+  // Sets the edit's text as the program does: no rule applies, and the
+  // text shows from its start.
   void SetProgramText(const QString& text);
 
   void SetLimit(int maxChars) { limit_ = maxChars; }  // 0: none

@@ -4,8 +4,11 @@
 // own texts are not limited, and a too long text can still be shortened.
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+#include <cstring>
 #include <string>
 
+#include "platform/qt/dialog_window.h"
 #include "platform/qt/user_interface.h"
 #include "platform/testing/scripted_user.h"
 #include "tests/platform/dialog_test_templates.h"
@@ -98,6 +101,30 @@ TEST(EditLimits, TheProgramsTextIsNotLimitedAndCanBeShortened) {
                          PressKey(8), Look([](const DialogView& v) { EXPECT_EQ(v.Text(209), "1234567"); }),
                          ClearText(209), Type(209, "98765"),
                          Look([](const DialogView& v) { EXPECT_EQ(v.Text(209), "9876"); }), Press(2)});
+  FormDialog dialog(nullptr, &record);
+  platform::CurrentUserInterface().RunDialog(dialog);
+}
+
+// A text longer than its box shows from its start: the program's text, and
+// the text of the edit focused (and selected) when the dialog opens.
+TEST(EditLimits, ALongTextShowsFromItsStart) {
+  RegisterTestTemplates();
+  FormRecord record{};
+  std::strcpy(record.Name, "WWWWWWWWWWWWWWWWWWWW");
+  ScriptedUser user;
+  auto fromTheStart = [](const DialogView& v, int id) {
+    auto* edit = qobject_cast<QLineEdit*>(platform::FindDialogControl(v.hwnd, id)->widget.data());
+    ASSERT_NE(edit, nullptr);
+    edit->grab();  // laid out and painted as it shows
+    EXPECT_EQ(edit->cursorPosition(), 0) << id;
+    EXPECT_LT(edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().left(), 6) << id;
+  };
+  user.InDialog(FormId, {PutText(203, "123456789012"), PutText(209, "WWWWWWWWW"), Look([&](const DialogView& v) {
+                           for (int id : {202, 203, 209}) fromTheStart(v, id);
+                           auto* name = qobject_cast<QLineEdit*>(platform::FindDialogControl(v.hwnd, 202)->widget.data());
+                           EXPECT_EQ(name->selectedText(), "WWWWWWWWWWWWWWWWWWWW");
+                         }),
+                         Press(2)});
   FormDialog dialog(nullptr, &record);
   platform::CurrentUserInterface().RunDialog(dialog);
 }
