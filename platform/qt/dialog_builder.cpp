@@ -42,20 +42,12 @@ std::unique_ptr<ControlWindow> MakeGroupBox(const ControlTemplate& t, DialogWind
   return std::make_unique<GroupBoxWindow>(box, &window, t.id);
 }
 
-// Characters an edit that does not scroll holds: its width inside the
-// border in average character widths.
-int WidthInChars(const ControlTemplate& t, int pixelWidth, const DialogBaseUnits& base) {
-  if (t.style & ES_AUTOHSCROLL) return 0;
-  int inside = pixelWidth - ((t.style & WS_BORDER) ? 2 : 0);
-  return std::max(1, inside / base.charWidth);
-}
-
-std::unique_ptr<ControlWindow> MakeEdit(const ControlTemplate& t, DialogWindow& window, const DialogBaseUnits& base) {
+std::unique_ptr<ControlWindow> MakeEdit(const ControlTemplate& t, DialogWindow& window) {
   auto* edit = new QLineEdit(window.Widget());
   edit->setFrame(t.style & WS_BORDER);
   edit->setFocusPolicy(FocusFor(t));
   auto control = std::make_unique<EditWindow>(edit, &window, t.id);
-  control->Validator()->SetWidthInChars(WidthInChars(t, DialogUnitsToPixelsX(t.cx, base), base));
+  control->Validator()->SetFixedWidth(!(t.style & ES_AUTOHSCROLL));
   // A refused keystroke (the field is full, or the character is one the
   // system's text cannot hold) is not silent.
   QObject::connect(edit, &QLineEdit::inputRejected, edit, [] { QApplication::beep(); });
@@ -83,11 +75,11 @@ std::unique_ptr<ControlWindow> MakeButton(const ControlTemplate& t, DialogWindow
   return std::make_unique<ButtonWindow>(button, &window, t.id, t.kind);
 }
 
-std::unique_ptr<ControlWindow> MakeControl(const ControlTemplate& t, DialogWindow& window, const DialogBaseUnits& base) {
+std::unique_ptr<ControlWindow> MakeControl(const ControlTemplate& t, DialogWindow& window) {
   switch (t.kind) {
     case ControlKind::Static: return MakeStatic(t, window);
     case ControlKind::GroupBox: return MakeGroupBox(t, window);
-    case ControlKind::Edit: return MakeEdit(t, window, base);
+    case ControlKind::Edit: return MakeEdit(t, window);
     default: return MakeButton(t, window);
   }
 }
@@ -224,7 +216,7 @@ std::unique_ptr<DialogWindow> BuildDialogWindow(Dialog& dialog, const DialogTemp
   SetFrame(widget, t);
   PlaceDialog(widget, parent, t, base);
   for (const ControlTemplate& c : t.controls) {
-    auto control = MakeControl(c, *window, base);
+    auto control = MakeControl(c, *window);
     control->widget->setGeometry(DialogRectToPixels(c.x, c.y, c.cx, c.cy, base));
     control->SetText(FromAnsi(c.text));
     window->AddControl(std::move(control));

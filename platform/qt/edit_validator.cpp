@@ -1,5 +1,7 @@
 #include "platform/qt/edit_validator.h"
 
+#include <QStyle>
+#include <QStyleOption>
 #include <algorithm>
 
 #include "platform/qt/cp1252.h"
@@ -21,15 +23,22 @@ void EditValidator::SetProgramText(const QString& text) {
 
 namespace {
 
-// The room a text of `rest` characters leaves for more; -1: no bound.
-int RoomBeside(int rest, int limit, int widthChars) {
-  int bound = -1;
-  for (int b : {limit, widthChars})
-    if (b > 0 && (bound < 0 || b < bound)) bound = b;
-  return bound < 0 ? -1 : std::max(0, bound - rest);
-}
+// The pixels a line edit keeps free on either side of its text, inside its
+// frame (the toolkit's own, fixed margin).
+constexpr int LineEditMargin = 2;
 
 }  // namespace
+
+bool EditValidator::Shows(const QString& text) const {
+  QStyleOptionFrame option;
+  option.initFrom(edit_);
+  option.rect = edit_->rect();
+  option.lineWidth = edit_->hasFrame() ? edit_->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit_) : 0;
+  QRect contents =
+      edit_->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit_).marginsRemoved(edit_->textMargins());
+  // The caret after the last character takes one pixel more.
+  return QFontMetrics(edit_->font()).horizontalAdvance(text) + 1 <= contents.width() - 2 * LineEditMargin;
+}
 
 // The edit is read as the text before the caret's old place, what was
 // inserted up to the caret, and the untouched text after it. What was
@@ -47,8 +56,8 @@ QValidator::State EditValidator::validate(QString& input, int& pos) const {
   QString kept;
   for (QChar c : inserted)
     if (FitsAnsi(c)) kept += c;
-  const int room = RoomBeside(before + after, limit_, widthChars_);
-  if (room >= 0) kept.truncate(room);
+  if (limit_ > 0) kept.truncate(std::max(0, limit_ - (before + after)));
+  while (fixedWidth_ && !kept.isEmpty() && !Shows(input.left(before) + kept + input.right(after))) kept.chop(1);
   if (kept == inserted) return Acceptable;
   const bool removes = input.size() - inserted.size() < accepted_.size();
   if (kept.isEmpty() && !removes) return Invalid;  // refused: the edit stays as it was

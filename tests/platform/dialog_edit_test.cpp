@@ -46,9 +46,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // 202 scrolls; its field of 21 bytes limits it to 20 characters.
         TypingCase{"LimitOfTheField", 202, "abcdefghijklmnopqrstuvwxyz", "abcdefghijklmnopqrst"},
-        // 209 is bound to nothing (no limit) and does not scroll: 4 fit across.
-        TypingCase{"WidthOfABoxThatDoesNotScroll", 209, "123456", "1234"},
-        TypingCase{"WideLettersCountAsCharacters", 209, "WWWWW", "WWWW"},
+        // 209 is bound to nothing (no limit) and does not scroll: it takes
+        // what its width shows, five digits or three W.
+        TypingCase{"WidthOfABoxThatDoesNotScroll", 209, "123456", "12345"},
+        TypingCase{"WideLettersFitFewer", 209, "WWWWW", "WWW"},
         TypingCase{"AccentsAndTheEuroSign", 202, "é€ß", "\xE9\x80\xDF"},
         TypingCase{"CharactersOutsideCodePage1252", 202, "aΩb☃c😀d", "abcd"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -77,7 +78,9 @@ TEST_P(EditPaste, TakesThePartThatFits) {
   FormDialog dialog(nullptr, &record);
   platform::CurrentUserInterface().RunDialog(dialog);
   EXPECT_EQ(shown, c.shown);
-  if (c.id == 202) EXPECT_EQ(std::string(record.Name), c.shown);
+  if (c.id == 202) {
+    EXPECT_EQ(std::string(record.Name), c.shown);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -86,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PasteCase{"AfterTypedText", 202, "Ann ", "abcdefghijklmnopqrstuvwxyz", "Ann abcdefghijklmnop"},
                       PasteCase{"ThatFits", 202, "Ann", " Lee", "Ann Lee"},
                       PasteCase{"IntoAFullField", 202, "abcdefghijklmnopqrst", "xyz", "abcdefghijklmnopqrst"},
-                      PasteCase{"WiderThanABoxThatDoesNotScroll", 209, "1", "23456", "1234"},
+                      PasteCase{"WiderThanABoxThatDoesNotScroll", 209, "1", "234567", "12345"},
                       PasteCase{"CharactersOutsideCodePage1252", 202, "", "aΩb☃c😀d", "abcd"},
                       PasteCase{"AccentsCountOnceEach", 202, "", "éééééééééééééééééééééé",
                                 "\xE9\xE9\xE9\xE9\xE9\xE9\xE9\xE9\xE9\xE9\xE9\xE9\xE9\xE9\xE9\xE9\xE9\xE9\xE9\xE9"}),
@@ -99,8 +102,8 @@ TEST(EditLimits, TheProgramsTextIsNotLimitedAndCanBeShortened) {
   user.InDialog(FormId, {PutText(209, "123456789"), Type(209, "0"),
                          Look([](const DialogView& v) { EXPECT_EQ(v.Text(209), "123456789"); }), PressKey(8),
                          PressKey(8), Look([](const DialogView& v) { EXPECT_EQ(v.Text(209), "1234567"); }),
-                         ClearText(209), Type(209, "98765"),
-                         Look([](const DialogView& v) { EXPECT_EQ(v.Text(209), "9876"); }), Press(2)});
+                         ClearText(209), Type(209, "987654"),
+                         Look([](const DialogView& v) { EXPECT_EQ(v.Text(209), "98765"); }), Press(2)});
   FormDialog dialog(nullptr, &record);
   platform::CurrentUserInterface().RunDialog(dialog);
 }

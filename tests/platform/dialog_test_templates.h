@@ -10,7 +10,7 @@
 namespace dialog_test {
 
 // Template 9001: a label narrower than its text, three edits (202 scrolls,
-// 203 and the unbound 209 do not; 203 and 209 hold four characters across),
+// 203 and the unbound 209 do not; 203 and 209 show five digits across),
 // a check box, a static that shares the check box's id, three radio buttons
 // in two groups, and Next (default), OK and Cancel.
 constexpr int FormId = 9001;
