@@ -1,11 +1,15 @@
 // Host paths and the search for names without regard to case.
 #include "platform/host_path.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <vector>
+
+#include "platform/file_calls.h"
 
 namespace platform {
 namespace {
@@ -79,9 +83,11 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-bool Exists(const std::string& path) {
+// 1 when path exists, 0 when it does not, -1 when that cannot be told.
+int Exists(const std::string& path) {
   struct stat st;
-  return ::lstat(path.c_str(), &st) == 0;
+  if (::lstat(path.c_str(), &st) == 0) return 1;
+  return errno == ENOENT || errno == ENOTDIR ? 0 : -1;
 }
 
 std::string Join(const std::string& dir, const std::string& name) {
@@ -118,33 +124,60 @@ std::string AnsiFromHostPath(std::string_view host) {
   return out;
 }
 
-std::string FindEntryIgnoringCase(const std::string& dir, const std::string& name) {
-  if (name.empty() || name == "." || name == "..") return name;
-  if (Exists(Join(dir, name))) return name;
-  DIR* listing = ::opendir(dir.empty() ? "." : dir.c_str());
-  if (listing == nullptr) return {};
-  std::string best;
-  while (const dirent* entry = ::readdir(listing)) {
-    const std::string_view candidate(entry->d_name);
-    if (EqualIgnoringCase(candidate, name) && (best.empty() || candidate < best)) best = candidate;
+bool SameNameIgnoringCase(std::string_view a, std::string_view b) { return EqualIgnoringCase(a, b); }
+
+Lookup FindEntry(const std::string& dir, const std::string& name, std::string& entry) {
+  entry = name;
+  if (name.empty() || name == "." || name == "..") return Lookup::Found;
+  const int exists = Exists(Join(dir, name));
+  if (exists == 1) return Lookup::Found;
+  const char* listed = dir.empty() ? "." : dir.c_str();
+  DIR* listing = exists == 0 ? calls::OpenDir(listed) : nullptr;
+  if (listing == nullptr) {
+    std::fprintf(stderr, "quillfen: cannot look for %s in %s: %s\n", name.c_str(), listed, std::strerror(errno));
+    return Lookup::Unlisted;
   }
-  ::closedir(listing);
-  return best;
+  std::vector<std::string> matches;
+  const dirent* item = nullptr;
+  while ((item = calls::ReadDir(listing)) != nullptr) {
+    if (EqualIgnoringCase(item->d_name, name)) matches.emplace_back(item->d_name);
+  }
+  const int listError = errno;
+  calls::CloseDir(listing);
+  if (listError != 0) {
+    std::fprintf(stderr, "quillfen: cannot list %s: %s\n", listed, std::strerror(listError));
+    return Lookup::Unlisted;
+  }
+  if (matches.empty()) return Lookup::Missing;
+  if (matches.size() > 1) {
+    std::fprintf(stderr, "quillfen: %s in %s is ambiguous:", name.c_str(), listed);
+    for (const std::string& m : matches) std::fprintf(stderr, " %s", m.c_str());
+    std::fprintf(stderr, "\n");
+    return Lookup::Ambiguous;
+  }
+  entry = matches.front();
+  return Lookup::Found;
 }
 
-std::string ResolveIgnoringCase(const std::string& hostPath) {
-  std::string resolved = !hostPath.empty() && hostPath[0] == '/' ? "/" : "";
-  const std::vector<std::string> parts = Components(hostPath);
-  bool found = true;
-  for (const std::string& part : parts) {
-    std::string entry = found ? FindEntryIgnoringCase(resolved, part) : std::string();
-    if (entry.empty()) {
-      found = false;
-      entry = part;
+Lookup Resolve(const std::string& hostPath, std::string& resolved) {
+  resolved = !hostPath.empty() && hostPath[0] == '/' ? "/" : "";
+  Lookup result = Lookup::Found;
+  for (const std::string& part : Components(hostPath)) {
+    std::string entry = part;
+    if (result == Lookup::Found) result = FindEntry(resolved, part, entry);
+    if (result == Lookup::Ambiguous || result == Lookup::Unlisted) {
+      resolved = hostPath;
+      return result;
     }
     resolved = Join(resolved, entry);
   }
   if (!hostPath.empty() && hostPath.back() == '/' && !resolved.empty() && resolved.back() != '/') resolved += '/';
+  return result;
+}
+
+std::string ResolveIgnoringCase(const std::string& hostPath) {
+  std::string resolved;
+  Resolve(hostPath, resolved);
   return resolved;
 }
 

@@ -4,7 +4,10 @@
 //
 // Does: convert a path both ways, find the entry of a directory that matches
 // a name when case is ignored (ASCII letters), resolve every component of a
-// path that way.
+// path that way. One rule everywhere: the exact spelling wins; otherwise the
+// single entry that matches; several matches and none exact, or a directory
+// that cannot be listed, is a failure (never a guess, never a second
+// spelling created beside the first).
 // Does not: open, create or delete files (files.cpp does), follow or
 // resolve symbolic links beyond what the host does, or fold the case of
 // letters outside ASCII.
@@ -22,14 +25,30 @@ std::string HostPathFromAnsi(std::string_view ansi);
 // what the code page cannot hold).
 std::string AnsiFromHostPath(std::string_view host);
 
+// True when two names (host spelling) are the same without regard to case,
+// by the rule the lookup uses.
+bool SameNameIgnoringCase(std::string_view a, std::string_view b);
+
+// What a lookup without regard to case found.
+enum class Lookup {
+  Found,      // the entry exists (exactly, or as the single case variant)
+  Missing,    // no entry matches
+  Ambiguous,  // several entries match and none exactly
+  Unlisted,   // the directory could not be listed (or the entry examined)
+};
+
 // The entry of directory dir ("" for the current one) that equals name
-// without regard to case: the exact name when it exists, else the first
-// matching entry in byte order; "" when none.
-std::string FindEntryIgnoringCase(const std::string& dir, const std::string& name);
+// without regard to case, in entry; entry is name itself unless Found.
+// Ambiguous and Unlisted name the reason on standard error.
+Lookup FindEntry(const std::string& dir, const std::string& name, std::string& entry);
 
 // The host path with each component replaced by the entry that exists on
-// disk without regard to case; components from the first one that does not
-// exist are kept as given.
+// disk without regard to case, in resolved. Missing: components from the
+// first one that does not exist are kept as given. Ambiguous or Unlisted:
+// the path cannot be resolved (resolved then holds it as given).
+Lookup Resolve(const std::string& hostPath, std::string& resolved);
+
+// Resolve's path whatever it found; for the file dialog and tests.
 std::string ResolveIgnoringCase(const std::string& hostPath);
 
 // Splits a host path into its directory ("" for the current directory, "/"
