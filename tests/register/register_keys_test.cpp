@@ -23,7 +23,9 @@ TEST_P(RegisterKeys, OpenTheirCommandsDialogOrNothing) {
   PressKeyChord(c.chord);
   EXPECT_TRUE(s.user.Done());
   ASSERT_EQ(s.user.Shown.size(), c.dialog ? 1u : 0u);
-  if (c.dialog) EXPECT_EQ(s.user.Shown.front().resourceId, c.dialog);
+  if (c.dialog) {
+    EXPECT_EQ(s.user.Shown.front().resourceId, c.dialog);
+  }
   EXPECT_EQ(CheckCount, 6);
 }
 
