@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QLocale>
 #include <QMessageBox>
+#include <QScreen>
 #include <QStyle>
 #include <QTreeView>
 #include <algorithm>
@@ -66,7 +67,8 @@ void WidenColumn(QTreeView& list, int column, const QStringList& samples) {
 }
 
 // Once the dialog is laid out (when it is shown), it grows, about its
-// middle, until its list shows every column whole beside the side bar.
+// middle and within the screen, until its list shows every column whole
+// beside the side bar.
 class WidenToColumns : public QObject {
  public:
   WidenToColumns(QFileDialog* files, QTreeView* list) : QObject(files), files_(files), list_(list) {}
@@ -79,7 +81,14 @@ class WidenToColumns : public QObject {
       if (!list_->header()->isSectionHidden(c)) columns += list_->header()->sectionSize(c);
     const int bar = list_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list_);
     const int extra = columns + 2 * list_->frameWidth() + bar - list_->width();
-    if (extra > 0) files_->setGeometry(files_->x() - extra / 2, files_->y(), files_->width() + extra, files_->height());
+    if (extra > 0) {
+      QRect wider = files_->geometry().adjusted(-extra / 2, 0, extra - extra / 2, 0);
+      if (QScreen* screen = files_->screen()) {
+        const QRect room = screen->availableGeometry();
+        wider.moveLeft(std::max(room.left(), std::min(wider.left(), room.right() + 1 - wider.width())));
+      }
+      files_->setGeometry(wider);
+    }
     files_->removeEventFilter(this);
     return false;
   }
