@@ -15,6 +15,7 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "platform/dialog.h"
@@ -127,22 +128,32 @@ Fit GroupBoxFit(QGroupBox& box) {
   return {width, inside ? label.width() : 0, true};
 }
 
+// The dialog of the template GetParam(), built and shown.
 class DialogFit : public ::testing::TestWithParam<int> {
  protected:
-  void SetUp() override { RegisterResources(); }
+  void SetUp() override {
+    RegisterResources();
+    t = FindDialogResource(GetParam());
+    ASSERT_NE(t, nullptr);
+    dialog = std::make_unique<Dialog>(nullptr, GetParam());
+    session = std::make_unique<platform::DialogSession>(*dialog);
+    ASSERT_NE(session->Window(), nullptr);
+    session->Window()->Widget()->show();
+    ASSERT_EQ(session->Window()->Controls().size(), t->controls.size());
+  }
+  void TearDown() override {
+    session.reset();
+    dialog.reset();
+  }
+  const DialogTemplate* t = nullptr;
+  std::unique_ptr<Dialog> dialog;
+  std::unique_ptr<platform::DialogSession> session;
 };
 
 TEST_P(DialogFit, EveryControlShowsItsLongestContent) {
   const int id = GetParam();
-  const DialogTemplate* t = FindDialogResource(id);
-  ASSERT_NE(t, nullptr);
-  Dialog dialog(nullptr, id);
-  platform::DialogSession session(dialog);
-  ASSERT_NE(session.Window(), nullptr);
-  platform::DialogWidget& widget = *session.Window()->Widget();
-  widget.show();
-  const auto& controls = session.Window()->Controls();
-  ASSERT_EQ(controls.size(), t->controls.size());
+  platform::DialogWidget& widget = *session->Window()->Widget();
+  const auto& controls = session->Window()->Controls();
   for (std::size_t i = 0; i < controls.size(); ++i) {
     platform::ControlWindow& control = *controls[i];
     const ControlTemplate& c = t->controls[i];
@@ -182,13 +193,8 @@ TEST_P(DialogFit, EveryControlShowsItsLongestContent) {
 // the letters' widths.
 TEST_P(DialogFit, ABoxThatDoesNotScrollTakesOnlyWhatItShows) {
   const int id = GetParam();
-  const DialogTemplate* t = FindDialogResource(id);
-  ASSERT_NE(t, nullptr);
-  Dialog dialog(nullptr, id);
-  platform::DialogSession session(dialog);
-  session.Window()->Widget()->show();
   for (std::size_t i = 0; i < t->controls.size(); ++i) {
-    auto* edit = qobject_cast<QLineEdit*>(session.Window()->Controls()[i]->widget.data());
+    auto* edit = qobject_cast<QLineEdit*>(session->Window()->Controls()[i]->widget.data());
     if (!edit || (t->controls[i].style & ES_AUTOHSCROLL)) continue;
     for (QChar letter : {u'8', u'W', u'i'}) {
       edit->setText(QString());
