@@ -8,7 +8,6 @@
 #include <array>
 #include <cstdio>
 #include <cerrno>
-#include <cstdio>
 
 namespace platform {
 namespace {
