@@ -97,10 +97,13 @@ FileSet::FileSet(const char* command, const char* accountPath) : command_(comman
     return;
   }
   journal_ = Join(dir, JournalName(name));
-  // An earlier command's journal not yet carried out must not be replaced.
+  // An earlier command whose completion failed is completed first: its
+  // journal must never be replaced by this one's.
   struct stat st;
-  if (::lstat(journal_.c_str(), &st) == 0 || errno != ENOENT) {
-    std::fprintf(stderr, "quillfen: %s: an interrupted command is not yet completed\n", journal_.c_str());
+  if (::lstat(journal_.c_str(), &st) != 0 && errno == ENOENT) return;
+  if (RecoverAccountFiles(accountPath).Outcome == Recovery::Failed ||
+      (::lstat(journal_.c_str(), &st) == 0 || errno != ENOENT)) {
+    std::fprintf(stderr, "quillfen: %s: an interrupted command cannot be completed\n", journal_.c_str());
     failed_ = true;
   }
 }

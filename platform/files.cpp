@@ -30,13 +30,28 @@ constexpr std::size_t kReadChunk = 1024 * 1024;
 constexpr off_t kLargestReadable = 256 * 1024 * 1024;
 constexpr int kMaxHandles = 32767;
 
+// A file's whole text: raw storage, so reading it costs no zero-filling.
+struct Text {
+  std::unique_ptr<char[]> bytes;
+  std::size_t capacity = 0;
+  std::size_t size = 0;
+
+  void Reserve(std::size_t wanted) {
+    if (wanted <= capacity) return;
+    std::unique_ptr<char[]> grown(new char[wanted]);
+    if (size > 0) std::memcpy(grown.get(), bytes.get(), size);
+    bytes = std::move(grown);
+    capacity = wanted;
+  }
+};
+
 // The last read buffer, kept for the next open: a month is read many times
 // over, and fresh memory each time costs more than the reading.
-std::string SpareText;
+Text SpareText;
 
 struct OpenFile {
   // Reading: the whole text, and the bytes not read yet.
-  std::string text;
+  Text text;
   platform::ReadView view;
   // Writing.
   bool writing = false;
@@ -55,9 +70,9 @@ struct OpenFile {
   ~OpenFile() {
     if (fd >= 0) platform::calls::Close(fd);
     if (!tempPath.empty()) platform::calls::Unlink(tempPath.c_str());
-    if (!writing && text.capacity() > SpareText.capacity()) {
-      text.clear();
-      SpareText.swap(text);
+    if (!writing && text.capacity > SpareText.capacity) {
+      text.size = 0;
+      std::swap(SpareText, text);
     }
   }
 };
@@ -100,23 +115,24 @@ bool FlushWrites(OpenFile& f) {
 
 // Reads the open descriptor to its end; false on a read error or a file
 // too large to hold.
-bool ReadWhole(int fd, std::string& text) {
+bool ReadWhole(int fd, Text& text) {
   struct stat st;
   if (::fstat(fd, &st) != 0) return false;
   if (st.st_size > kLargestReadable) {
     errno = EFBIG;
     return false;
   }
-  text.clear();
-  text.reserve(static_cast<std::size_t>(st.st_size) + 1);
+  text.size = 0;
+  // One byte more than the file holds, so that its end is seen without a
+  // second buffer; a file that grows meanwhile is read to its new end.
+  text.Reserve(std::max<std::size_t>(static_cast<std::size_t>(st.st_size) + 1, 4096));
   for (;;) {
-    const std::size_t at = text.size();
-    text.resize(at + kReadChunk);
-    const ssize_t n = platform::calls::Read(fd, text.data() + at, kReadChunk);
-    text.resize(at + std::max<ssize_t>(n, 0));
+    if (text.size == text.capacity) text.Reserve(text.capacity * 2);
+    const ssize_t n = platform::calls::Read(fd, text.bytes.get() + text.size, text.capacity - text.size);
     if (n < 0) return false;
     if (n == 0) return true;
-    if (static_cast<off_t>(text.size()) > kLargestReadable) {
+    text.size += static_cast<std::size_t>(n);
+    if (static_cast<off_t>(text.size) > kLargestReadable) {
       errno = EFBIG;
       return false;
     }
@@ -125,20 +141,22 @@ bool ReadWhole(int fd, std::string& text) {
 
 // A text with no CR at all went through a tool that ends lines with LF
 // alone: that LF is its owner's line end, given to the readers as CR LF.
-void GiveLineEndsAsCrLf(std::string& text) {
-  if (text.find('\r') != std::string::npos || text.find('\n') == std::string::npos) return;
-  std::string converted;
-  converted.reserve(text.size() + static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')));
-  for (char c : text) {
-    if (c == '\n') converted += '\r';
-    converted += c;
+void GiveLineEndsAsCrLf(Text& text) {
+  const char* begin = text.bytes.get();
+  if (text.size == 0 || std::memchr(begin, '\r', text.size) != nullptr || std::memchr(begin, '\n', text.size) == nullptr)
+    return;
+  Text converted;
+  converted.Reserve(text.size + static_cast<std::size_t>(std::count(begin, begin + text.size, '\n')));
+  for (std::size_t i = 0; i < text.size; ++i) {
+    if (begin[i] == '\n') converted.bytes[converted.size++] = '\r';
+    converted.bytes[converted.size++] = begin[i];
   }
-  text.swap(converted);
+  std::swap(text, converted);
 }
 
 // Opens, checks it is a regular file (never blocking on a FIFO or device),
 // and reads it whole.
-bool OpenAndRead(const std::string& host, std::string& text) {
+bool OpenAndRead(const std::string& host, Text& text) {
   const int fd = platform::calls::Open(host.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat st;
@@ -206,11 +224,11 @@ HFILE _lopen(const char* path, int mode) {
   const platform::Lookup found = platform::Resolve(platform::HostPathFromAnsi(path), host);
   if (found != platform::Lookup::Found && found != platform::Lookup::Missing) return HFILE_ERROR;
   auto file = std::make_unique<OpenFile>();
-  file->text.swap(SpareText);
+  std::swap(file->text, SpareText);
   if (!OpenAndRead(host, file->text)) return HFILE_ERROR;
   GiveLineEndsAsCrLf(file->text);
-  file->view.next = file->text.data();
-  file->view.end = file->text.data() + file->text.size();
+  file->view.next = file->text.bytes.get();
+  file->view.end = file->view.next + file->text.size;
   return AddFile(std::move(file));
 }
 

@@ -10,6 +10,10 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   poppler-utils xvfb xauth
   clang libclang-rt-14-dev
+  libxcb1-dev  # the start-up benchmark's probe watches the display for the first mapped window
+  # installing and packaging: the icons, the desktop's and Debian's checkers, the package test's display
+  librsvg2-bin desktop-file-utils appstream libxml2-utils shared-mime-info libglib2.0-bin man-db
+  dpkg-dev fakeroot lintian xdotool
   # quillfen-cli: statements (OFX, CSV), its command line, and the journal tools its tests read exports with
   libofx-dev libcsv-dev libcli11-dev ledger hledger
 )
