@@ -123,6 +123,11 @@ bool ReadCsvStatement(const std::string& shown, std::string_view bytes, const Cs
     if (AllEmpty(row)) continue;
     if (!CheckWidth(shown, row, layout, problem)) return false;
     if (header) {
+      // A first row whose date reads is a transaction: taking it for the
+      // column names would lose it.
+      Day day{};
+      if (ReadDate(FieldAt(row, layout.DateColumn), layout.DateFormat, day))
+        return Fail(problem, shown, row.Line, "the first row is a transaction, not column names (give --no-header)");
       header = false;
       continue;
     }

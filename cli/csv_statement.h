@@ -4,7 +4,8 @@
 //
 // Does: refuse, naming the line, a row with fewer fields than the layout
 // reads, a date that does not fit the format, an amount that cannot be read
-// exactly, a row with neither or both of debit and credit, bad quoting.
+// exactly, a row with neither or both of debit and credit, bad quoting, and
+// a first row that is a transaction where the layout expects column names.
 // Does not: guess the layout; a CSV statement has no ledger balance.
 #pragma once
 

@@ -1,5 +1,6 @@
 // export ACCOUNT --format csv|ledger: the year or one month as CSV or as a
 // plain-text accounting journal, on standard output or into a file.
+#include <filesystem>
 #include <ostream>
 
 #include "cli/account_guard.h"
@@ -26,6 +27,18 @@ bool WriteOutput(const std::string& path, const std::string& text, Problem& prob
   return true;
 }
 
+// True when path (found without regard to case, as the file layer finds
+// it) is the account file or one of its month files.
+bool IsAccountsOwnFile(const std::string& output, const AccountYear& year) {
+  char resolved[PathBufferSize];
+  const std::string path = platform::ResolvePath(platform::AnsiFromHostPath(output).c_str(), resolved, sizeof resolved);
+  std::error_code ec;
+  if (std::filesystem::equivalent(path, year.Shown, ec)) return true;
+  for (const MonthFileText& month : year.Months)
+    if (std::filesystem::equivalent(path, month.Shown, ec)) return true;
+  return false;
+}
+
 }  // namespace
 
 int RunExport(const ExportOptions& options, std::ostream& out, std::ostream& err) {
@@ -49,6 +62,10 @@ int RunExport(const ExportOptions& options, std::ostream& out, std::ostream& err
   if (options.Output.empty()) {
     out << text;
     return ExitDone;
+  }
+  if (IsAccountsOwnFile(options.Output, year)) {
+    err << "quillfen-cli export: " << options.Output << " is one of the account's own files\n";
+    return ExitUsage;
   }
   return WriteOutput(options.Output, text, problem) ? ExitDone : ReportProblem(problem, err);
 }

@@ -172,6 +172,18 @@ TEST(ExportJournal, OneMonthOpensWithTheBalanceBeforeIt) {
   EXPECT_EQ(AccountTotal(journal, "Assets:Checking"), 219367);
 }
 
+TEST(Export, NeverWritesOverTheAccountsOwnFiles) {
+  TempDir dir;
+  WriteAccount(dir, "HOME", JanuaryBalance, ExportMonths());
+  const auto files = DirectoryFiles(dir.Path());
+  for (const char* name : {"HOME.QFN", "home3.dat"}) {
+    const CliRun run = Cli({"export", dir.File("HOME.QFN"), "--format", "csv", "-o", dir.File(name)});
+    EXPECT_EQ(run.Code, 2) << name;
+    EXPECT_NE(run.Err.find("is one of the account's own files"), std::string::npos) << run.Err;
+  }
+  EXPECT_EQ(DirectoryFiles(dir.Path()), files);
+}
+
 // The tool's answer to "balance of Assets:Checking" for the journal, or ""
 // when the tool is not installed.
 std::string ToolBalance(const std::string& command) {

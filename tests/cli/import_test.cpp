@@ -194,6 +194,8 @@ const BadStatement kBadStatements[] = {
      "both a debit and a credit", "5,00;5,00"},
     {"CsvBeyondTheRange", "january-us.csv", "-500.00", "-50000000.00", {},
      "the amount \"-50000000.00\" is beyond the program's range", "-50000000.00"},
+    {"CsvHeaderMissing", "january-us.csv", "Date,Check Number,Description,Amount\r\n", "", {},
+     "the first row is a transaction, not column names (give --no-header)", "01/02/2024,0095"},
     {"CsvBadQuoting", "january-us.csv", "\"SHOE STORE #12\"", "\"SHOE STORE \"#12", {}, "not CSV: ", "SHOE STORE \"#12"},
 };
 
