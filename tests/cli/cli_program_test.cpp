@@ -35,7 +35,8 @@ TEST(Program, HelpOnEveryCommand) {
                {"import --help", "--decimal-comma"},
                {"import --help", "us-signed"},
                {"export --help", "--format"},
-               {"gaps --help", "ACCOUNT"}};
+               {"gaps --help", "ACCOUNT"},
+               {"--version", "quillfen-cli "}};
   for (const auto& c : cases) {
     const ProgramRun run = RunProgram(c.arguments);
     EXPECT_EQ(run.Code, 0) << c.arguments;
