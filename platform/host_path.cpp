@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/case_fold.h"
 #include "platform/file_calls.h"
 
 namespace platform {
@@ -71,16 +72,6 @@ char32_t DecodeUtf8(std::string_view text, std::size_t& i) {
   }
   i += extra + 1;
   return cp;
-}
-
-char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
-  }
-  return true;
 }
 
 // 1 when path exists, 0 when it does not, -1 when that cannot be told.

@@ -10,6 +10,8 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   poppler-utils xvfb xauth
   clang libclang-rt-14-dev
+  # file names compared by Unicode case folding: the data the table is checked against
+  unicode-data
 )
 
 missing=()
