@@ -4,7 +4,9 @@
 // path goes into the buffer in lower case and the file's directory becomes
 // the process's current directory. A path the buffer cannot hold (too long,
 // or with characters code page 1252 has not) is refused with a message and
-// the dialog stays open. Internal to the platform.
+// the dialog stays open. The dialog writes no settings file (Qt's own
+// dialog would keep its history in the user's settings). Internal to the
+// platform.
 #pragma once
 
 #include <QFileDialog>
