@@ -12,6 +12,10 @@ packages=(
   clang libclang-rt-14-dev
   # file names compared by Unicode case folding: the data the table is checked against
   unicode-data
+  # printing: libcups for the print server's queues; for the tests a private
+  # scheduler with a PDF queue (cups-pdf, which runs Ghostscript); the
+  # system's paper setting (/etc/papersize)
+  libcups2-dev cups cups-daemon cups-client cups-filters printer-driver-cups-pdf ghostscript libpaper1
 )
 
 missing=()
