@@ -6,6 +6,7 @@
 #include "app/qf_window.h"
 #include "bars/ribbon.h"
 #include "data/account_file.h"
+#include "data/interrupted_work.h"
 #include "data/open_account_state.h"
 #include "periods/new_month.h"
 #include "platform/dialog.h"
@@ -17,6 +18,7 @@ void QFWindow::OpenAccount() {
   FileOpenDialog files(this, AccountPath, sizeof AccountPath);
   if (TheApp->ExecDialog(&files) != IDOK) return;
   AccountBaseFromPath();
+  if (!FinishInterruptedWork(HWindow, AccountPath)) return;
   if (!ReadAccountFile(HWindow)) {
     MessageBox(HWindow, "Account file open error!", "Error", MB_ICONEXCLAMATION);
     return;

@@ -7,6 +7,7 @@
 #include "app/qf_app.h"
 #include "bars/ribbon.h"
 #include "bars/ribbon2.h"
+#include "data/interrupted_work.h"
 #include "data/open_account_state.h"
 #include "periods/new_account.h"
 #include "periods/new_month.h"
@@ -98,6 +99,7 @@ void QFWindow::SetupWindow() {
   ScratchDC = nullptr;
   CreateRegister("No Account Open");
   SendMessage(Ribbon->HWindow, WM_USER + 1, 0, 0);
+  FinishInterruptedWorkIn(HWindow, "");
 }
 
 // Agreeing to close means the frame and the register go: the register's

@@ -1,7 +1,8 @@
 // Reading and saving a full month (32767 entries, payees and memos of 30
 // characters) against the physical floor in the same run: the same bytes
 // read with one read(), and written with one write() and one fsync per
-// file. Prints the ratios and the heap a full month takes.
+// file plus the directory syncs of a save that is all or nothing. Prints
+// the ratios and the heap a full month takes.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <malloc.h>
@@ -128,11 +129,24 @@ void WriteAndSync(const std::string& path, const std::string& bytes) {
   ::close(fd);
 }
 
+void SyncDirectory(const std::string& dir) {
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// The floor of a save that is all or nothing: both files written and synced,
+// an intent record of a few lines synced, and the directory synced as often
+// as a committed set must (its staged names, the record, the renames, the
+// record's removal).
 void BM_RawWriteAndSync(benchmark::State& state) {
   const Month& m = TheMonth();
+  const std::string record(200, 'j');
   for (auto _ : state) {
     WriteAndSync(m.dir + "/raw1.dat", m.monthBytes);
     WriteAndSync(m.dir + "/raw.qfn", m.accountBytes);
+    WriteAndSync(m.dir + "/raw.journal", record);
+    for (int i = 0; i < 4; ++i) SyncDirectory(m.dir);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * m.monthBytes.size()));
 }

@@ -13,6 +13,8 @@
 
 #include "platform/wintypes.h"
 
+class FileSet;
+
 // Field limits of the month file layout.
 inline constexpr int CountLineLimit = 30;
 inline constexpr int NumberLimit = 4;
@@ -27,23 +29,30 @@ inline constexpr int FlagLimit = 1;
 // LF is text. At the end of the file the text ends; later reads give "".
 void ReadLine(HFILE file, char* buffer, int limit);
 
+// How loading a month ended.
+enum class MonthLoad {
+  Complete,
+  OutOfMemory,     // the list holds the records read before memory ran out
+  TooManyEntries,  // the count is more than a month holds: nothing loaded
+};
 // Appends the file's entries to the (emptied) check list; sets CheckCount
 // and CountText. A negative or non-numeric count reads nothing; reading
-// stops at the end of the file and after 32767 records. CheckCount always
-// equals the records in the list. False when memory for a record ran out
-// (the list then holds the records read before).
-bool ReadMonthFile(HFILE file);
+// stops at the end of the file. CheckCount always equals the records in
+// the list. A count over 32767 loads nothing: such a month is not for
+// editing, since saving it back would drop what does not fit.
+MonthLoad ReadMonthFile(HFILE file);
 
-// Writes the check list to the month file at path, then the account file
-// (AccountPath). True only when both files were written completely and are
-// in place; MonthSaved becomes true once the month file is in place. A file
-// that could not be written stays as it was.
+// Writes the check list to the month file at path and the account file
+// (AccountPath), as one set: both files are replaced, or neither. True, and
+// MonthSaved true, only when both are in place; on false both files stay
+// as they were.
 bool SaveMonthAndAccount(const char* path, HFILE& handle);
 
-// Makes the thirteen empty month files base + "0.DAT" ... base + "12.DAT"
-// (each the bytes "0" CR LF). base is a name in the current directory or a
-// path prefix. A file that cannot be made is skipped; false if any was.
-bool CreateEmptyMonthFiles(const char* base);
+// Stages the empty month files base + "0.DAT" ... base + "12.DAT" (each the
+// bytes "0" CR LF; from month fromMonth on) in files, which the caller
+// commits with its other files. base is a name in the current directory or
+// a path prefix. False at the first that cannot be staged.
+bool CreateEmptyMonthFiles(const char* base, FileSet& files, int fromMonth = 0);
 
 // One record of a month file as its lines read (the layout's limits).
 struct MonthFileRecord {

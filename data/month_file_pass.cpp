@@ -8,7 +8,8 @@
 #include "platform/services.h"
 
 bool ForEachRecordInFile(HFILE file, int countLimit, const MonthRecordAction& action) {
-  const std::int32_t count = std::clamp<std::int32_t>(ReadCountLine(file, countLimit), 0, MaxMonthEntries);
+  // Every record the file holds, also beyond what a month open for editing takes.
+  const std::int32_t count = std::max<std::int32_t>(ReadCountLine(file, countLimit), 0);
   MonthFileRecord record{};
   for (std::int32_t i = 0; i < count && !MonthFileAtEnd(file); ++i) {
     ReadMonthFileRecord(file, record);

@@ -29,6 +29,6 @@ struct MonthPassOptions {
 bool ForEachMonthRecord(const MonthPassOptions& options, const MonthRecordAction& action);
 
 // The same over one file already open for reading: the count line, then the
-// records. A negative or absurd count reads nothing beyond the month's
-// capacity, and a file that ends before its count ends the month.
+// records. A negative count reads nothing; a file that ends before its
+// count ends the month.
 bool ForEachRecordInFile(HFILE file, int countLimit, const MonthRecordAction& action);

@@ -57,18 +57,19 @@ bool MonthFileAtEnd(HFILE file) {
   return view == nullptr || AtEndOfFile(file, *view);
 }
 
-bool ReadMonthFile(HFILE file) {
+MonthLoad ReadMonthFile(HFILE file) {
   ReadLine(file, CountText, CountLineLimit);
-  // CheckCount counts what the list holds, so it can never pass the largest month.
-  const std::int32_t count = std::clamp<std::int32_t>(WholeNumber(CountText), 0, MaxMonthEntries - CheckCount);
+  const std::int32_t stated = WholeNumber(CountText);
+  if (stated > MaxMonthEntries - CheckCount) return MonthLoad::TooManyEntries;
+  const std::int32_t count = std::max<std::int32_t>(stated, 0);
   platform::ReadView* view = platform::ReadViewOf(file);
-  if (view == nullptr) return true;  // not a file open for reading: nothing to read
+  if (view == nullptr) return MonthLoad::Complete;  // not a file open for reading: nothing to read
   for (std::int32_t i = 0; i < count && !AtEndOfFile(file, *view); ++i) {
     CheckRec* check = new (std::nothrow) CheckRec{};
-    if (check == nullptr) return false;
+    if (check == nullptr) return MonthLoad::OutOfMemory;
     ReadRecordInto(file, *view, *check);
     AppendCheck(check);
     ++CheckCount;
   }
-  return true;
+  return MonthLoad::Complete;
 }

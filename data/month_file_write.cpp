@@ -7,6 +7,7 @@
 #include "data/money.h"
 #include "data/month_file.h"
 #include "data/open_account_state.h"
+#include "platform/file_set.h"
 #include "platform/files.h"
 
 namespace {
@@ -56,11 +57,11 @@ bool WriteMonth(HFILE file) {
   return ok;
 }
 
-// Writes the whole file through one handle; true only when every byte was
-// written and the file is in place.
+// Writes the whole file through one handle of the set; true when every
+// byte was written and the file is staged.
 template <typename Writer>
-bool WriteFile(const char* path, HFILE& handle, Writer write) {
-  handle = _lcreat(path, 0);
+bool WriteFile(FileSet& files, const char* path, HFILE& handle, Writer write) {
+  handle = files.Create(path);
   if (handle == HFILE_ERROR) return false;
   const bool written = write(handle);
   const bool closed = _lclose(handle) != HFILE_ERROR;
@@ -80,25 +81,26 @@ bool WriteAccount(HFILE file) {
 }  // namespace
 
 bool SaveMonthAndAccount(const char* path, HFILE& handle) {
-  const bool monthWritten = WriteFile(path, handle, WriteMonth);
-  if (monthWritten) MonthSaved = true;
-  const bool accountWritten = WriteFile(AccountPath, AccountHandle, WriteAccount);
-  return monthWritten && accountWritten;
+  // The balance on disk must count exactly the entries on disk: both files or neither.
+  FileSet files("Save", AccountPath);
+  const bool saved = WriteFile(files, path, handle, WriteMonth) &&
+                     WriteFile(files, AccountPath, AccountHandle, WriteAccount) && files.Commit();
+  if (saved) MonthSaved = true;
+  return saved;
 }
 
 bool WriteMonthFileRecord(HFILE file, const MonthFileRecord& record) {
   return WriteEntry(file, record, record.Flag);
 }
 
-bool CreateEmptyMonthFiles(const char* base) {
-  bool all = true;
-  for (int month = 0; month <= 12; ++month) {
+bool CreateEmptyMonthFiles(const char* base, FileSet& files, int fromMonth) {
+  for (int month = fromMonth; month <= 12; ++month) {
     char name[PathBufferSize];
     const int length = std::snprintf(name, sizeof name, "%s%d.DAT", base, month);
     HFILE file = HFILE_ERROR;
-    const bool made = length > 0 && static_cast<std::size_t>(length) < sizeof name &&
-                      WriteFile(name, file, [](HFILE f) { return WriteAll(f, "0\r\n", 3); });
-    all = all && made;
+    if (length <= 0 || static_cast<std::size_t>(length) >= sizeof name ||
+        !WriteFile(files, name, file, [](HFILE f) { return WriteAll(f, "0\r\n", 3); }))
+      return false;
   }
-  return all;
+  return true;
 }

@@ -28,9 +28,9 @@ void NewAccountDialog::OkPressed() {
     return;
   }
   const NewAccountRecord entries = NewAccountData;
-  if (!CreateAccountFiles(entries, HWindow)) {
+  const AccountFilesResult made = CreateAccountFiles(entries, HWindow);
+  if (made == AccountFilesResult::Failed)
     MessageBox(HWindow, "File Open Error", "Message", MB_OK | MB_ICONEXCLAMATION);
-    return;
-  }
+  if (made != AccountFilesResult::Created) return;
   EndDialog(IDOK);
 }

@@ -5,7 +5,10 @@
 
 #include "data/account_file.h"
 #include "data/money.h"
+#include "data/interrupted_work.h"
 #include "data/month_file.h"
+#include "data/month_file_clash.h"
+#include "platform/file_set.h"
 #include "platform/files.h"
 #include "platform/services.h"
 
@@ -23,16 +26,33 @@ void ComposeCityLine(const NewAccountRecord& data, char* out, std::size_t size) 
   out[CityLineLimit] = 0;
 }
 
-// False when the user declines to replace an existing account file.
+// False when the user declines to replace an existing account file, or
+// when it cannot be told whether one exists. Any name that exists is asked
+// about, whether or not it can be read.
 bool MayReplace(const char* accountName, HWND owner) {
-  HFILE probe = _lopen(accountName, OF_READ);
-  if (probe == HFILE_ERROR) return true;
-  _lclose(probe);
+  const platform::FileState state = platform::StateOfFile(accountName);
+  if (state == platform::FileState::Missing) return true;
+  if (state == platform::FileState::Unknown) return false;
   return MessageBox(owner, "File already Exists!  Delete?", "Warning", MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
-bool WriteAccountFile(const char* accountName, const NewAccountRecord& data) {
-  HFILE file = _lcreat(accountName, 0);
+// Whether the new account's month files would be another account's.
+MonthFileClash ClashWithAnotherAccount(const char* accountName, HWND owner) {
+  char other[PathBufferSize];
+  const MonthFileClash clash = FindMonthFileClash("", accountName, other, sizeof other);
+  if (clash == MonthFileClash::Clash) {
+    char text[PathBufferSize + 200];
+    std::snprintf(text, sizeof text,
+                  "The month files of %s would be those of the account %s in this directory. "
+                  "Choose another file name.",
+                  accountName, other);
+    MessageBox(owner, text, "Entry Error", MB_OK | MB_ICONEXCLAMATION);
+  }
+  return clash;
+}
+
+bool WriteAccountFile(FileSet& files, const char* accountName, const NewAccountRecord& data) {
+  HFILE file = files.Create(accountName);
   if (file == HFILE_ERROR) return false;
   char cityLine[64];
   ComposeCityLine(data, cityLine, sizeof cityLine);
@@ -60,14 +80,22 @@ void CompleteStartBalance(const NewAccountRecord& data, char* out) {
   CompleteDecimals(out, CompletedBalanceSize);
 }
 
-bool CreateAccountFiles(const NewAccountRecord& data, HWND owner) {
+AccountFilesResult CreateAccountFiles(const NewAccountRecord& data, HWND owner) {
   char accountName[sizeof data.FileName + 4];
   std::snprintf(accountName, sizeof accountName, "%s.qfn", data.FileName);
-  if (!MayReplace(accountName, owner)) return false;
+  if (!FinishInterruptedWork(owner, accountName)) return AccountFilesResult::Failed;
+  const MonthFileClash clash = ClashWithAnotherAccount(accountName, owner);
+  if (clash == MonthFileClash::Clash) return AccountFilesResult::Refused;
+  if (clash == MonthFileClash::Unknown) return AccountFilesResult::Failed;  // the directory cannot be listed
+  if (!MayReplace(accountName, owner)) return AccountFilesResult::Failed;
   SetCursor(LoadCursor(nullptr, IDC_WAIT));
-  const bool made = WriteAccountFile(accountName, data) && CreateEmptyMonthFiles(data.FileName);
+  // All fourteen files or none: a half-made account would be left behind by
+  // a retry under another name.
+  FileSet files("New Account", accountName);
+  const bool made = WriteAccountFile(files, accountName, data) && CreateEmptyMonthFiles(data.FileName, files) &&
+                    files.Commit();
   SetCursor(LoadCursor(nullptr, IDC_ARROW));
-  if (!made) return false;
+  if (!made) return AccountFilesResult::Failed;
   MessageBox(owner, "New Account Files Created", "Files Created", MB_OK | MB_ICONINFORMATION);
-  return true;
+  return AccountFilesResult::Created;
 }

@@ -1,5 +1,6 @@
 // The files of a new account: the account file FileName.qfn (four lines)
-// and the thirteen empty month files, in the current directory.
+// and the thirteen empty month files, in the current directory, all made
+// together or none.
 //
 // Does not: open the account or change any global.
 #pragma once
@@ -17,7 +18,11 @@ bool NewAccountEntriesComplete(const NewAccountRecord& data);
 inline constexpr std::size_t CompletedBalanceSize = 14;
 void CompleteStartBalance(const NewAccountRecord& data, char* out /* CompletedBalanceSize */);
 
-// Writes the account's fourteen files, asking on owner before replacing an
-// existing account file. False when the user declined or a file could not
-// be written; "New Account Files Created" has been shown when true.
-bool CreateAccountFiles(const NewAccountRecord& data, HWND owner);
+// How making the files ended: Created ("New Account Files Created" shown),
+// Failed (the user declined, or nothing could be made: the caller shows its
+// failure), Refused (the name would share month files with another
+// account; the message said so). Only Created touched any file.
+enum class AccountFilesResult { Created, Failed, Refused };
+// Writes the account's fourteen files as one set, asking on owner before
+// replacing an existing account file.
+AccountFilesResult CreateAccountFiles(const NewAccountRecord& data, HWND owner);

@@ -1,9 +1,13 @@
 // The New Month dialog's load step and command 115.
 #include "periods/new_month.h"
 
+#include <cstdio>
+#include <cstring>
+
 #include "app/qf_app.h"
 #include "app/qf_window.h"
 #include "data/account_file.h"
+#include "data/money.h"
 #include "data/month_file.h"
 #include "data/open_account_state.h"
 #include "platform/files.h"
@@ -13,15 +17,42 @@ namespace {
 constexpr int FirstMonthButton = 102;  // January; 114 is "Month 0"
 constexpr int MonthButtons = 13;
 
-// Opens and reads the month file; false when it cannot be opened.
+// Opens and reads the month file whole; false, with its message on owner
+// and the check list empty, when it cannot: a month loaded in part must
+// never be the open month, since a save would write the part over the whole.
 bool ReadMonth(HWND owner) {
   HFILE file = _lopen(MonthPath, OF_READ);
-  if (file == HFILE_ERROR) return false;
-  bool complete = ReadMonthFile(file);
+  if (file == HFILE_ERROR) {
+    if (owner != nullptr) MessageBox(owner, "File open error!", "Error", MB_ICONEXCLAMATION);
+    return false;
+  }
+  const MonthLoad load = ReadMonthFile(file);
   _lclose(file);
-  if (!complete)
+  if (load == MonthLoad::Complete) return true;
+  ClearCheckList();
+  if (owner == nullptr) return false;
+  if (load == MonthLoad::OutOfMemory) {
     MessageBox(owner, "Not enough memory to read the whole month", "Error", MB_ICONEXCLAMATION);
-  return true;
+  } else {
+    char text[PathBufferSize + 200];
+    std::snprintf(text, sizeof text,
+                  "%s holds %ld entries, more than a month can hold (%d). It is not opened for editing; "
+                  "Search, Reconcile and Print Register read all of it.",
+                  MonthPath, static_cast<long>(WholeNumber(CountText)), MaxMonthEntries);
+    MessageBox(owner, text, "Error", MB_ICONEXCLAMATION);
+  }
+  return false;
+}
+
+// After a month that failed to load, the month open before it comes back
+// as it stands on disk (saved, or its changes declined, just before); when
+// it cannot be read either, the register holds no month and nothing is
+// saved from it.
+void ReloadPreviousMonth(const char* path, std::int16_t number) {
+  std::snprintf(MonthPath, sizeof MonthPath, "%s", path);
+  MonthNumber = number;
+  ClearCheckList();
+  if (MonthPath[0] == 0 || !ReadMonth(nullptr)) MonthPath[0] = 0;
 }
 }  // namespace
 
@@ -45,17 +76,10 @@ void NewMonthDialog::LoadMonth() {
   MonthFilePath(MonthNumber, MonthPath, sizeof MonthPath, ".dat");
   bool opened = ReadMonth(HWindow);
   SetCursor(LoadCursor(nullptr, IDC_ARROW));
-  if (opened) {
-    LoadFailed = false;
-    Ok();
-    return;
-  }
-  LoadFailed = true;
-  MessageBox(HWindow, "File open error!", "Error", MB_ICONEXCLAMATION);
+  LoadFailed = !opened;
+  if (opened) Ok();
 }
 
-// After a failed load and Cancel the register still shows what is in
-// memory (an empty month) under MonthPath, which is what a Save would write.
 void NewMonthCommand(QFWindow* frame) {
   if (!MonthSaved) {
     int answer = MessageBox(frame->HWindow, "Save changes to current file?", "Save", MB_YESNO | MB_ICONQUESTION);
@@ -65,8 +89,12 @@ void NewMonthCommand(QFWindow* frame) {
     }
   }
   MonthSaved = true;
+  char previousPath[PathBufferSize];
+  std::snprintf(previousPath, sizeof previousPath, "%s", MonthPath);
+  const std::int16_t previousNumber = MonthNumber;
   NewMonthDialog months(frame);
   months.TransferBuffer = &NewMonthData;
   int result = TheApp->ExecDialog(&months);
+  if (result != IDOK && months.LoadFailed) ReloadPreviousMonth(previousPath, previousNumber);
   if (result == IDOK || months.LoadFailed) frame->ShowMonth(true);
 }

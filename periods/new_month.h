@@ -13,8 +13,9 @@ class QFWindow;
 class NewMonthDialog : public Dialog {
  public:
   explicit NewMonthDialog(Window* parent);
-  // A chosen month's file could not be opened: the check list is empty and
-  // MonthPath names that file.
+  // A chosen month's file could not be loaded whole: the check list is
+  // empty and MonthPath names that file until the command puts the month
+  // open before it back.
   bool LoadFailed = false;
 
  private:

@@ -1,9 +1,12 @@
 #include "periods/start_new_year.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "app/qf_app.h"
 #include "data/account_file.h"
+#include "data/interrupted_work.h"
+#include "data/month_file_clash.h"
 #include "data/open_account_state.h"
 #include "periods/start_new_year_carry.h"
 #include "platform/dialog.h"
@@ -30,11 +33,31 @@ bool ChooseAccount(Window* frame) {
   return true;
 }
 
+// Another account whose month files are this one's would lose its months too.
+bool SharesMonthFiles(HWND owner) {
+  const std::size_t dirLength = AccountDirectoryLength();
+  char dir[PathBufferSize];
+  std::snprintf(dir, sizeof dir, "%.*s", static_cast<int>(dirLength), AccountPath);
+  char other[PathBufferSize];
+  const MonthFileClash clash = FindMonthFileClash(dir, AccountPath + dirLength, other, sizeof other);
+  if (clash == MonthFileClash::None) return false;
+  if (clash == MonthFileClash::Unknown) {
+    MessageBox(owner, "File open error!", "Error", MB_OK);  // the folder cannot be listed
+    return true;
+  }
+  char text[2 * PathBufferSize + 200];
+  std::snprintf(text, sizeof text, "The month files of %s are also those of the account %s. Nothing was changed.",
+                AccountPath, other);
+  MessageBox(owner, text, "Error", MB_ICONEXCLAMATION);
+  return true;
+}
+
 }  // namespace
 
 void StartNewYearCommand(Window* frame) {
   const HWND owner = frame->HWindow;
   if (!UserConfirms(owner) || !ChooseAccount(frame)) return;
+  if (!FinishInterruptedWork(owner, AccountPath) || SharesMonthFiles(owner)) return;
   SetCursor(LoadCursor(nullptr, IDC_WAIT));
   const bool done = CarryOverYear(owner);
   SetCursor(LoadCursor(nullptr, IDC_ARROW));

@@ -4,32 +4,74 @@
 #include <cstring>
 
 #include "data/account_file.h"
+#include "data/check_list.h"
 #include "data/month_file.h"
+#include "data/month_file_pass.h"
 #include "data/open_account_state.h"
+#include "platform/file_set.h"
 #include "platform/files.h"
 #include "platform/services.h"
-#include "data/month_file_pass.h"
 
 namespace {
 
 constexpr char CarryFileName[] = "TEMPQFN.DAT";
 
-// Gathers the outstanding entries into the carry file; false when that file
-// could not be written completely (no month file has been touched).
-bool GatherOutstanding(const char* carryPath, HWND owner, std::int32_t& carried) {
-  HFILE carry = _lcreat(carryPath, 0);
-  if (carry == HFILE_ERROR) return false;
+// Copies the outstanding entries of one open month file to the carry file.
+bool CarryFromMonth(HFILE month, HFILE carry, std::int32_t& carried) {
   bool written = true;
-  MonthPassOptions options;
-  options.Owner = owner;
-  ForEachMonthRecord(options, [&](const MonthFileRecord& record) {
+  ForEachRecordInFile(month, CountLineLimit, [&](const MonthFileRecord& record) {
     if (record.Flag[0] != '0') return true;
     written = WriteMonthFileRecord(carry, record);
     if (written) ++carried;
     return written;
   });
+  return written;
+}
+
+// Gathers the outstanding entries of months 0 to 12 into the open carry
+// file. A month that does not exist contributes nothing; one that exists
+// but cannot be read stops the command, since emptying it would lose it.
+bool GatherMonths(HFILE carry, HWND owner, std::int32_t& carried) {
+  for (int month = 0; month <= 12; ++month) {
+    char path[PathBufferSize];
+    MonthFilePath(month, path, sizeof path);
+    HFILE file = _lopen(path, OF_READ);
+    if (file == HFILE_ERROR) {
+      MessageBox(owner, "File open error!", "Error", MB_OK);
+      if (platform::StateOfFile(path) == platform::FileState::Missing) continue;
+      return false;
+    }
+    const bool copied = CarryFromMonth(file, carry, carried);
+    _lclose(file);
+    if (!copied) {
+      MessageBox(owner, "File open error!", "Error", MB_OK);
+      return false;
+    }
+  }
+  return true;
+}
+
+bool GatherOutstanding(const char* carryPath, HWND owner, std::int32_t& carried) {
+  HFILE carry = _lcreat(carryPath, 0);
+  if (carry == HFILE_ERROR) {
+    MessageBox(owner, "File open error!", "Error", MB_OK);
+    return false;
+  }
+  const bool gathered = GatherMonths(carry, owner, carried);
   const bool closed = _lclose(carry) != HFILE_ERROR;
-  return written && closed;
+  if (gathered && !closed) MessageBox(owner, "File open error!", "Error", MB_OK);
+  return gathered && closed;
+}
+
+// Month 0 can take no more than a month holds: refused before any change.
+bool FitsMonthZero(std::int32_t carried, HWND owner) {
+  if (carried <= MaxMonthEntries) return true;
+  char text[200];
+  std::snprintf(text, sizeof text,
+                "%ld outstanding entries are more than month 0 can hold (%d). Nothing was changed.",
+                static_cast<long>(carried), MaxMonthEntries);
+  MessageBox(owner, text, "Error", MB_ICONEXCLAMATION);
+  return false;
 }
 
 bool CopyCarried(HFILE from, HFILE to, std::int32_t carried) {
@@ -38,21 +80,20 @@ bool CopyCarried(HFILE from, HFILE to, std::int32_t carried) {
   if (_lwrite(to, countLine, static_cast<UINT>(length)) != static_cast<UINT>(length)) return false;
   MonthFileRecord record{};
   for (std::int32_t i = 0; i < carried; ++i) {
+    if (MonthFileAtEnd(from)) return false;  // the carry file must hold every entry counted
     ReadMonthFileRecord(from, record);
     if (!WriteMonthFileRecord(to, record)) return false;
   }
   return true;
 }
 
-// Month 0 from the carry file; false when it could not be made completely.
-bool RewriteMonthZero(const char* carryPath, std::int32_t carried) {
+// Stages month 0 from the carry file; false when it could not be made completely.
+bool StageMonthZero(FileSet& files, const char* carryPath, std::int32_t carried) {
   HFILE from = _lopen(carryPath, OF_READ);
   if (from == HFILE_ERROR) return false;
   char monthZero[PathBufferSize];
   MonthFilePath(0, monthZero, sizeof monthZero);
-  // No delete first: the create replaces the emptied month 0 only once the
-  // new one is complete, so a failure leaves the account an empty month 0.
-  HFILE to = _lcreat(monthZero, 0);
+  HFILE to = files.Create(monthZero);
   if (to == HFILE_ERROR) {
     _lclose(from);
     return false;
@@ -63,11 +104,13 @@ bool RewriteMonthZero(const char* carryPath, std::int32_t carried) {
   return copied && closed;
 }
 
+// The new year as one set: month 0 with the carried entries and the twelve
+// emptied months are replaced together, or none of them is.
 bool MakeNewYear(const char* carryPath, std::int32_t carried) {
   char prefix[PathBufferSize];
   MonthFilePrefix(prefix, sizeof prefix);
-  const bool emptied = CreateEmptyMonthFiles(prefix);
-  return RewriteMonthZero(carryPath, carried) && emptied;
+  FileSet files("Start New Year", AccountPath);
+  return StageMonthZero(files, carryPath, carried) && CreateEmptyMonthFiles(prefix, files, 1) && files.Commit();
 }
 
 }  // namespace
@@ -80,14 +123,14 @@ bool CarryOverYear(HWND owner) {
   char carryPath[PathBufferSize];
   CarryFilePath(carryPath, sizeof carryPath);
   std::int32_t carried = 0;
-  if (!GatherOutstanding(carryPath, owner, carried)) {
-    MessageBox(owner, "File open error!", "Error", MB_OK);
-    return false;
-  }
-  if (!MakeNewYear(carryPath, carried)) {
+  bool done = GatherOutstanding(carryPath, owner, carried) && FitsMonthZero(carried, owner);
+  if (done && !MakeNewYear(carryPath, carried)) {
     MessageBox(owner, "File open or create error!", "Error", MB_ICONEXCLAMATION);
-    return false;
+    done = false;
   }
-  DeleteFile(carryPath);
-  return true;
+  // The carry file is only ever a copy: the month files hold every entry
+  // until the new year is in place. A second try, since a copy left behind
+  // is only replaced by the next year's.
+  if (!DeleteFile(carryPath)) DeleteFile(carryPath);
+  return done;
 }

@@ -1,11 +1,13 @@
 // The carry-over of Start New Year for the account at AccountPath: the
 // outstanding (not cancelled) entries of months 0 to 12 gathered into
-// "TEMPQFN.DAT", the thirteen month files emptied, month 0 rewritten with
-// the gathered entries. Every file goes beside the account file.
+// "TEMPQFN.DAT", then month 0 rewritten with them and months 1 to 12
+// emptied, all thirteen as one set. Every file goes beside the account file.
 //
-// Never loses an outstanding entry: a failure before the months are
-// emptied leaves every month file as it was; a failure in rewriting month 0
-// keeps "TEMPQFN.DAT", which then holds the carried entries.
+// Never loses or doubles an entry: any failure stops the command with its
+// message before a month file changes (a month that exists but cannot be
+// read, more entries than month 0 holds, a set that cannot be committed),
+// and a retry gathers from the same months again. "TEMPQFN.DAT" is removed
+// in every case: it is never the only copy of anything.
 // Does not: ask anything or open the account.
 #pragma once
 

@@ -14,7 +14,8 @@ namespace {
 
 struct Seam {
   std::array<long, calls::KindCount> made{};
-  std::array<long, calls::KindCount> failAt{};  // call number that fails; 0: none
+  std::array<long, calls::KindCount> failAt{};  // first call number that fails; 0: none
+  std::array<long, calls::KindCount> failUntil{};  // last one that fails; 0: every later one
   std::array<int, calls::KindCount> error{};
   long all = 0;
   long crashAt = 0;
@@ -31,7 +32,8 @@ bool Injected(calls::Kind kind) {
   const auto k = static_cast<std::size_t>(kind);
   ++s.all;
   if (s.crashAt != 0 && s.all == s.crashAt) ::kill(::getpid(), SIGKILL);
-  if (++s.made[k] != s.failAt[k]) return false;
+  const long call = ++s.made[k];
+  if (s.failAt[k] == 0 || call < s.failAt[k] || (s.failUntil[k] != 0 && call > s.failUntil[k])) return false;
   errno = s.error[k];
   return true;
 }
@@ -84,7 +86,9 @@ int Sync(int fd) {
 int SyncDir(const char* dir) {
   if (Injected(Kind::SyncDir)) return -1;
   const int fd = ::open(dir[0] == 0 ? "." : dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return -1;
+  // A directory the user may write but not read cannot be opened to be
+  // synced at all; its entries are written all the same.
+  if (fd < 0) return errno == EACCES ? 0 : -1;
   const int synced = RetryInterrupted([&] { return ::fsync(fd); });
   const int saved = errno;
   ::close(fd);
@@ -118,10 +122,11 @@ int Unlink(const char* path) {
 
 namespace fault {
 
-void FailNth(calls::Kind kind, long n, int error) {
+void FailNth(calls::Kind kind, long n, int error, long times) {
   const auto k = static_cast<std::size_t>(kind);
   Seam& s = TheSeam();
   s.failAt[k] = n == 0 ? 0 : s.made[k] + n;
+  s.failUntil[k] = n == 0 || times == 0 ? 0 : s.failAt[k] + times - 1;
   s.error[k] = error;
 }
 

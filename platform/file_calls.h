@@ -41,9 +41,10 @@ int Unlink(const char* path);
 
 namespace platform::fault {
 
-// From now on, the nth call of kind (1 is the next one) fails with error;
-// the calls before and after it go through. n = 0 clears it for that kind.
-void FailNth(calls::Kind kind, long n, int error);
+// From now on, the nth call of kind (1 is the next one) fails with error,
+// and the times - 1 calls after it too (times 0: every later call); the
+// calls before and after go through. n = 0 clears it for that kind.
+void FailNth(calls::Kind kind, long n, int error, long times = 1);
 // Just before the nth call of any kind from now, the process kills itself
 // with SIGKILL. n = 0 clears it.
 void CrashBeforeNth(long n);

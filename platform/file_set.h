@@ -1,73 +1,79 @@
 // A set of files replaced all together or not at all: the commit path of
 // every command that writes more than one file of an account.
 //
-// Shape: each file of the set is staged complete beside its target (a
-// temporary file, written, fsynced). Commit then writes the intent record,
-// the journal "." + account file name + ".qf-journal" beside the account
-// file, listing every staged file and its target; fsyncs it and makes it
-// visible by a rename. From that moment the command has happened: the
-// staged files are renamed over their targets, their directories synced,
-// and the journal removed. A failure before the journal is in place removes
-// the staged files and leaves every target as it was; a failure or a crash
-// after it is completed by RecoverAccountFiles, which the program runs before
-// it reads an account (and Commit itself tries once more at once).
+// Shape: each file of the set is staged complete beside the file it
+// replaces (a temporary file, written, fsynced). Commit then writes the
+// intent record, the journal "." + account file name + ".qf-journal" beside
+// the account file, listing every staged file and its target; it is fsynced
+// and made visible by a rename, and that rename is the moment the command
+// happens. The staged files are then renamed over their targets, their
+// directories synced, and the journal removed. A failure before the journal
+// is in place removes the staged files and leaves every target as it was;
+// after it, a failed step is tried once more at once, and a crash (or a
+// step failing twice) is completed by RecoverAccountFiles, which the program
+// runs before it reads an account.
 //
 // Does not: read or format the files' contents, or show messages.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/wintypes.h"
 
+namespace platform {
+struct StagedFile;
+}
+
 class FileSet {
  public:
   // command names the work in the journal ("Save", "New Account", ...), for
-  // the message of a later recovery. accountPath is the account file.
+  // the message of a later recovery; accountPath is the account file's path
+  // (the system's text), which need not exist yet.
   FileSet(const char* command, const char* accountPath);
   ~FileSet();  // a set not committed is abandoned: its staged files removed
   FileSet(const FileSet&) = delete;
   FileSet& operator=(const FileSet&) = delete;
 
-  // Stages a file to replace (or create) path, with the same rules as
-  // _lcreat: HFILE_ERROR when it cannot be replaced. The caller writes it
-  // with _lwrite and ends it with _lclose, which fsyncs the staged file but
-  // does not put it in place.
+  // Stages a file to replace (or create) path, with the rules of _lcreat:
+  // HFILE_ERROR when it may not be replaced. The caller writes it with
+  // _lwrite and ends it with _lclose, which makes the staged file durable
+  // but does not put it in place; the set must outlive the handle.
   HFILE Create(const char* path);
-  // Names a file to delete with the set (nothing when it does not exist).
-  bool Delete(const char* path);
-  // Makes every staged file visible at once; true when all are in place.
-  // False leaves each target as it was (nothing staged is kept), unless
-  // the journal was written and its completion failed twice: then the next
-  // RecoverAccountFiles completes it.
+  // Puts every staged file in place; true when all are. False leaves each
+  // target as it was, except when the journal was written and completing it
+  // failed twice: RecoverAccountFiles then completes it.
   bool Commit();
 
  private:
-  struct Entry {
-    std::string staged;  // "" for a delete
-    std::string target;
-    HFILE handle = HFILE_ERROR;
-  };
+  void Abandon();
   std::string command_;
   std::string journal_;  // host path of the journal
-  std::vector<Entry> entries_;
+  std::vector<std::unique_ptr<platform::StagedFile>> files_;
   bool failed_ = false;
-  bool committed_ = false;
+  bool done_ = false;
 };
 
 // What a recovery found for an account.
 enum class Recovery {
   Nothing,    // no interrupted work
-  Completed,  // an interrupted command was completed (rolled forward)
+  Completed,  // an interrupted command was completed
+  Undone,     // a journal that was never finished: its staged files removed
   Failed,     // a journal is there but could not be completed
 };
 struct RecoveryResult {
   Recovery Outcome = Recovery::Nothing;
-  std::string Command;  // the journal's command, for the message
-  int StaleRemoved = 0; // leftover temporary files removed
+  std::string Command;     // the journal's command, for the message
+  int StaleRemoved = 0;    // leftover temporary files removed
 };
 
-// Completes an interrupted command of the account at accountPath and
-// removes the temporary files that a crash left in its directory (the
-// program's own names, of no live process, named by no journal).
+// Completes an interrupted command of the account at accountPath (the
+// system's text) and removes the temporary files a crash left in its
+// directory: the program's own names, of no live process, named by no
+// journal.
 RecoveryResult RecoverAccountFiles(const char* accountPath);
+
+// The account files (the system's text) of the journals in directory dir
+// ("" for the current one): the accounts whose commands were interrupted.
+std::vector<std::string> AccountsWithJournals(const char* dir);

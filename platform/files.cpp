@@ -1,6 +1,8 @@
-// The host's file functions: handles over POSIX descriptors, buffered reads
-// and writes, and created files that replace the old one only once they are
-// complete (temporary file, fsync, rename, directory fsync).
+// The host's file functions: handles over POSIX descriptors; a file opened
+// for reading is read whole at the open, so that a read error is an open
+// that fails and never an early end; writes are buffered, and a created file
+// replaces the old one only once complete (staged, fsynced, renamed, the
+// directory synced).
 #include "platform/files.h"
 
 #include <fcntl.h>
@@ -9,57 +11,73 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/file_calls.h"
+#include "platform/file_staging.h"
+#include "platform/file_target.h"
 #include "platform/host_path.h"
 
 namespace {
 
-constexpr std::size_t kBufferSize = 64 * 1024;
+constexpr std::size_t kWriteBufferSize = 64 * 1024;
+constexpr std::size_t kReadChunk = 1024 * 1024;
+// No file of an account comes near this; a larger one is not read into memory.
+constexpr off_t kLargestReadable = 256 * 1024 * 1024;
 constexpr int kMaxHandles = 32767;
 
-// Buffers of closed files, kept for the next one: a month is opened and
-// closed many times, and a fresh 64 KiB block each time costs the heap more
-// than the reading.
-std::vector<std::unique_ptr<char[]>> SpareBuffers;
+// A file's whole text: raw storage, so reading it costs no zero-filling.
+struct Text {
+  std::unique_ptr<char[]> bytes;
+  std::size_t capacity = 0;
+  std::size_t size = 0;
 
-std::unique_ptr<char[]> TakeBuffer() {
-  if (SpareBuffers.empty()) return std::unique_ptr<char[]>(new char[kBufferSize]);
-  std::unique_ptr<char[]> buffer = std::move(SpareBuffers.back());
-  SpareBuffers.pop_back();
-  return buffer;
-}
+  void Reserve(std::size_t wanted) {
+    if (wanted <= capacity) return;
+    std::unique_ptr<char[]> grown(new char[wanted]);
+    if (size > 0) std::memcpy(grown.get(), bytes.get(), size);
+    bytes = std::move(grown);
+    capacity = wanted;
+  }
+};
+
+// The last read buffer, kept for the next open: a month is read many times
+// over, and fresh memory each time costs more than the reading.
+Text SpareText;
 
 struct OpenFile {
-  int fd = -1;
+  // Reading: the whole text, and the bytes not read yet.
+  Text text;
+  platform::ReadView view;
+  // Writing.
   bool writing = false;
-  bool failed = false;  // a read or write error happened
-  std::unique_ptr<char[]> buffer = TakeBuffer();
-  platform::ReadView view;  // reading: the buffered bytes not read yet
-  std::size_t pending = 0;  // writing: bytes waiting in the buffer
-  bool atEnd = false;       // reading: the descriptor gave its last byte
-  std::string tempPath;   // writing: the temporary file
-  std::string finalPath;  // writing: the name it replaces once complete
-  std::string dirPath;    // writing: the directory to sync after the rename
+  int fd = -1;
+  bool failed = false;
+  std::unique_ptr<char[]> buffer;
+  std::size_t pending = 0;
+  std::string tempPath;
+  platform::CreateTarget target;
+  platform::StagedFile* staged = nullptr;  // a file set's file: closed, not renamed
 
   OpenFile() = default;
   OpenFile(const OpenFile&) = delete;
   OpenFile& operator=(const OpenFile&) = delete;
   // A handle dropped before its commit leaves neither descriptor nor temporary file.
   ~OpenFile() {
-    if (fd >= 0) ::close(fd);
-    if (!tempPath.empty()) ::unlink(tempPath.c_str());
-    if (SpareBuffers.size() < 4) SpareBuffers.push_back(std::move(buffer));
+    if (fd >= 0) platform::calls::Close(fd);
+    if (!tempPath.empty()) platform::calls::Unlink(tempPath.c_str());
+    if (!writing && text.capacity > SpareText.capacity) {
+      text.size = 0;
+      std::swap(SpareText, text);
+    }
   }
 };
 
 std::vector<std::unique_ptr<OpenFile>> Files;  // handle n is Files[n - 1]
-// Commits to let through before one fails just before its rename; -1: none.
-int CommitsBeforeFailure = -1;
-unsigned TempCounter = 0;
 
 OpenFile* FileOf(HFILE handle) {
   if (handle < 1 || handle > static_cast<int>(Files.size())) return nullptr;
@@ -78,12 +96,9 @@ HFILE AddFile(std::unique_ptr<OpenFile> file) {
   return static_cast<HFILE>(Files.size());
 }
 
-void RemoveFile(HFILE handle) { Files[handle - 1].reset(); }
-
 bool WriteAll(int fd, const char* bytes, std::size_t count) {
   while (count > 0) {
-    const ssize_t n = ::write(fd, bytes, count);
-    if (n < 0 && errno == EINTR) continue;
+    const ssize_t n = platform::calls::Write(fd, bytes, count);
     if (n <= 0) return false;
     bytes += n;
     count -= static_cast<std::size_t>(n);
@@ -98,120 +113,145 @@ bool FlushWrites(OpenFile& f) {
   return !f.failed;
 }
 
-// Refills an emptied read buffer; false at the end of the file or on an error.
-bool Refill(OpenFile& f) {
-  if (f.view.next != f.view.end) return true;
-  f.view.next = f.view.end = f.buffer.get();
-  while (!f.atEnd && !f.failed) {
-    const ssize_t n = ::read(f.fd, f.buffer.get(), kBufferSize);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) f.failed = true;
-    if (n == 0) f.atEnd = true;
-    if (n > 0) {
-      f.view.end = f.view.next + n;
-      return true;
+// Reads the open descriptor to its end; false on a read error or a file
+// too large to hold.
+bool ReadWhole(int fd, Text& text) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0) return false;
+  if (st.st_size > kLargestReadable) {
+    errno = EFBIG;
+    return false;
+  }
+  text.size = 0;
+  // One byte more than the file holds, so that its end is seen without a
+  // second buffer; a file that grows meanwhile is read to its new end.
+  text.Reserve(std::max<std::size_t>(static_cast<std::size_t>(st.st_size) + 1, 4096));
+  for (;;) {
+    if (text.size == text.capacity) text.Reserve(text.capacity * 2);
+    const ssize_t n = platform::calls::Read(fd, text.bytes.get() + text.size, text.capacity - text.size);
+    if (n < 0) return false;
+    if (n == 0) return true;
+    text.size += static_cast<std::size_t>(n);
+    if (static_cast<off_t>(text.size) > kLargestReadable) {
+      errno = EFBIG;
+      return false;
     }
   }
-  return false;
 }
 
-void SyncDirectory(const std::string& dir) {
-  const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);  // the rename is done; a file system that cannot sync a directory still has it
-  ::close(fd);
+// A text with no CR at all went through a tool that ends lines with LF
+// alone: that LF is its owner's line end, given to the readers as CR LF.
+void GiveLineEndsAsCrLf(Text& text) {
+  const char* begin = text.bytes.get();
+  if (text.size == 0 || std::memchr(begin, '\r', text.size) != nullptr || std::memchr(begin, '\n', text.size) == nullptr)
+    return;
+  Text converted;
+  converted.Reserve(text.size + static_cast<std::size_t>(std::count(begin, begin + text.size, '\n')));
+  for (std::size_t i = 0; i < text.size; ++i) {
+    if (begin[i] == '\n') converted.bytes[converted.size++] = '\r';
+    converted.bytes[converted.size++] = begin[i];
+  }
+  std::swap(text, converted);
 }
 
-// Flushes, syncs and closes the temporary file, then renames it over the
-// old name. Any failure removes the temporary file and leaves the old one.
-bool Commit(OpenFile& f) {
-  bool ok = FlushWrites(f) && ::fsync(f.fd) == 0;
-  ok = (::close(f.fd) == 0) && ok;
-  f.fd = -1;
-  if (ok && CommitsBeforeFailure >= 0 && CommitsBeforeFailure-- == 0) {
+// Opens, checks it is a regular file (never blocking on a FIFO or device),
+// and reads it whole.
+bool OpenAndRead(const std::string& host, Text& text) {
+  const int fd = platform::calls::Open(host.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  bool ok = ::fstat(fd, &st) == 0;
+  if (ok && !S_ISREG(st.st_mode)) {
+    std::fprintf(stderr, "quillfen: %s: not a regular file\n", host.c_str());
+    errno = EINVAL;
     ok = false;
   }
-  ok = ok && ::rename(f.tempPath.c_str(), f.finalPath.c_str()) == 0;
+  ok = ok && ReadWhole(fd, text);
+  const int error = errno;
+  platform::calls::Close(fd);
+  errno = error;
+  if (!ok && errno != ENOENT && errno != EINVAL) std::fprintf(stderr, "quillfen: cannot read %s: %s\n", host.c_str(), std::strerror(errno));
+  return ok;
+}
+
+bool SyncDirectory(const std::string& dir) { return platform::calls::SyncDir(dir.c_str()) == 0; }
+
+// Flushes, syncs and closes the written file; true when its bytes are safe.
+bool FinishWriting(OpenFile& f) {
+  bool ok = FlushWrites(f) && platform::calls::Sync(f.fd) == 0;
+  ok = platform::calls::Close(f.fd) == 0 && ok;
+  f.fd = -1;
+  return ok;
+}
+
+// A file on its own: once finished, renamed over the old name and the
+// directory synced. Any failure before the rename leaves the old file.
+bool Commit(OpenFile& f) {
+  bool ok = FinishWriting(f);
+  ok = ok && platform::calls::Rename(f.tempPath.c_str(), f.target.target.c_str()) == 0;
   if (!ok) return false;  // the destructor removes the temporary file
   f.tempPath.clear();
-  SyncDirectory(f.dirPath);
-  return true;
+  // The rename is done: the new file stands; one more try before the sync
+  // is reported as failed.
+  return SyncDirectory(f.target.dir) || SyncDirectory(f.target.dir);
 }
 
-std::string TempNameFor(const std::string& dir, const std::string& name) {
-  std::string temp = "." + name + ".qf-" + std::to_string(::getpid()) + "-" + std::to_string(++TempCounter);
-  return dir.empty() ? temp : (dir.back() == '/' ? dir + temp : dir + "/" + temp);
-}
-
-// Opens a new temporary file beside finalPath, with the old file's mode.
-int OpenTemp(OpenFile& f, const std::string& dir, const std::string& name) {
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    f.tempPath = TempNameFor(dir, name);
-    const int fd = ::open(f.tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EEXIST) return fd;
+HFILE OpenForWriting(const std::string& hostPath, platform::StagedFile* sink) {
+  auto file = std::make_unique<OpenFile>();
+  file->writing = true;
+  if (!platform::FindCreateTarget(hostPath, file->target)) return HFILE_ERROR;
+  file->fd = platform::OpenStagingFile(file->target, file->tempPath);
+  if (file->fd < 0) {
+    file->tempPath.clear();  // nothing was created
+    return HFILE_ERROR;
   }
-  return -1;
+  file->buffer.reset(new char[kWriteBufferSize]);
+  if (sink != nullptr) {
+    file->staged = sink;
+    sink->staged = file->tempPath;
+    sink->target = file->target.target;
+    sink->dir = file->target.dir;
+    sink->complete = false;
+  }
+  return AddFile(std::move(file));
 }
 
 }  // namespace
 
 HFILE _lopen(const char* path, int mode) {
   if (path == nullptr || (mode & 3) != OF_READ) return HFILE_ERROR;
-  const std::string host = platform::ResolveIgnoringCase(platform::HostPathFromAnsi(path));
+  std::string host;
+  const platform::Lookup found = platform::Resolve(platform::HostPathFromAnsi(path), host);
+  if (found != platform::Lookup::Found && found != platform::Lookup::Missing) return HFILE_ERROR;
   auto file = std::make_unique<OpenFile>();
-  file->fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
-  if (file->fd < 0) return HFILE_ERROR;
-  struct stat st;
-  if (::fstat(file->fd, &st) != 0 || !S_ISREG(st.st_mode)) return HFILE_ERROR;
+  std::swap(file->text, SpareText);
+  if (!OpenAndRead(host, file->text)) return HFILE_ERROR;
+  GiveLineEndsAsCrLf(file->text);
+  file->view.next = file->text.bytes.get();
+  file->view.end = file->view.next + file->text.size;
   return AddFile(std::move(file));
 }
 
 HFILE _lcreat(const char* path, int /*attribute*/) {
-  if (path == nullptr) return HFILE_ERROR;
-  std::string dir, name;
-  platform::SplitHostPath(platform::HostPathFromAnsi(path), dir, name);
-  if (name.empty() || name == "." || name == "..") return HFILE_ERROR;
-  dir = platform::ResolveIgnoringCase(dir);
-  const std::string existing = platform::FindEntryIgnoringCase(dir, name);
-  auto file = std::make_unique<OpenFile>();
-  file->writing = true;
-  file->dirPath = dir;
-  file->finalPath = dir.empty() ? (existing.empty() ? name : existing)
-                                : (dir.back() == '/' ? dir : dir + "/") + (existing.empty() ? name : existing);
-  struct stat old;
-  const bool hasOld = ::stat(file->finalPath.c_str(), &old) == 0;
-  if (hasOld && S_ISDIR(old.st_mode)) return HFILE_ERROR;
-  file->fd = OpenTemp(*file, dir, existing.empty() ? name : existing);
-  if (file->fd < 0) {
-    file->tempPath.clear();  // nothing was created
-    return HFILE_ERROR;
-  }
-  if (hasOld) ::fchmod(file->fd, old.st_mode & 07777);
-  return AddFile(std::move(file));
+  return path == nullptr ? HFILE_ERROR : OpenForWriting(platform::HostPathFromAnsi(path), nullptr);
 }
 
 UINT _lread(HFILE handle, void* buffer, UINT count) {
   OpenFile* f = FileOf(handle);
   if (f == nullptr || f->writing || (buffer == nullptr && count > 0)) return static_cast<UINT>(HFILE_ERROR);
-  char* out = static_cast<char*>(buffer);
-  UINT done = 0;
-  while (done < count && Refill(*f)) {
-    const std::size_t n = std::min<std::size_t>(count - done, f->view.end - f->view.next);
-    std::memcpy(out + done, f->view.next, n);
-    f->view.next += n;
-    done += static_cast<UINT>(n);
-  }
-  if (done == 0 && f->failed) return static_cast<UINT>(HFILE_ERROR);
-  return done;
+  const std::size_t n = std::min<std::size_t>(count, static_cast<std::size_t>(f->view.end - f->view.next));
+  if (n > 0) std::memcpy(buffer, f->view.next, n);
+  f->view.next += n;
+  return static_cast<UINT>(n);
 }
 
 UINT _lwrite(HFILE handle, const void* buffer, UINT count) {
   OpenFile* f = FileOf(handle);
   if (f == nullptr || !f->writing || f->failed || (buffer == nullptr && count > 0)) return 0;
   const char* in = static_cast<const char*>(buffer);
-  if (f->pending + count > kBufferSize) {
+  if (f->pending + count > kWriteBufferSize) {
     if (!FlushWrites(*f)) return 0;
-    if (count > kBufferSize) {
+    if (count > kWriteBufferSize) {
       if (!WriteAll(f->fd, in, count)) f->failed = true;
       return f->failed ? 0 : count;
     }
@@ -225,24 +265,29 @@ HFILE _lclose(HFILE handle) {
   OpenFile* f = FileOf(handle);
   if (f == nullptr) return HFILE_ERROR;
   bool ok = true;
-  if (f->writing) {
+  if (f->writing && f->staged != nullptr) {
+    ok = FinishWriting(*f);
+    f->staged->complete = ok;
+    if (ok) f->tempPath.clear();  // the file set owns it now
+  } else if (f->writing) {
     ok = Commit(*f);
-  } else {
-    ::close(f->fd);
   }
-  RemoveFile(handle);
+  Files[handle - 1].reset();
   return ok ? 0 : HFILE_ERROR;
 }
 
 BOOL DeleteFile(const char* path) {
   if (path == nullptr) return FALSE;
-  const std::string host = platform::ResolveIgnoringCase(platform::HostPathFromAnsi(path));
+  std::string host;
+  if (platform::Resolve(platform::HostPathFromAnsi(path), host) != platform::Lookup::Found) return FALSE;
   struct stat st;
   if (::lstat(host.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return FALSE;
-  return ::unlink(host.c_str()) == 0 ? TRUE : FALSE;
+  return platform::calls::Unlink(host.c_str()) == 0 ? TRUE : FALSE;
 }
 
 namespace platform {
+
+HFILE CreateStaged(const std::string& hostPath, StagedFile* sink) { return OpenForWriting(hostPath, sink); }
 
 const char* ResolvePath(const char* path, char* out, std::size_t outSize) {
   if (out == nullptr || outSize == 0) return out;
@@ -253,25 +298,50 @@ const char* ResolvePath(const char* path, char* out, std::size_t outSize) {
   return out;
 }
 
-void FailNextCommitBeforeRename(bool fail) { CommitsBeforeFailure = fail ? 0 : -1; }
+FileState StateOfFile(const char* path) {
+  if (path == nullptr) return FileState::Unknown;
+  std::string host;
+  const Lookup found = Resolve(HostPathFromAnsi(path), host);
+  if (found == Lookup::Missing) return FileState::Missing;
+  if (found != Lookup::Found) return FileState::Unknown;
+  struct stat st;
+  if (::lstat(host.c_str(), &st) == 0) return FileState::Exists;
+  return errno == ENOENT ? FileState::Missing : FileState::Unknown;
+}
 
-void FailCommitBeforeRename(int commitsToLetThrough) { CommitsBeforeFailure = commitsToLetThrough; }
+bool SameFileName(const char* a, const char* b) {
+  return SameNameIgnoringCase(HostPathFromAnsi(a == nullptr ? "" : a), HostPathFromAnsi(b == nullptr ? "" : b));
+}
+
+bool ListDirectory(const char* dir, std::vector<std::string>& names) {
+  names.clear();
+  std::string host;
+  const std::string given = dir == nullptr || dir[0] == 0 ? std::string() : HostPathFromAnsi(dir);
+  if (Resolve(given, host) != Lookup::Found) return false;
+  DIR* listing = calls::OpenDir(host.empty() ? "." : host.c_str());
+  if (listing == nullptr) return false;
+  while (const dirent* entry = calls::ReadDir(listing)) names.push_back(AnsiFromHostPath(entry->d_name));
+  const bool complete = errno == 0;
+  calls::CloseDir(listing);
+  return complete;
+}
 
 ReadView* ReadViewOf(HFILE handle) {
   OpenFile* f = FileOf(handle);
   return f == nullptr || f->writing ? nullptr : &f->view;
 }
 
+// The whole file is in the view from the open: there is never more to fetch.
 bool RefillRead(HFILE handle) {
   OpenFile* f = FileOf(handle);
-  return f != nullptr && !f->writing && Refill(*f);
+  return f != nullptr && !f->writing && f->view.next != f->view.end;
 }
 
 bool PeekRead(HFILE handle, const char** bytes, std::size_t* size) {
   *bytes = nullptr;
   *size = 0;
   ReadView* view = ReadViewOf(handle);
-  if (view == nullptr || !RefillRead(handle)) return false;
+  if (view == nullptr || view->next == view->end) return false;
   *bytes = view->next;
   *size = static_cast<std::size_t>(view->end - view->next);
   return true;

@@ -115,6 +115,8 @@ std::string AnsiFromHostPath(std::string_view host) {
   return out;
 }
 
+bool SameNameIgnoringCase(std::string_view a, std::string_view b) { return EqualIgnoringCase(a, b); }
+
 Lookup FindEntry(const std::string& dir, const std::string& name, std::string& entry) {
   entry = name;
   if (name.empty() || name == "." || name == "..") return Lookup::Found;

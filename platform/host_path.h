@@ -25,6 +25,10 @@ std::string HostPathFromAnsi(std::string_view ansi);
 // what the code page cannot hold).
 std::string AnsiFromHostPath(std::string_view host);
 
+// True when two names (host spelling) are the same without regard to case,
+// by the rule the lookup uses.
+bool SameNameIgnoringCase(std::string_view a, std::string_view b);
+
 // What a lookup without regard to case found.
 enum class Lookup {
   Found,      // the entry exists (exactly, or as the single case variant)

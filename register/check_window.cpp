@@ -50,8 +50,10 @@ void CheckWindow::GetWindowClass(WindowClass& wc) {
 bool CheckWindow::CanClose() {
   if (MonthSaved) return true;
   int answer = MessageBox(HWindow, "Save Changes before closing?", "Warning!", MB_YESNOCANCEL | MB_ICONQUESTION);
-  if (answer == IDYES) return SaveMonthAndAccount(MonthPath, MonthHandle);
-  return answer == IDNO;
+  if (answer != IDYES) return answer == IDNO;
+  if (SaveMonthAndAccount(MonthPath, MonthHandle)) return true;
+  MessageBox(HWindow, "File save error!", "Error", MB_ICONEXCLAMATION);
+  return false;
 }
 
 void CheckWindow::ShowFromTop() {

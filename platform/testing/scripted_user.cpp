@@ -36,6 +36,11 @@ ScriptedUser& ScriptedUser::ExpectBox(std::string text, std::string caption, int
   return *this;
 }
 
+ScriptedUser& ScriptedUser::AnswerEveryOtherBox(int button) {
+  impl_->standingAnswer = button;
+  return *this;
+}
+
 ScriptedUser& ScriptedUser::ChooseFile(std::string path) {
   Expected e;
   e.kind = Expected::File;

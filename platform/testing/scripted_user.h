@@ -90,6 +90,10 @@ class ScriptedUser {
   ScriptedUser& Answer(int button);
   // The next message box must show this text (and title when given); answered with the button.
   ScriptedUser& ExpectBox(std::string text, std::string caption, int button);
+  // Every message box met once the queue is empty is answered with button
+  // (or the box's Esc answer when it has no such button) and recorded, not
+  // failed: for tests that check afterwards which boxes a run showed.
+  ScriptedUser& AnswerEveryOtherBox(int button);
   // The next file dialog: chooses this path (as typed into the dialog).
   ScriptedUser& ChooseFile(std::string path);
   ScriptedUser& CancelFileDialog();

@@ -73,6 +73,10 @@ int ScriptedUser::Impl::ShowMessageBox(HWND owner, const char* text, const char*
   ShownItem item{ShownItem::MessageBox, text, caption, style, owner, 0, {}, IDCANCEL};
   user.Shown.push_back(item);
   std::size_t index = user.Shown.size() - 1;
+  if (queue.empty() && standingAnswer != 0) {
+    user.Shown[index].result = IsButtonOf(standingAnswer, style) ? standingAnswer : EscapeAnswer(style);
+    return user.Shown[index].result;
+  }
   if (!HeadIs(Expected::Box) || !Matches(queue.front(), text, caption)) {
     ADD_FAILURE() << "Unexpected " << Describe(item) << "; the script expected " << Head() << ShownSoFar();
     return IDCANCEL;

@@ -45,6 +45,7 @@ struct ScriptedUser::Impl : UserInterface {
 
   ScriptedUser& user;
   std::deque<Expected> queue;
+  int standingAnswer = 0;  // for boxes met once the queue is empty; 0: none
   UserInterface* previous = nullptr;
 };
 

@@ -27,7 +27,7 @@ void ExpectSoundMonth(const std::string& path, const std::string& name) {
   ClearCheckList();
   HFILE f = _lopen(path.c_str(), OF_READ);
   ASSERT_NE(f, HFILE_ERROR) << name;
-  EXPECT_TRUE(ReadMonthFile(f)) << name;
+  EXPECT_NE(ReadMonthFile(f), MonthLoad::OutOfMemory) << name;
   _lclose(f);
   int records = 0;
   for (const CheckRec* c = CheckHead; c != nullptr; c = c->Next, ++records) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "data/open_account_state.h"
+#include "platform/file_set.h"
 #include "platform/files.h"
 #include "tests/data/data_test_support.h"
 
@@ -47,7 +48,6 @@ class MonthFileTest : public ::testing::Test {
     std::strcpy(CityLine, "Springfield IL 62701");
   }
   void TearDown() override {
-    platform::FailNextCommitBeforeRename(false);
     ResetGlobals();
   }
 
@@ -57,7 +57,7 @@ class MonthFileTest : public ::testing::Test {
     ClearCheckList();
     HFILE f = _lopen((dir / "IN.DAT").c_str(), OF_READ);
     EXPECT_NE(f, HFILE_ERROR);
-    const bool read = ReadMonthFile(f);
+    const bool read = ReadMonthFile(f) == MonthLoad::Complete;
     _lclose(f);
     return read;
   }
@@ -156,14 +156,16 @@ TEST_F(MonthFileTest, TheCountLineGivesAtMostTheEntriesTheFileHolds) {
     const char* count;
     int entriesInFile;
     int expected;
+    bool loads;  // a count over what a month holds loads nothing
   };
   const Case cases[] = {
-      {"2", 2, 2},      {" 2", 2, 2},    {"-3", 2, 0},     {"abc", 2, 0},  {"", 2, 0},       {"2x", 2, 0},
-      {"0", 2, 0},      {"1", 3, 1},     {"5", 2, 2},      {"99999", 3, 3}, {"-99999999999", 1, 0},
-      {"999999999999999999999999999999", 2, 2},
+      {"2", 2, 2, true},          {" 2", 2, 2, true},    {"-3", 2, 0, true},     {"abc", 2, 0, true},
+      {"", 2, 0, true},           {"2x", 2, 0, true},    {"0", 2, 0, true},      {"1", 3, 1, true},
+      {"5", 2, 2, true},          {"32767", 3, 3, true}, {"32768", 3, 0, false}, {"99999", 3, 0, false},
+      {"-99999999999", 1, 0, true}, {"999999999999999999999999999999", 2, 0, false},
   };
   for (const auto& c : cases) {
-    ASSERT_TRUE(Load(std::string(c.count) + "\r\n" + Entries(c.entriesInFile)));
+    EXPECT_EQ(Load(std::string(c.count) + "\r\n" + Entries(c.entriesInFile)), c.loads) << "count \"" << c.count << "\"";
     EXPECT_EQ(CheckCount, c.expected) << "count \"" << c.count << "\"";
     EXPECT_EQ(ListLength(), CheckCount);
     EXPECT_STREQ(CountText, c.count);
@@ -171,16 +173,20 @@ TEST_F(MonthFileTest, TheCountLineGivesAtMostTheEntriesTheFileHolds) {
 }
 
 TEST_F(MonthFileTest, ALongCountLineIsCutToItsLimit) {
-  ASSERT_TRUE(Load(std::string(40, '1') + "\r\n" + Entries(2)));
-  EXPECT_EQ(std::string(CountText), std::string(30, '1'));
+  ASSERT_TRUE(Load(std::string(29, ' ') + "2" + std::string(10, '9') + "\r\n" + Entries(2)));
+  EXPECT_EQ(std::string(CountText), std::string(29, ' ') + "2");
   EXPECT_EQ(CheckCount, 2);
 }
 
-TEST_F(MonthFileTest, AMonthHoldsAtMost32767Entries) {
-  ASSERT_TRUE(Load("40000\r\n" + Entries(32770)));
+// Loading part of an over-full month and saving it back would drop the rest.
+TEST_F(MonthFileTest, AMonthOfMoreThan32767EntriesIsNotLoaded) {
+  ASSERT_TRUE(Load("32767\r\n" + Entries(32767)));
   EXPECT_EQ(CheckCount, MaxMonthEntries);
-  EXPECT_EQ(ListLength(), MaxMonthEntries);
   EXPECT_STREQ(CheckTail->Number, "3276") << "number 32767 cut to its four characters";
+  EXPECT_FALSE(Load("40000\r\n" + Entries(40000)));
+  EXPECT_EQ(CheckCount, 0);
+  EXPECT_EQ(ListLength(), 0);
+  EXPECT_STREQ(CountText, "40000");
 }
 
 TEST_F(MonthFileTest, ARecordCutShortByTheEndOfTheFileKeepsWhatItHas) {
@@ -224,33 +230,28 @@ TEST_F(MonthFileTest, BinaryBytesAreReadAsText) {
   EXPECT_EQ(std::string(CheckHead->Payee), std::string("\x80\xFF\x01\x7F", 4));
 }
 
-TEST_F(MonthFileTest, ASaveThatCannotCreateTheMonthStillWritesTheAccount) {
+// The balance on disk counts exactly the entries on disk: the month and the
+// account file are saved together or not at all.
+TEST_F(MonthFileTest, ASaveThatCannotCreateTheMonthLeavesTheAccountFileAsItWas) {
+  WriteBytes(dir / "HOME.QFN", "Jane Doe\r\n1 Main St\r\nSpringfield IL 62701\r\n100\r\n");
   AddCheck("101", "1/2/92", "ACME", "12.50", "", false);
   MonthSaved = false;
   Balance = 25000;
   std::snprintf(MonthPath, sizeof MonthPath, "%s", (dir / "missing/home1.dat").c_str());
   EXPECT_FALSE(SaveMonthAndAccount(MonthPath, MonthHandle));
   EXPECT_FALSE(MonthSaved);
-  EXPECT_EQ(ReadBytes(dir / "HOME.QFN"), "Jane Doe\r\n1 Main St\r\nSpringfield IL 62701\r\n25000\r\n");
+  EXPECT_EQ(ReadBytes(dir / "HOME.QFN"), "Jane Doe\r\n1 Main St\r\nSpringfield IL 62701\r\n100\r\n");
+  EXPECT_EQ(qftest::Listing(dir.Path()), "HOME.QFN\n");
 }
 
-TEST_F(MonthFileTest, ASaveStoppedBeforeTheMonthIsInPlaceKeepsTheOldMonth) {
-  WriteBytes(dir / "HOME1.DAT", "1\r\n" + Entry(5));
-  AddCheck("101", "1/2/92", "ACME", "12.50", "", false);
-  MonthSaved = false;
-  platform::FailNextCommitBeforeRename(true);
-  EXPECT_FALSE(Save());
-  EXPECT_FALSE(MonthSaved);
-  EXPECT_EQ(ReadBytes(dir / "HOME1.DAT"), "1\r\n" + Entry(5));
-  EXPECT_EQ(qftest::Listing(dir.Path()), "HOME.QFN\nHOME1.DAT\n") << "the account file was written after it";
-}
-
-TEST_F(MonthFileTest, ASaveWhoseAccountFileFailsIsNotASuccess) {
+TEST_F(MonthFileTest, ASaveWhoseAccountFileFailsLeavesTheMonthAsItWas) {
+  WriteBytes(dir / "home1.dat", "1\r\n" + Entry(5));
   MonthSaved = false;
   std::snprintf(AccountPath, sizeof AccountPath, "%s", (dir / "missing/home.qfn").c_str());
   EXPECT_FALSE(Save());
-  EXPECT_TRUE(MonthSaved) << "the month file is in place";
-  EXPECT_EQ(ReadBytes(dir / "home1.dat"), "0\r\n");
+  EXPECT_FALSE(MonthSaved);
+  EXPECT_EQ(ReadBytes(dir / "home1.dat"), "1\r\n" + Entry(5));
+  EXPECT_EQ(qftest::Listing(dir.Path()), "home1.dat\n");
 }
 
 TEST_F(MonthFileTest, FieldsWithoutTerminatorAreWrittenOnlyToTheirRoom) {
@@ -262,7 +263,9 @@ TEST_F(MonthFileTest, FieldsWithoutTerminatorAreWrittenOnlyToTheirRoom) {
 
 TEST_F(MonthFileTest, EmptyMonthFilesForANewAccount) {
   const std::string base = dir / "HOME";
-  ASSERT_TRUE(CreateEmptyMonthFiles(base.c_str()));
+  FileSet files("New Account", (dir / "HOME.qfn").c_str());
+  ASSERT_TRUE(CreateEmptyMonthFiles(base.c_str(), files));
+  ASSERT_TRUE(files.Commit());
   std::set<std::string> expected;
   for (int n = 0; n <= 12; ++n) {
     EXPECT_EQ(ReadBytes(base + std::to_string(n) + ".DAT"), "0\r\n") << n;
@@ -273,14 +276,14 @@ TEST_F(MonthFileTest, EmptyMonthFilesForANewAccount) {
   EXPECT_EQ(qftest::Listing(dir.Path()), listing);
 }
 
-TEST_F(MonthFileTest, AMonthFileThatCannotBeMadeIsSkipped) {
+TEST_F(MonthFileTest, AMonthFileThatCannotBeMadeLeavesNoneMade) {
   std::filesystem::create_directory(dir / "home5.dat");  // a directory stands in its place
   const std::string base = dir / "home";
-  EXPECT_FALSE(CreateEmptyMonthFiles(base.c_str()));
-  for (int n = 0; n <= 12; ++n) {
-    if (n == 5) continue;
-    EXPECT_EQ(ReadBytes(base + std::to_string(n) + ".DAT"), "0\r\n") << n;
+  {
+    FileSet files("New Account", (dir / "home.qfn").c_str());
+    EXPECT_FALSE(CreateEmptyMonthFiles(base.c_str(), files));
   }
+  EXPECT_EQ(qftest::Listing(dir.Path()), "home5.dat\n") << "only the directory that stood in the way";
 }
 
 TEST_F(MonthFileTest, RecordsReadAndWrittenOneByOne) {

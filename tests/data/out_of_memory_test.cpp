@@ -39,7 +39,7 @@ TEST(OutOfMemory, ReadingStopsAndKeepsWhatWasRead) {
   qftest::WriteBytes(dir / "m.dat", bytes);
   HFILE f = _lopen((dir / "m.dat").c_str(), OF_READ);
   NoThrowAllocationsLeft = 2;
-  const bool read = ReadMonthFile(f);
+  const bool read = ReadMonthFile(f) == MonthLoad::Complete;
   NoThrowAllocationsLeft = -1;
   _lclose(f);
   EXPECT_FALSE(read);

@@ -1,6 +1,7 @@
 // New Month: choosing and loading a month, the save question before it, and
 // a month file that cannot be opened.
 #include <cstring>
+#include <filesystem>
 
 #include "periods/new_month.h"
 #include "tests/app/app_session.h"
@@ -145,17 +146,22 @@ TEST(NewMonth, MissingFileKeepsTheDialogOpenAndAnotherMonthLoads) {
   EXPECT_EQ(WindowTitle(s.Register()), MonthPath);
 }
 
-TEST(NewMonth, MissingFileThenCancelShowsTheEmptyMonthUnderItsPath) {
+// A month that failed to load is never the open month: a Save would write
+// it empty over its file. The month open before it comes back.
+TEST(NewMonth, MissingFileThenCancelKeepsThePreviousMonth) {
   Session s;
   s.Open();
+  const std::string before = MonthPath;
+  const int entries = CheckCount;
+  ASSERT_GT(entries, 0);
   s.user.InDialog(120, {Tick(MonthButton(7)), Press(IDOK), Press(IDCANCEL)})
       .ExpectBox("File open error!", "Error", IDOK);
   ASSERT_TRUE(ChooseMenu(115));
-  EXPECT_EQ(CheckCount, 0);
-  EXPECT_EQ(Tail(MonthPath, 9), "home7.dat");
+  EXPECT_EQ(MonthPath, before);
+  EXPECT_EQ(CheckCount, entries);
   EXPECT_EQ(WindowTitle(s.Register()), MonthPath);
-  EXPECT_TRUE(Session::Texts(s.Register()).empty());
-  EXPECT_EQ(ScrollRange(s.Register()), 0);
+  EXPECT_EQ(ScrollRange(s.Register()), entries);
+  EXPECT_FALSE(std::filesystem::exists(s.File("home7.dat")));
 }
 
 TEST(NewMonth, MissingFileAtOpenThenCancelOpensNothing) {

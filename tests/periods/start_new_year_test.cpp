@@ -3,6 +3,7 @@
 // files as they were.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -11,6 +12,7 @@
 
 #include "app/qf_app.h"
 #include "data/open_account_state.h"
+#include "platform/file_calls.h"
 #include "platform/files.h"
 #include "tests/search/account_fixture.h"
 
@@ -111,22 +113,19 @@ TEST_F(StartNewYear, ACarryFileThatCannotBeMadeStopsBeforeAnyMonthIsTouched) {
   EXPECT_EQ(fixture::MonthFiles(dir, "home"), before);
 }
 
-// Month 0 that cannot be rewritten once the months are emptied: the carried
-// entries stay in the carry file, so nothing outstanding is lost.
-TEST_F(StartNewYear, AMonthZeroThatCannotBeRewrittenKeepsTheCarryFile) {
+// The new months are one set: when it cannot be put in place, no month has
+// changed and the carry file (only ever a copy) is gone.
+TEST_F(StartNewYear, ANewYearThatCannotBeCommittedChangesNoMonth) {
   fixture::WriteAccount(dir, "home", "80000", fixture::ExampleYear());
+  const std::vector<std::string> before = fixture::MonthFiles(dir, "home");
   Confirm();
   user.ChooseFile(dir.File("home.qfn")).ExpectBox("File open or create error!", "Error", IDOK);
-  platform::FailCommitBeforeRename(1 + 13);  // the carry file and the thirteen empty months go through
+  platform::fault::FailNth(platform::calls::Kind::Rename, 2, EIO);  // the carry file's goes through
   ChooseMenu(160);
-  platform::FailCommitBeforeRename(-1);
+  platform::fault::Reset();
   EXPECT_TRUE(user.Done());
-  ASSERT_TRUE(CarryFileExists(dir.Path()));
-  const std::string carried = fixture::MonthBytes({{"9999", "12/30/25", "Payroll", "50.00", "december", false},
-                                                   {"101", "3/1/26", "Smith", "100.00", "rent", false},
-                                                   {"102", "3/5/26", "SMALL CO", "150.00", "parts", false}});
-  EXPECT_EQ(ReadFileBytes(dir.File("TEMPQFN.DAT")), carried.substr(carried.find('\n') + 1));
-  EXPECT_EQ(fixture::MonthFiles(dir, "home")[0], "0\r\n");  // emptied, not rewritten
+  EXPECT_FALSE(CarryFileExists(dir.Path()));
+  EXPECT_EQ(fixture::MonthFiles(dir, "home"), before);
 }
 
 TEST_F(StartNewYear, AMissingMonthIsReportedAndTheRestIsCarried) {

@@ -1,5 +1,6 @@
 // The host's file functions: names without regard to case, buffered reads,
 // and created files that replace the old one only when complete.
+#include "platform/file_calls.h"
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
@@ -175,15 +176,16 @@ TEST(FileWrites, LargeAndSmallWritesLandExactlyAndKeepTheOldMode) {
   EXPECT_EQ(ReadBytes(dir / "empty.dat"), "");
 }
 
-TEST(FileWrites, ASaveStoppedBeforeItsRenameLeavesTheOldFile) {
+TEST(FileWrites, ASaveWhoseRenameFailsLeavesTheOldFile) {
   TempDir dir;
   WriteBytes(dir / "HOME1.DAT", "1\r\nold\r\n");
-  platform::FailNextCommitBeforeRename(true);
+  platform::fault::FailNth(platform::calls::Kind::Rename, 1, EIO);
   EXPECT_FALSE(CreateWith(dir / "home1.dat", "0\r\n"));
   EXPECT_EQ(ReadBytes(dir / "HOME1.DAT"), "1\r\nold\r\n");
   EXPECT_EQ(Listing(dir.Path()), "HOME1.DAT\n") << "no temporary file is left";
-  EXPECT_TRUE(CreateWith(dir / "home1.dat", "0\r\n")) << "the hook stops one commit only";
+  EXPECT_TRUE(CreateWith(dir / "home1.dat", "0\r\n")) << "the seam fails one call only";
   EXPECT_EQ(ReadBytes(dir / "HOME1.DAT"), "0\r\n");
+  platform::fault::Reset();
 }
 
 // A write error part way through leaves the old file byte for byte.

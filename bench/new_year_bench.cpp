@@ -1,0 +1,153 @@
+// Start New Year over a year of full months (13 x 32767 entries, 2500 of
+// each outstanding) against the physical floor in the same run: the same
+// bytes read with read() and written with write(), with the same fsyncs of
+// files and directories. Prints the ratio.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "data/open_account_state.h"
+#include "periods/start_new_year_carry.h"
+
+namespace {
+
+constexpr int kFullMonth = 32767;
+
+struct Year {
+  std::string dir;
+  std::vector<std::string> monthBytes;  // before
+  std::string carryBytes, monthZeroAfter;
+};
+
+std::string MonthBytes(int month) {
+  std::string bytes = std::to_string(kFullMonth) + "\r\n";
+  char line[160];
+  for (int i = 0; i < kFullMonth; ++i) {
+    std::snprintf(line, sizeof line, "%04d\r\n%d/28/99\r\nPayee %024d\r\n99999.99\r\nMemo %025d\r\n%s\r\n", i % 10000,
+                  month == 0 ? 12 : month, i, i, i < 2500 ? "0" : "1");
+    bytes += line;
+  }
+  return bytes;
+}
+
+std::string Path(const Year& y, int month) { return y.dir + "/HOME" + std::to_string(month) + ".DAT"; }
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ostringstream bytes;
+  bytes << std::ifstream(path, std::ios::binary).rdbuf();
+  return bytes.str();
+}
+
+void WriteYear(const Year& y) {
+  for (int m = 0; m <= 12; ++m) WriteFile(Path(y, m), y.monthBytes[m]);
+}
+
+Year& TheYear() {
+  static Year y = [] {
+    Year year;
+    char pattern[] = "/tmp/qf-bench-XXXXXX";
+    year.dir = ::mkdtemp(pattern);
+    for (int m = 0; m <= 12; ++m) year.monthBytes.push_back(MonthBytes(m));
+    WriteFile(year.dir + "/HOME.QFN", "Jane Doe\r\n1 Main St\r\nSpringfield IL 62701\r\n100\r\n");
+    WriteYear(year);
+    std::snprintf(AccountPath, sizeof AccountPath, "%s/HOME.QFN", year.dir.c_str());
+    CarryOverYear(nullptr);
+    year.monthZeroAfter = ReadFile(Path(year, 0));
+    year.carryBytes = year.monthZeroAfter.substr(year.monthZeroAfter.find('\n') + 1);
+    return year;
+  }();
+  return y;
+}
+
+void BM_StartNewYear(benchmark::State& state) {
+  Year& y = TheYear();
+  for (auto _ : state) {
+    state.PauseTiming();
+    WriteYear(y);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(CarryOverYear(nullptr));
+  }
+}
+
+void ReadRaw(const std::string& path, std::vector<char>& buffer) {
+  const int fd = ::open(path.c_str(), O_RDONLY);
+  while (::read(fd, buffer.data(), buffer.size()) > 0) {
+  }
+  ::close(fd);
+}
+
+void WriteRaw(const std::string& path, const std::string& bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  benchmark::DoNotOptimize(::write(fd, bytes.data(), bytes.size()));
+  ::fsync(fd);
+  ::close(fd);
+}
+
+void SyncDirectory(const std::string& dir) {
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// The same work with nothing but the system calls: the thirteen months and
+// the carry file read, the carry file, month 0, twelve empty months and the
+// intent record written and synced, and the directory synced as often.
+void BM_RawReadAndWriteWithSyncs(benchmark::State& state) {
+  Year& y = TheYear();
+  std::vector<char> buffer(1 << 20);
+  for (auto _ : state) {
+    state.PauseTiming();
+    WriteYear(y);
+    state.ResumeTiming();
+    for (int m = 0; m <= 12; ++m) ReadRaw(Path(y, m), buffer);
+    WriteRaw(y.dir + "/RAWCARRY.DAT", y.carryBytes);
+    SyncDirectory(y.dir);
+    ReadRaw(y.dir + "/RAWCARRY.DAT", buffer);
+    WriteRaw(y.dir + "/RAW0.DAT", y.monthZeroAfter);
+    for (int m = 1; m <= 12; ++m) WriteRaw(y.dir + "/RAW" + std::to_string(m) + ".DAT", "0\r\n");
+    WriteRaw(y.dir + "/RAW.journal", std::string(1500, 'j'));
+    for (int i = 0; i < 4; ++i) SyncDirectory(y.dir);
+  }
+}
+
+BENCHMARK(BM_StartNewYear)->Unit(benchmark::kMillisecond)->Iterations(8);
+BENCHMARK(BM_RawReadAndWriteWithSyncs)->Unit(benchmark::kMillisecond)->Iterations(8);
+
+class SummaryReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) seconds[run.benchmark_name()] = run.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+  std::map<std::string, double> seconds;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  SummaryReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  auto& s = reporter.seconds;
+  for (const auto& [name, seconds] : s) {
+    if (name.rfind("BM_StartNewYear", 0) != 0) continue;
+    for (const auto& [floorName, floor] : s)
+      if (floorName.rfind("BM_RawReadAndWriteWithSyncs", 0) == 0)
+        std::printf("\nstart new year / raw read and write + fsyncs = %.2f (goal under 3)\n", seconds / floor);
+  }
+  std::filesystem::remove_all(TheYear().dir);
+  return 0;
+}

@@ -1,0 +1,192 @@
+// Every command that writes several files of an account, with each system
+// call of the file layer failing in turn (ENOSPC and EIO at the Nth open,
+// listing, read, write, fsync, rename, directory fsync, close, unlink):
+// either the command says it failed and every file is as before, or it says
+// it succeeded and every file is as after; and once the next start's
+// recovery has run, the account is exactly one of the two, with no work
+// file left behind.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "app/qf_app.h"
+#include "data/check_list.h"
+#include "data/open_account_state.h"
+#include "periods/new_account_files.h"
+#include "platform/file_calls.h"
+#include "platform/file_set.h"
+#include "platform/testing/driver.h"
+#include "platform/testing/scripted_user.h"
+#include "tests/search/account_fixture.h"
+#include "tests/support/account_files.h"
+
+namespace {
+
+using namespace platform::test;
+using Files = std::map<std::string, std::string>;
+using platform::calls::Kind;
+
+enum class Outcome { Success, Failure, Other };
+
+struct Command {
+  const char* name;
+  std::function<void(const TempDir&)> prepare;  // the account before the command
+  // Steps before the command proper (not failed); then the command itself.
+  std::function<void(ScriptedUser&, const TempDir&)> before;
+  std::function<Outcome(ScriptedUser&, const TempDir&)> run;
+};
+
+bool Shown(const ScriptedUser& user, const std::string& text) {
+  for (const std::string& box : user.Boxes())
+    if (box.rfind(text + "|", 0) == 0) return true;
+  return false;
+}
+
+Outcome FromBoxes(const ScriptedUser& user, const char* success, std::initializer_list<const char*> failures) {
+  if (Shown(user, success)) return Outcome::Success;
+  for (const char* failure : failures)
+    if (Shown(user, failure)) return Outcome::Failure;
+  return Outcome::Other;
+}
+
+void WriteYear(const TempDir& dir) {
+  fixture::WriteAccount(dir, "home", "80000", fixture::ExampleYear());
+}
+
+const Command Save{
+    "Save", WriteYear,
+    [](ScriptedUser& user, const TempDir& dir) {
+      fixture::QueueOpen(user, dir.File("home.qfn"));
+      ASSERT_TRUE(ChooseMenu(105));
+      auto* check = new CheckRec{};
+      std::strcpy(check->Number, "0104");
+      std::strcpy(check->Date, "1/9/26");
+      std::strcpy(check->Payee, "Grocer");
+      std::strcpy(check->Amount, "23.10");
+      AppendCheck(check);
+      ++CheckCount;
+      Balance -= 2310;
+      MonthSaved = false;
+    },
+    [](ScriptedUser& user, const TempDir&) {
+      ChooseMenu(106);
+      return FromBoxes(user, "File Saved", {"File save error!"});
+    }};
+
+const Command NewAccount{
+    "New Account", WriteYear, [](ScriptedUser&, const TempDir&) {},
+    [](ScriptedUser& user, const TempDir&) {
+      NewAccountRecord data{};
+      std::strcpy(data.Name, "Ann Lee");
+      std::strcpy(data.Street, "2 Elm St");
+      std::strcpy(data.City, "Dover");
+      std::strcpy(data.State, "DE");
+      std::strcpy(data.Zip, "19901");
+      std::strcpy(data.StartBalance, "99.5");
+      std::strcpy(data.FileName, "HOME");  // replaces the account there
+      const AccountFilesResult made = CreateAccountFiles(data, nullptr);
+      if (made == AccountFilesResult::Created) return Shown(user, "New Account Files Created") ? Outcome::Success : Outcome::Other;
+      return made == AccountFilesResult::Failed ? Outcome::Failure : Outcome::Other;
+    }};
+
+const Command StartNewYear{
+    "Start New Year", WriteYear, [](ScriptedUser&, const TempDir&) {},
+    [](ScriptedUser& user, const TempDir& dir) {
+      user.ExpectBox("Are you sure you want to start a new year?", "Verify", IDYES)
+          .ExpectBox("Did you backup your data files?", "Verify", IDYES)
+          .ExpectBox("This function will delete your Quillfen data!", "Verify", IDOK)
+          .ChooseFile(dir.File("home.qfn"));
+      ChooseMenu(160);
+      return FromBoxes(user, "New year created.", {"File open or create error!", "File open error!"});
+    }};
+
+// One run of the command in a fresh directory, with the nth call of kind
+// failing (n = 0: none). Returns the calls of that kind the command made.
+struct CommandRun {
+  Files before, after, recovered;
+  Outcome outcome = Outcome::Other;
+  long calls = 0;
+  std::vector<std::string> leftOver;
+  std::vector<std::string> boxes;
+};
+
+CommandRun RunOnce(const Command& command, Kind kind, long n, int error) {
+  CommandRun run;
+  TempDir dir;
+  command.prepare(dir);
+  run.before = qftest::AccountFiles(dir.Path());
+  {
+    auto app = std::make_unique<QFApp>();
+    EXPECT_TRUE(app->Initialize());
+    ScriptedUser user;
+    command.before(user, dir);
+    run.before = qftest::AccountFiles(dir.Path());
+    user.AnswerEveryOtherBox(IDYES);  // OK where a box has no Yes
+    platform::fault::Reset();
+    if (n > 0) platform::fault::FailNth(kind, n, error);
+    run.outcome = command.run(user, dir);
+    run.calls = platform::fault::CallsMade(kind);
+    platform::fault::Reset();
+    run.after = qftest::AccountFiles(dir.Path());
+    run.boxes = user.Boxes();
+    MonthSaved = true;  // the frame closes without asking
+    app.reset();
+  }
+  RecoverAccountFiles(dir.File("home.qfn").c_str());
+  run.recovered = qftest::AccountFiles(dir.Path());
+  run.leftOver = qftest::WorkFiles(dir.Path());
+  return run;
+}
+
+std::string Describe(const Command& c, Kind kind, long n, int error, const CommandRun& run) {
+  std::string out = std::string(c.name) + ": call " + std::to_string(n) + " of " + platform::fault::KindName(kind) +
+                    " fails with " + std::strerror(error) + "; boxes:";
+  for (const std::string& b : run.boxes) out += " [" + b + "]";
+  return out;
+}
+
+class CommitFaults : public ::testing::TestWithParam<const Command*> {};
+
+TEST_P(CommitFaults, EveryFailingCallLeavesTheAccountAsBeforeOrAsAfter) {
+  const Command& command = *GetParam();
+  const CommandRun clean = RunOnce(command, Kind::Open, 0, 0);
+  ASSERT_EQ(clean.outcome, Outcome::Success) << command.name;
+  ASSERT_NE(clean.before, clean.after) << command.name << " changes the account";
+  const Files& before = clean.before;
+  const Files& after = clean.after;
+  for (int k = 0; k < platform::calls::KindCount; ++k) {
+    const Kind kind = static_cast<Kind>(k);
+    for (int error : {ENOSPC, EIO}) {
+      for (long n = 1;; ++n) {
+        const CommandRun run = RunOnce(command, kind, n, error);
+        const std::string what = Describe(command, kind, n, error, run);
+        ASSERT_EQ(run.before, before) << what;
+        ASSERT_NE(run.outcome, Outcome::Other) << what;
+        if (run.outcome == Outcome::Success) {
+          EXPECT_EQ(run.after, after) << what << qftest::Differences(run.after, after);
+        } else {
+          EXPECT_EQ(run.after, before) << what << qftest::Differences(run.after, before);
+        }
+        EXPECT_TRUE(run.recovered == before || run.recovered == after) << what;
+        EXPECT_EQ(run.recovered, run.outcome == Outcome::Success ? after : before) << what;
+        EXPECT_TRUE(run.leftOver.empty()) << what << ": " << run.leftOver.front();
+        if (run.calls < n) break;  // the command finished without reaching the failing call
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, CommitFaults, ::testing::Values(&Save, &NewAccount, &StartNewYear),
+                         [](const ::testing::TestParamInfo<const Command*>& info) {
+                           std::string name = info.param->name;
+                           name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
+                           return name;
+                         });
+
+}  // namespace

@@ -1,0 +1,161 @@
+// The program killed (SIGKILL) in the middle of Save of a full month, New
+// Account, and Start New Year over a year of full months, at many points:
+// once the next start's recovery has run, the account is exactly as before
+// the command or exactly as after it, and no work file is left.
+//
+// CI kills at every call of the commit itself and at points spread over the
+// rest; QF_CRASH_ALL=1 kills at every single call.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/file_set.h"
+#include "platform/testing/driver.h"
+#include "tests/search/account_fixture.h"
+#include "tests/support/account_files.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace platform::test;
+using Files = std::map<std::string, std::string>;
+
+constexpr int kFullMonth = 32767;
+
+// A full month: every entry but the first `outstanding` cleared.
+std::vector<fixture::Entry> FullMonth(int month, int outstanding) {
+  std::vector<fixture::Entry> entries;
+  entries.reserve(kFullMonth);
+  for (int i = 0; i < kFullMonth; ++i)
+    entries.push_back({std::to_string(1000 + i % 9000), std::to_string(month) + "/1/26", "Payee " + std::to_string(i),
+                       "1.00", "", i >= outstanding});
+  return entries;
+}
+
+struct Account {
+  Files before;
+  std::map<int, std::vector<fixture::Entry>> months;
+};
+
+// A year of full months; 2500 outstanding in each, so month 0 can take them all.
+const std::map<int, std::vector<fixture::Entry>>& FullYear() {
+  static const auto year = [] {
+    std::map<int, std::vector<fixture::Entry>> months;
+    for (int m = 0; m <= 12; ++m) months[m] = FullMonth(m, 2500);
+    return months;
+  }();
+  return year;
+}
+
+// Runs the child on dir; the calls it made when it ran to the end, or -1
+// when it was killed.
+long RunChild(const std::string& command, const std::string& dir, long crashAt, const std::string& report) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
+  env.push_back("QF_CRASH_COMMAND=" + command);
+  env.push_back("QF_CRASH_DIR=" + dir);
+  env.push_back("QF_CRASH_AT=" + std::to_string(crashAt));
+  env.push_back("QF_CRASH_REPORT=" + report);
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::string program = QF_CRASH_CHILD;
+  std::string filter = "--gtest_filter=CrashChild.RunsOneCommand";
+  char* argv[] = {program.data(), filter.data(), nullptr};
+  posix_spawn_file_actions_t quiet;
+  posix_spawn_file_actions_init(&quiet);
+  posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&quiet, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  EXPECT_EQ(posix_spawn(&pid, program.c_str(), &quiet, nullptr, argv, envp.data()), 0);
+  posix_spawn_file_actions_destroy(&quiet);
+  int status = 0;
+  EXPECT_EQ(waitpid(pid, &status, 0), pid);
+  if (WIFSIGNALED(status)) {
+    EXPECT_EQ(WTERMSIG(status), SIGKILL) << command << " at " << crashAt;
+    return -1;
+  }
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command << " at " << crashAt;
+  long calls = 0;
+  std::ifstream(report) >> calls;
+  return calls;
+}
+
+// The points to kill at: every call of the last stretch (the commit), and
+// an even spread over the rest; or every call.
+std::set<long> CrashPoints(long calls) {
+  std::set<long> points;
+  const bool all = std::getenv("QF_CRASH_ALL") != nullptr;
+  const long commitStretch = 40;
+  for (long k = 1; k <= calls; ++k)
+    if (all || k > calls - commitStretch || k <= 3 || k % std::max(1L, calls / 12) == 0) points.insert(k);
+  return points;
+}
+
+// The account's own files: a carry file a killed Start New Year left is only
+// a copy, replaced by the next run.
+Files AccountFilesOf(const TempDir& dir) {
+  Files files = qftest::AccountFiles(dir.Path());
+  files.erase("TEMPQFN.DAT");
+  return files;
+}
+
+// retry: the command is run again once recovered, and must give the same
+// account as one clean run.
+void ExpectEveryCrashRecovers(const std::string& command, void (*write)(const TempDir&), bool retry = false) {
+  TempDir reportDir;
+  const std::string report = reportDir.File("calls");
+  Files before, after;
+  long calls = 0;
+  {
+    TempDir dir;
+    write(dir);
+    before = AccountFilesOf(dir);
+    calls = RunChild(command, dir.Path(), 0, report);
+    after = AccountFilesOf(dir);
+  }
+  ASSERT_GT(calls, 0) << command;
+  ASSERT_NE(before, after) << command;
+  for (long k : CrashPoints(calls)) {
+    TempDir dir;
+    write(dir);
+    EXPECT_EQ(RunChild(command, dir.Path(), k, report), -1) << command << " was not killed before call " << k;
+    RecoverAccountFiles(dir.File("home.qfn").c_str());
+    const Files recovered = AccountFilesOf(dir);
+    EXPECT_TRUE(recovered == before || recovered == after)
+        << command << " killed before call " << k << " of " << calls << ":" << qftest::Differences(recovered, after);
+    EXPECT_TRUE(qftest::WorkFiles(dir.Path()).empty()) << command << " killed before call " << k;
+    if (!retry) continue;
+    EXPECT_GT(RunChild(command, dir.Path(), 0, report), 0) << command << " retried after call " << k;
+    EXPECT_EQ(AccountFilesOf(dir), after) << command << " retried after a kill before call " << k;
+  }
+}
+
+void WriteFullJanuary(const TempDir& dir) {
+  fixture::WriteAccount(dir, "home", "80000", {{1, FullMonth(1, kFullMonth)}});
+}
+
+void WriteFullYear(const TempDir& dir) { fixture::WriteAccount(dir, "home", "80000", FullYear()); }
+
+void WriteSmallYear(const TempDir& dir) { fixture::WriteAccount(dir, "home", "80000", fixture::ExampleYear()); }
+
+TEST(Crash, SaveOfAFullMonthIsWholeOrNotAtAll) { ExpectEveryCrashRecovers("save", WriteFullJanuary); }
+
+TEST(Crash, NewAccountIsWholeOrNotAtAll) { ExpectEveryCrashRecovers("newaccount", WriteSmallYear); }
+
+TEST(Crash, StartNewYearOverAYearOfFullMonthsIsWholeOrNotAtAll) {
+  ExpectEveryCrashRecovers("newyear", WriteFullYear, /*retry=*/true);
+}
+
+}  // namespace

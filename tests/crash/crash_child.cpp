@@ -1,0 +1,87 @@
+// The child of the crash test: runs one command on an account directory and
+// is killed by the file layer's seam just before its Nth system call, as a
+// power cut or a kill -9 there would stop it. Not a test of its own: the
+// crash test starts it with
+//   QF_CRASH_COMMAND  save | newaccount | newyear
+//   QF_CRASH_DIR      the account's directory (home.qfn and its months)
+//   QF_CRASH_AT       the call to die before (0: run to the end)
+//   QF_CRASH_REPORT   a file that receives the calls made, when it ends
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "data/account_file.h"
+#include "data/check_list.h"
+#include "data/month_file.h"
+#include "data/open_account_state.h"
+#include "periods/new_account_files.h"
+#include "periods/start_new_year_carry.h"
+#include "platform/file_calls.h"
+#include "platform/files.h"
+#include "platform/testing/scripted_user.h"
+
+namespace {
+
+std::string Env(const char* name) {
+  const char* value = std::getenv(name);
+  return value == nullptr ? std::string() : value;
+}
+
+// The open month as Save finds it: January read, its last check changed.
+void OpenJanuaryWithANewCheck(const std::string& dir) {
+  std::snprintf(AccountPath, sizeof AccountPath, "%s/home.qfn", dir.c_str());
+  ASSERT_TRUE(ReadAccountFile(nullptr));
+  MonthFilePath(1, MonthPath, sizeof MonthPath, ".dat");
+  HFILE month = _lopen(MonthPath, OF_READ);
+  ASSERT_NE(month, HFILE_ERROR);
+  ASSERT_EQ(ReadMonthFile(month), MonthLoad::Complete);
+  _lclose(month);
+  ASSERT_NE(CheckTail, nullptr);
+  std::strcpy(CheckTail->Amount, "23.10");
+  Balance -= 2310;
+  MonthSaved = false;
+}
+
+NewAccountRecord AnotherAccount() {
+  NewAccountRecord data{};
+  std::strcpy(data.Name, "Ann Lee");
+  std::strcpy(data.Street, "2 Elm St");
+  std::strcpy(data.City, "Dover");
+  std::strcpy(data.State, "DE");
+  std::strcpy(data.Zip, "19901");
+  std::strcpy(data.StartBalance, "99.5");
+  std::strcpy(data.FileName, "HOME");
+  return data;
+}
+
+TEST(CrashChild, RunsOneCommand) {
+  const std::string command = Env("QF_CRASH_COMMAND");
+  const std::string dir = Env("QF_CRASH_DIR");
+  if (command.empty() || dir.empty()) GTEST_SKIP() << "started by the crash test only";
+  ASSERT_EQ(::chdir(dir.c_str()), 0);
+  platform::test::ScriptedUser user;
+  user.AnswerEveryOtherBox(IDYES);
+  ResetGlobals();
+  if (command == "save") OpenJanuaryWithANewCheck(dir);
+  if (command == "newyear") std::snprintf(AccountPath, sizeof AccountPath, "%s/home.qfn", dir.c_str());
+  platform::fault::Reset();
+  platform::fault::CrashBeforeNth(std::atol(Env("QF_CRASH_AT").c_str()));
+  bool done = false;
+  if (command == "save") done = SaveMonthAndAccount(MonthPath, MonthHandle);
+  if (command == "newaccount") done = CreateAccountFiles(AnotherAccount(), nullptr) == AccountFilesResult::Created;
+  if (command == "newyear") done = CarryOverYear(nullptr);
+  const long calls = platform::fault::AllCallsMade();
+  platform::fault::Reset();
+  EXPECT_TRUE(done) << command;
+  if (FILE* report = std::fopen(Env("QF_CRASH_REPORT").c_str(), "w")) {
+    std::fprintf(report, "%ld\n", calls);
+    std::fclose(report);
+  }
+  MonthSaved = true;
+}
+
+}  // namespace

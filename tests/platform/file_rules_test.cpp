@@ -1,0 +1,226 @@
+// What the user set on a file holds when the program replaces it, what a
+// file that is not a plain readable file does to an open, and how a read or
+// listing error fails instead of being taken for an end or a missing name.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+
+#include "data/month_file.h"
+#include "platform/file_calls.h"
+#include "platform/files.h"
+#include "tests/data/data_test_support.h"
+#include "tests/support/account_files.h"
+#include "tests/support/unprivileged.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::calls::Kind;
+using qftest::Listing;
+using qftest::ReadBytes;
+using qftest::TempDir;
+using qftest::WriteBytes;
+
+bool CreateWith(const std::string& path, const std::string& bytes) {
+  HFILE f = _lcreat(path.c_str(), 0);
+  if (f == HFILE_ERROR) return false;
+  const bool written = _lwrite(f, bytes.data(), static_cast<UINT>(bytes.size())) == bytes.size();
+  return (_lclose(f) != HFILE_ERROR) && written;
+}
+
+mode_t ModeOf(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// A file with no write bit is read-only for every user, root included, as
+// the read-only mark of the files' first platform was.
+TEST(FileRules, AFileWithNoWriteBitIsNotReplaced) {
+  for (const mode_t mode : {0444, 0400, 0000, 0555}) {
+    TempDir dir;
+    WriteBytes(dir / "HOME1.DAT", "1\r\nkept\r\n");
+    ::chmod((dir / "HOME1.DAT").c_str(), mode);
+    EXPECT_FALSE(CreateWith(dir / "home1.dat", "0\r\n")) << std::oct << mode;
+    ::chmod((dir / "HOME1.DAT").c_str(), 0600);
+    EXPECT_EQ(ReadBytes(dir / "HOME1.DAT"), "1\r\nkept\r\n") << std::oct << mode;
+    EXPECT_EQ(Listing(dir.Path()), "HOME1.DAT\n") << std::oct << mode;
+  }
+}
+
+TEST(FileRules, TheNewFileHasTheOldModeWhateverTheUmask) {
+  TempDir dir;
+  const mode_t umask = ::umask(077);
+  WriteBytes(dir / "home.qfn", "old\r\n");
+  ::chmod((dir / "home.qfn").c_str(), 0644);
+  HFILE f = _lcreat((dir / "HOME.QFN").c_str(), 0);
+  ASSERT_NE(f, HFILE_ERROR);
+  const std::vector<std::string> staged = qftest::WorkFiles(dir.Path());
+  ASSERT_EQ(staged.size(), 1u);
+  EXPECT_EQ(ModeOf(dir / staged[0]), 0644u) << "the staged file never has other rights than the file it replaces";
+  ASSERT_EQ(_lclose(f), 0);
+  EXPECT_EQ(ModeOf(dir / "home.qfn"), 0644u);
+  ASSERT_TRUE(CreateWith(dir / "new.dat", "0\r\n"));
+  EXPECT_EQ(ModeOf(dir / "new.dat"), 0600u) << "a new file follows the umask";
+  ::umask(umask);
+}
+
+// A month kept in a synced folder through a symbolic link stays a link: its
+// file is the one replaced, beside itself.
+TEST(FileRules, WritingThroughASymbolicLinkReplacesItsFile) {
+  TempDir dir;
+  fs::create_directory(dir / "account");
+  fs::create_directory(dir / "synced");
+  WriteBytes(dir / "synced/HOME1.DAT", "1\r\nold\r\n");
+  fs::create_symlink("../synced/HOME1.DAT", dir / "account/HOME1.DAT");
+  ASSERT_TRUE(CreateWith(dir / "account/home1.dat", "0\r\n"));
+  EXPECT_TRUE(fs::is_symlink(dir / "account/HOME1.DAT"));
+  EXPECT_EQ(ReadBytes(dir / "synced/HOME1.DAT"), "0\r\n");
+  EXPECT_EQ(Listing(dir / "account"), "HOME1.DAT\n");
+  EXPECT_EQ(Listing(dir / "synced"), "HOME1.DAT\n");
+}
+
+// Replacing one name of a hard-linked file would split it from the other.
+TEST(FileRules, AHardLinkedFileIsRefused) {
+  TempDir dir;
+  WriteBytes(dir / "HOME1.DAT", "1\r\nold\r\n");
+  fs::create_hard_link(dir / "HOME1.DAT", dir / "backup.dat");
+  EXPECT_FALSE(CreateWith(dir / "HOME1.DAT", "0\r\n"));
+  EXPECT_EQ(ReadBytes(dir / "HOME1.DAT"), "1\r\nold\r\n");
+  EXPECT_EQ(fs::hard_link_count(dir / "HOME1.DAT"), 2u);
+  EXPECT_EQ(Listing(dir.Path()), "HOME1.DAT\nbackup.dat\n");
+}
+
+// Nothing writes the FIFO: an open that waited for a writer would hang.
+TEST(FileRules, AFifoOrDirectoryIsRefusedAtOnce) {
+  TempDir dir;
+  ASSERT_EQ(::mkfifo((dir / "HOME.QFN").c_str(), 0644), 0);
+  fs::create_directory(dir / "HOME1.DAT");
+  EXPECT_EQ(_lopen((dir / "home.qfn").c_str(), OF_READ), HFILE_ERROR);
+  EXPECT_FALSE(CreateWith(dir / "home.qfn", "x\r\n"));
+  EXPECT_EQ(_lopen((dir / "HOME1.DAT").c_str(), OF_READ), HFILE_ERROR);
+  EXPECT_FALSE(CreateWith(dir / "home1.dat", "0\r\n"));
+  EXPECT_EQ(Listing(dir.Path()), "HOME.QFN\nHOME1.DAT\n");
+}
+
+// A file that went through a tool ending lines with LF alone.
+TEST(FileRules, ATextWithNoCrReadsItsLfAsTheLineEnd) {
+  struct Case {
+    const char* bytes;
+    const char* lines[3];
+  };
+  const Case cases[] = {
+      {"2\nACME\n", {"2", "ACME", ""}},
+      {"2\nACME", {"2", "ACME", ""}},
+      {"2\r\nA\nB\r\n", {"2", "A\nB", ""}},  // a file with CRs keeps its LF as text
+      {"\n\nx\n", {"", "", "x"}},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    WriteBytes(dir / "m.dat", c.bytes);
+    HFILE f = _lopen((dir / "m.dat").c_str(), OF_READ);
+    ASSERT_NE(f, HFILE_ERROR);
+    for (const char* expected : c.lines) {
+      char line[40];
+      ReadLine(f, line, 30);
+      EXPECT_STREQ(line, expected) << c.bytes;
+    }
+    _lclose(f);
+  }
+}
+
+TEST(FileRules, AReadErrorFailsTheOpenInsteadOfEndingTheFile) {
+  TempDir dir;
+  WriteBytes(dir / "HOME1.DAT", "1\r\n" + std::string(3 << 20, 'x'));
+  for (long n : {1, 2}) {  // the first read, and the one that would see the end
+    platform::fault::Reset();
+    platform::fault::FailNth(Kind::Read, n, EIO);
+    EXPECT_EQ(_lopen((dir / "HOME1.DAT").c_str(), OF_READ), HFILE_ERROR) << "read " << n;
+  }
+  platform::fault::Reset();
+  HFILE f = _lopen((dir / "HOME1.DAT").c_str(), OF_READ);
+  EXPECT_NE(f, HFILE_ERROR);
+  _lclose(f);
+  EXPECT_EQ(platform::fault::CallsMade(Kind::Close), 1) << "a file read is closed once";
+}
+
+// The name as typed must not make a second spelling beside the file when
+// the directory cannot be listed to find it.
+TEST(FileRules, ADirectoryThatCannotBeListedFailsTheLookup) {
+  TempDir dir;
+  WriteBytes(dir / "HOME3.DAT", "0\r\n");
+  platform::fault::Reset();
+  platform::fault::FailNth(Kind::List, 1, EMFILE, 0);
+  EXPECT_FALSE(CreateWith(dir / "home3.dat", "1\r\n"));
+  EXPECT_EQ(_lopen((dir / "home3.dat").c_str(), OF_READ), HFILE_ERROR);
+  EXPECT_TRUE(CreateWith(dir / "HOME3.DAT", "2\r\n")) << "the exact spelling needs no listing";
+  platform::fault::Reset();
+  EXPECT_EQ(Listing(dir.Path()), "HOME3.DAT\n");
+  EXPECT_EQ(ReadBytes(dir / "HOME3.DAT"), "2\r\n");
+}
+
+// Two case variants and neither spelled as asked: no guess.
+TEST(FileRules, SeveralCaseVariantsAndNoExactOneFail) {
+  TempDir dir;
+  WriteBytes(dir / "HOME.QFN", "upper\r\n");
+  WriteBytes(dir / "home.qfn", "lower\r\n");
+  EXPECT_EQ(_lopen((dir / "Home.Qfn").c_str(), OF_READ), HFILE_ERROR);
+  EXPECT_FALSE(CreateWith(dir / "Home.Qfn", "new\r\n"));
+  EXPECT_EQ(platform::StateOfFile((dir / "Home.Qfn").c_str()), platform::FileState::Unknown);
+  HFILE f = _lopen((dir / "home.qfn").c_str(), OF_READ);
+  ASSERT_NE(f, HFILE_ERROR) << "the exact spelling wins";
+  char line[10];
+  ReadLine(f, line, 9);
+  EXPECT_STREQ(line, "lower");
+  _lclose(f);
+  EXPECT_EQ(Listing(dir.Path()), "HOME.QFN\nhome.qfn\n");
+}
+
+TEST(FileRules, ADirectorySyncThatKeepsFailingFailsTheSave) {
+  TempDir dir;
+  platform::fault::Reset();
+  platform::fault::FailNth(Kind::SyncDir, 1, EIO, 1);
+  EXPECT_TRUE(CreateWith(dir / "a.dat", "1\r\n")) << "one failure is tried again";
+  platform::fault::FailNth(Kind::SyncDir, 1, EIO, 0);
+  EXPECT_FALSE(CreateWith(dir / "b.dat", "1\r\n"));
+  platform::fault::Reset();
+}
+
+TEST(FileRulesAsAUser, AFileTheUserCannotReadDoesNotOpen) {
+  if (qftest::RanAsUnprivilegedChild()) return;
+  TempDir dir;
+  WriteBytes(dir / "HOME1.DAT", "1\r\nsecret\r\n");
+  ::chmod((dir / "HOME1.DAT").c_str(), 0200);
+  EXPECT_EQ(_lopen((dir / "home1.dat").c_str(), OF_READ), HFILE_ERROR);
+  EXPECT_EQ(platform::StateOfFile((dir / "home1.dat").c_str()), platform::FileState::Exists);
+}
+
+TEST(FileRulesAsAUser, AReadOnlyDirectoryFailsTheCreateAndLeavesNothing) {
+  if (qftest::RanAsUnprivilegedChild()) return;
+  TempDir dir;
+  WriteBytes(dir / "HOME1.DAT", "1\r\nold\r\n");
+  ::chmod(dir.Path().c_str(), 0555);
+  EXPECT_FALSE(CreateWith(dir / "home1.dat", "0\r\n"));
+  EXPECT_FALSE(CreateWith(dir / "new.dat", "0\r\n"));
+  ::chmod(dir.Path().c_str(), 0755);
+  EXPECT_EQ(Listing(dir.Path()), "HOME1.DAT\n");
+  EXPECT_EQ(ReadBytes(dir / "HOME1.DAT"), "1\r\nold\r\n");
+}
+
+// A directory the user may enter but not list: exact names work, and a name
+// in another case fails rather than being made anew.
+TEST(FileRulesAsAUser, ADirectoryTheUserCannotListFindsOnlyExactNames) {
+  if (qftest::RanAsUnprivilegedChild()) return;
+  TempDir dir;
+  WriteBytes(dir / "HOME3.DAT", "1\r\nold\r\n");
+  ::chmod(dir.Path().c_str(), 0311);
+  EXPECT_FALSE(CreateWith(dir / "home3.dat", "0\r\n"));
+  EXPECT_TRUE(CreateWith(dir / "HOME3.DAT", "0\r\n"));
+  ::chmod(dir.Path().c_str(), 0755);
+  EXPECT_EQ(Listing(dir.Path()), "HOME3.DAT\n");
+}
+
+}  // namespace

@@ -1,0 +1,55 @@
+// The files of a test directory as a map of name to bytes, for checks that
+// an account is exactly as before a command or exactly as after it; and the
+// names the file layer uses for its own work files (staged files, journals).
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace qftest {
+
+inline bool IsWorkFileName(const std::string& name) {
+  return name.size() > 1 && name[0] == '.' && name.find(".qf-") != std::string::npos;
+}
+
+// Every regular file but the file layer's work files.
+inline std::map<std::string, std::string> AccountFiles(const std::string& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    if (!entry.is_regular_file() || IsWorkFileName(name)) continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    files[name] = bytes.str();
+  }
+  return files;
+}
+
+inline std::vector<std::string> WorkFiles(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    if (IsWorkFileName(name)) names.push_back(name);
+  }
+  return names;
+}
+
+// Names that differ between two snapshots, for a failure's message.
+inline std::string Differences(const std::map<std::string, std::string>& a, const std::map<std::string, std::string>& b) {
+  std::string out;
+  for (const auto& [name, bytes] : a) {
+    auto it = b.find(name);
+    if (it == b.end()) out += " -" + name;
+    else if (it->second != bytes) out += " ~" + name;
+  }
+  for (const auto& [name, bytes] : b)
+    if (a.find(name) == a.end()) out += " +" + name;
+  return out;
+}
+
+}  // namespace qftest
