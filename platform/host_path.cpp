@@ -151,7 +151,7 @@ Lookup FindEntry(const std::string& dir, const std::string& name, std::string& e
 }
 
 Lookup Resolve(const std::string& hostPath, std::string& resolved) {
-  resolved = !hostPath.empty() && hostPath[0] == '/' ? "/" : "";
+  resolved.assign(!hostPath.empty() && hostPath[0] == '/' ? 1 : 0, '/');
   Lookup result = Lookup::Found;
   for (const std::string& part : Components(hostPath)) {
     std::string entry = part;
