@@ -43,6 +43,9 @@ std::optional<cups_size_t> DefaultMedia(const Dest& dest) {
   }
   cups_size_t size;
   bool found = name && cupsGetDestMediaByName(CUPS_HTTP_DEFAULT, dest.dest, info, name, CUPS_MEDIA_FLAGS_DEFAULT, &size);
+  // The job asks for the paper by the name the queue gave it, not by the
+  // variant the size was found under (which may be a borderless one).
+  if (found) std::snprintf(size.media, sizeof size.media, "%s", name);
   if (!found) found = cupsGetDestMediaDefault(CUPS_HTTP_DEFAULT, dest.dest, info, CUPS_MEDIA_FLAGS_DEFAULT, &size) != 0;
   cupsFreeDestInfo(info);
   if (!found || size.width <= 0 || size.length <= 0) return std::nullopt;
