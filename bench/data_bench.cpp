@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "data/month_file.h"
+#include "bench/raw_files.h"
 #include "data/open_account_state.h"
 #include "platform/files.h"
 
@@ -104,13 +105,13 @@ void BM_RawRead(benchmark::State& state) {
 }
 
 // The part of reading that no parsing can save: allocating and linking the
-// records of a full month.
+// records of a full month from the list's pool, as the reader does.
 void BM_AllocateFullMonth(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     ClearCheckList();
     state.ResumeTiming();
-    for (int i = 0; i < MaxMonthEntries; ++i) AppendCheck(new CheckRec{});
+    for (int i = 0; i < MaxMonthEntries; ++i) AppendCheck(NewPooledCheck());
   }
   ClearCheckList();
 }
@@ -122,19 +123,6 @@ void BM_SaveMonthAndAccount(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * m.monthBytes.size()));
 }
 
-void WriteAndSync(const std::string& path, const std::string& bytes) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  benchmark::DoNotOptimize(::write(fd, bytes.data(), bytes.size()));
-  ::fsync(fd);
-  ::close(fd);
-}
-
-void SyncDirectory(const std::string& dir) {
-  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-  ::fsync(fd);
-  ::close(fd);
-}
-
 // The floor of a save that is all or nothing: both files written and synced,
 // an intent record of a few lines synced, and the directory synced as often
 // as a committed set must (its staged names, the record, the renames, the
@@ -143,10 +131,10 @@ void BM_RawWriteAndSync(benchmark::State& state) {
   const Month& m = TheMonth();
   const std::string record(200, 'j');
   for (auto _ : state) {
-    WriteAndSync(m.dir + "/raw1.dat", m.monthBytes);
-    WriteAndSync(m.dir + "/raw.qfn", m.accountBytes);
-    WriteAndSync(m.dir + "/raw.journal", record);
-    for (int i = 0; i < 4; ++i) SyncDirectory(m.dir);
+    bench::WriteAndSync(m.dir + "/raw1.dat", m.monthBytes);
+    bench::WriteAndSync(m.dir + "/raw.qfn", m.accountBytes);
+    bench::WriteAndSync(m.dir + "/raw.journal", record);
+    for (int i = 0; i < 4; ++i) bench::SyncDirectory(m.dir);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * m.monthBytes.size()));
 }
@@ -156,16 +144,6 @@ BENCHMARK(BM_RawRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AllocateFullMonth)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveMonthAndAccount)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawWriteAndSync)->Unit(benchmark::kMillisecond);
-
-// Keeps each benchmark's time per iteration for the summary.
-class SummaryReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) seconds[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> seconds;
-};
 
 // Heap in use by a full month in the list, as malloc counts it.
 double FullMonthHeapMB() {
@@ -181,13 +159,13 @@ double FullMonthHeapMB() {
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  SummaryReporter reporter;
+  bench::SummaryReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   auto& s = reporter.seconds;
   const double heap = FullMonthHeapMB();
   std::printf("\nfull month: %d entries, %zu bytes\n", CheckCount, TheMonth().monthBytes.size());
   if (s.count("BM_ReadMonthFile") && s.count("BM_RawRead")) {
-    std::printf("read  / raw read           = %.2f (goal under 5)\n", s["BM_ReadMonthFile"] / s["BM_RawRead"]);
+    std::printf("read  / raw read           = %.2f (goal under 3)\n", s["BM_ReadMonthFile"] / s["BM_RawRead"]);
   }
   if (s.count("BM_AllocateFullMonth") && s.count("BM_RawRead")) {
     std::printf("  of which allocating the records alone = %.2f x raw read\n", s["BM_AllocateFullMonth"] / s["BM_RawRead"]);

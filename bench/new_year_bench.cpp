@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/raw_files.h"
 #include "data/open_account_state.h"
 #include "periods/start_new_year_carry.h"
 
@@ -89,19 +90,6 @@ void ReadRaw(const std::string& path, std::vector<char>& buffer) {
   ::close(fd);
 }
 
-void WriteRaw(const std::string& path, const std::string& bytes) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  benchmark::DoNotOptimize(::write(fd, bytes.data(), bytes.size()));
-  ::fsync(fd);
-  ::close(fd);
-}
-
-void SyncDirectory(const std::string& dir) {
-  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-  ::fsync(fd);
-  ::close(fd);
-}
-
 // The same work with nothing but the system calls: the thirteen months and
 // the carry file read, the carry file, month 0, twelve empty months and the
 // intent record written and synced, and the directory synced as often.
@@ -113,33 +101,24 @@ void BM_RawReadAndWriteWithSyncs(benchmark::State& state) {
     WriteYear(y);
     state.ResumeTiming();
     for (int m = 0; m <= 12; ++m) ReadRaw(Path(y, m), buffer);
-    WriteRaw(y.dir + "/RAWCARRY.DAT", y.carryBytes);
-    SyncDirectory(y.dir);
+    bench::WriteAndSync(y.dir + "/RAWCARRY.DAT", y.carryBytes);
+    bench::SyncDirectory(y.dir);
     ReadRaw(y.dir + "/RAWCARRY.DAT", buffer);
-    WriteRaw(y.dir + "/RAW0.DAT", y.monthZeroAfter);
-    for (int m = 1; m <= 12; ++m) WriteRaw(y.dir + "/RAW" + std::to_string(m) + ".DAT", "0\r\n");
-    WriteRaw(y.dir + "/RAW.journal", std::string(1500, 'j'));
-    for (int i = 0; i < 4; ++i) SyncDirectory(y.dir);
+    bench::WriteAndSync(y.dir + "/RAW0.DAT", y.monthZeroAfter);
+    for (int m = 1; m <= 12; ++m) bench::WriteAndSync(y.dir + "/RAW" + std::to_string(m) + ".DAT", "0\r\n");
+    bench::WriteAndSync(y.dir + "/RAW.journal", std::string(1500, 'j'));
+    for (int i = 0; i < 4; ++i) bench::SyncDirectory(y.dir);
   }
 }
 
 BENCHMARK(BM_StartNewYear)->Unit(benchmark::kMillisecond)->Iterations(8);
 BENCHMARK(BM_RawReadAndWriteWithSyncs)->Unit(benchmark::kMillisecond)->Iterations(8);
 
-class SummaryReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) seconds[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> seconds;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  SummaryReporter reporter;
+  bench::SummaryReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   auto& s = reporter.seconds;
   for (const auto& [name, seconds] : s) {

@@ -1,15 +1,100 @@
-// The open month's entries: a singly linked list in entry order.
+// The open month's entries: a singly linked list in entry order, and the
+// pool its file-read records come from.
 #include "data/check_list.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <functional>
 #include <cstring>
+#include <memory>
+#include <new>
+#include <vector>
 
 CheckRec* CheckHead = nullptr;
 CheckRec* CheckTail = nullptr;
 std::int16_t CheckCount = 0;
 
+namespace {
+
+// Blocks grow from a small month's size to a cap, so a month of ten entries
+// takes a few kilobytes and a full month some twenty blocks.
+constexpr std::size_t FirstBlockRecords = 64;
+constexpr std::size_t LargestBlockRecords = 4096;
+
+struct FreeBlock {
+  void operator()(CheckRec* records) const { ::operator delete(records); }
+};
+
+struct Block {
+  std::unique_ptr<CheckRec[], FreeBlock> records;
+  std::size_t capacity = 0;
+  bool Holds(const CheckRec* check) const {
+    return std::less_equal<>()(records.get(), check) && std::less<>()(check, records.get() + capacity);
+  }
+};
+
+struct Pool {
+  std::vector<Block> blocks;
+  std::size_t used = 0;                // records handed out of the last block
+  const CheckRec* lastHanded = nullptr;  // the record NewPooledCheck gave last
+  // Records appended other than the one just handed out: when there were
+  // none, every record is the pool's and clearing need not walk the list.
+  std::size_t others = 0;
+
+  // Whether a record came from the pool; hint, the block of the last record
+  // asked about, is tried first (a list walk meets the blocks in order).
+  bool Holds(const CheckRec* check, std::size_t& hint) const {
+    if (hint < blocks.size() && blocks[hint].Holds(check)) return true;
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+      if (blocks[i].Holds(check)) {
+        hint = i;
+        return true;
+      }
+    }
+    return false;
+  }
+};
+
+Pool ThePool;
+
+bool Grow(Pool& pool) {
+  const std::size_t capacity =
+      pool.blocks.empty() ? FirstBlockRecords : std::min(pool.blocks.back().capacity * 2, LargestBlockRecords);
+  if (pool.blocks.size() == pool.blocks.capacity()) {
+    try {
+      pool.blocks.reserve(pool.blocks.size() + 16);
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+  }
+  Block block;
+  void* storage = ::operator new(capacity * sizeof(CheckRec), std::nothrow);
+  if (storage == nullptr) return false;
+  block.records.reset(new (storage) CheckRec[capacity]());  // zeroed at once, not record by record
+  block.capacity = capacity;
+  pool.blocks.push_back(std::move(block));
+  pool.used = 0;
+  return true;
+}
+
+// Deletes the records of the list that came from new.
+void DeleteSingleRecords(const Pool& pool) {
+  std::size_t hint = 0;
+  CheckRec* check = CheckHead;
+  while (check != nullptr) {
+    CheckRec* next = check->Next;
+    if (!pool.Holds(check, hint)) delete check;
+    check = next;
+  }
+}
+
+}  // namespace
+
 bool IsDeposit(const char* number) { return std::strcmp(number, DepositNumber) == 0; }
 
 void AppendCheck(CheckRec* check) {
+  if (check != ThePool.lastHanded) ++ThePool.others;
+  ThePool.lastHanded = nullptr;
   check->Next = nullptr;
   if (CheckHead == nullptr) {
     CheckHead = check;
@@ -19,13 +104,16 @@ void AppendCheck(CheckRec* check) {
   CheckTail = check;
 }
 
+CheckRec* NewPooledCheck() {
+  if ((ThePool.blocks.empty() || ThePool.used == ThePool.blocks.back().capacity) && !Grow(ThePool)) return nullptr;
+  CheckRec* check = &ThePool.blocks.back().records[ThePool.used++];
+  ThePool.lastHanded = check;
+  return check;
+}
+
 void ClearCheckList() {
-  CheckRec* check = CheckHead;
-  while (check != nullptr) {
-    CheckRec* next = check->Next;
-    delete check;
-    check = next;
-  }
+  if (ThePool.others > 0) DeleteSingleRecords(ThePool);
+  ThePool = Pool{};
   CheckHead = nullptr;
   CheckTail = nullptr;
   CheckCount = 0;

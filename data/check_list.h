@@ -2,6 +2,9 @@
 //
 // Does: hold one month's checks and deposits as a singly linked list in
 // entry order (CheckHead, CheckTail, CheckCount), append, clear, index.
+// The records a month file brings come from the list's pool (blocks of
+// records, no heap allocation each); records added later (the entry
+// dialog) are allocated singly with new. ClearCheckList frees both kinds.
 // Does not: read or write files, change the balance, or keep the count:
 // whoever appends keeps CheckCount (the month reader, the entry dialog).
 #pragma once
@@ -29,10 +32,13 @@ extern std::int16_t CheckCount;
 // The most entries one month can hold (CheckCount's largest value).
 inline constexpr std::int16_t MaxMonthEntries = 32767;
 
-// Links a newly allocated record (made with new) behind the tail; does not
-// change CheckCount.
+// Links a record behind the tail: one made with new, or one from
+// NewPooledCheck. Does not change CheckCount.
 void AppendCheck(CheckRec* check);
-// Frees every record; the list is empty and CheckCount 0.
+// A zeroed record from the list's pool, for a reader that brings many; it
+// lives until ClearCheckList. nullptr when memory ran out.
+CheckRec* NewPooledCheck();
+// Frees every record and the pool; the list is empty and CheckCount 0.
 void ClearCheckList();
 // The n-th record counting from 1; the caller ensures 1 <= n <= CheckCount.
 CheckRec* CheckAt(std::int16_t n);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "data/month_file.h"
 #include "platform/files.h"
 
 // Any line, however it ends.
@@ -67,4 +68,13 @@ template <int Limit>
 inline void ReadFieldFromView(HFILE file, platform::ReadView& view, char* buffer) {
   static_assert(Limit >= 0);
   if (!line_reader_detail::TakeWholeLine(view, buffer, Limit)) ReadLineFromView(file, view, buffer, Limit);
+}
+
+// ReadMonthFileRecord (month_file.h) on the view: a pass over many records
+// looks the handle up once, not once a record.
+void ReadMonthFileRecordFromView(HFILE file, platform::ReadView& view, MonthFileRecord& record);
+
+// True when the view has no byte left and the file none to give.
+inline bool ViewAtEnd(HFILE file, const platform::ReadView& view) {
+  return view.next == view.end && !platform::RefillRead(file);
 }

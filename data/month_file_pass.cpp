@@ -4,15 +4,18 @@
 
 #include "data/account_file.h"
 #include "data/check_list.h"
+#include "data/line_reader.h"
 #include "platform/files.h"
 #include "platform/services.h"
 
 bool ForEachRecordInFile(HFILE file, int countLimit, const MonthRecordAction& action) {
   // Every record the file holds, also beyond what a month open for editing takes.
   const std::int32_t count = std::max<std::int32_t>(ReadCountLine(file, countLimit), 0);
+  platform::ReadView* view = platform::ReadViewOf(file);
+  if (view == nullptr) return true;  // not a file open for reading: no records
   MonthFileRecord record{};
-  for (std::int32_t i = 0; i < count && !MonthFileAtEnd(file); ++i) {
-    ReadMonthFileRecord(file, record);
+  for (std::int32_t i = 0; i < count && !ViewAtEnd(file, *view); ++i) {
+    ReadMonthFileRecordFromView(file, *view, record);
     if (!action(record)) return false;
   }
   return true;

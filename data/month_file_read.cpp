@@ -38,18 +38,22 @@ std::int32_t ReadCountLine(HFILE file, int limit) {
   return WholeNumber(text.data());
 }
 
+void ReadMonthFileRecordFromView(HFILE file, platform::ReadView& view, MonthFileRecord& record) {
+  ReadFieldFromView<NumberLimit>(file, view, record.Number);
+  ReadFieldFromView<DateLimit>(file, view, record.Date);
+  ReadFieldFromView<PayeeLimit>(file, view, record.Payee);
+  ReadFieldFromView<AmountLimit>(file, view, record.Amount);
+  ReadFieldFromView<MemoLimit>(file, view, record.Memo);
+  ReadFieldFromView<FlagLimit>(file, view, record.Flag);
+}
+
 void ReadMonthFileRecord(HFILE file, MonthFileRecord& record) {
   platform::ReadView* view = platform::ReadViewOf(file);
   if (view == nullptr) {
     record = MonthFileRecord{};
     return;
   }
-  ReadFieldFromView<NumberLimit>(file, *view, record.Number);
-  ReadFieldFromView<DateLimit>(file, *view, record.Date);
-  ReadFieldFromView<PayeeLimit>(file, *view, record.Payee);
-  ReadFieldFromView<AmountLimit>(file, *view, record.Amount);
-  ReadFieldFromView<MemoLimit>(file, *view, record.Memo);
-  ReadFieldFromView<FlagLimit>(file, *view, record.Flag);
+  ReadMonthFileRecordFromView(file, *view, record);
 }
 
 bool MonthFileAtEnd(HFILE file) {
@@ -65,7 +69,7 @@ MonthLoad ReadMonthFile(HFILE file) {
   platform::ReadView* view = platform::ReadViewOf(file);
   if (view == nullptr) return MonthLoad::Complete;  // not a file open for reading: nothing to read
   for (std::int32_t i = 0; i < count && !AtEndOfFile(file, *view); ++i) {
-    CheckRec* check = new (std::nothrow) CheckRec{};
+    CheckRec* check = NewPooledCheck();
     if (check == nullptr) return MonthLoad::OutOfMemory;
     ReadRecordInto(file, *view, *check);
     AppendCheck(check);

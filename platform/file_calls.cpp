@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdio>
 #include <cerrno>
+#include <cstdio>
 
 namespace platform {
 namespace {

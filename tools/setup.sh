@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   poppler-utils xvfb xauth
   clang libclang-rt-14-dev
+  libxcb1-dev  # the start-up benchmark's probe watches the display for the first mapped window
   # file names compared by Unicode case folding: the data the table is checked against
   unicode-data
   # printing: libcups for the print server's queues; for the tests a private

@@ -28,10 +28,15 @@ void ClientWidget::paintEvent(QPaintEvent* event) {
   if (Alive(owner)) owner->PaintPending();
   QPainter painter(this);
   if (owner && NativeWindow::IsLive(owner)) {
-    const QImage& image = owner->surface.Image();
+    Surface& surface = owner->surface;
     for (const QRect& r : event->region()) {
+      if (!surface.HasImage()) {
+        painter.fillRect(r, surface.Background());
+        continue;
+      }
+      const QImage& image = surface.Image();
       painter.fillRect(r, Qt::white);
-      if (!image.isNull()) painter.drawImage(r, image, QRectF(r.topLeft() * image.devicePixelRatio(), r.size() * image.devicePixelRatio()));
+      painter.drawImage(r, image, QRectF(r.topLeft() * image.devicePixelRatio(), r.size() * image.devicePixelRatio()));
     }
   }
 }

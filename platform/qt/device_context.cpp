@@ -74,15 +74,22 @@ DeviceContext::DeviceContext(QPaintDevice* device, QFont font, std::vector<test:
   Begin(device);
 }
 
+DeviceContext::DeviceContext(std::function<QPaintDevice*()> makeDevice, qreal pixelRatio, QFont font,
+                             std::vector<test::Drawn>* log)
+    : makeDevice_(std::move(makeDevice)), measure_(1, 1, QImage::Format_RGB32), font_(std::move(font)), log_(log) {
+  measure_.setDevicePixelRatio(pixelRatio);
+  UseDevice(&measure_);
+}
+
 DeviceContext::DeviceContext(QFont font) : font_(std::move(font)) {}
 
 DeviceContext::~DeviceContext() { End(); }
 
 void DeviceContext::UseDevice(QPaintDevice* device) {
   device_ = device;
-  QFontMetrics metrics = device ? QFontMetrics(font_, device) : QFontMetrics(font_);
-  height_ = metrics.height();
-  ascent_ = metrics.ascent();
+  metrics_ = device ? QFontMetrics(font_, device) : QFontMetrics(font_);
+  height_ = metrics_.height();
+  ascent_ = metrics_.ascent();
 }
 
 bool DeviceContext::Begin(QPaintDevice* device) {
@@ -92,7 +99,8 @@ bool DeviceContext::Begin(QPaintDevice* device) {
   painter->setRenderHint(QPainter::Antialiasing, false);
   painter->setFont(font_);
   painter_ = std::move(painter);
-  if (!update_.isNull()) painter_->setClipRect(update_);
+  if (!clip_.isEmpty()) painter_->setClipRegion(clip_);
+  if (!update_.isNull()) painter_->setClipRect(update_, clip_.isEmpty() ? Qt::ReplaceClip : Qt::IntersectClip);
   return true;
 }
 
@@ -108,15 +116,25 @@ void DeviceContext::SetUpdateRect(const QRect& rect) {
   if (painter_ && !rect.isNull()) painter_->setClipRect(rect, Qt::IntersectClip);
 }
 
+void DeviceContext::SetClipRegion(const QRegion& region) {
+  clip_ = region;
+  if (painter_) painter_->setClipRegion(region, update_.isNull() ? Qt::ReplaceClip : Qt::IntersectClip);
+}
+
 void DeviceContext::SetOrigin(QPoint origin) { origin_ = origin; }
 
 bool DeviceContext::Outside(const QRect& logical) const {
   return !update_.isNull() && !update_.intersects(logical);
 }
 
-// True when a draw covering logical (origin applied) is to be carried out.
+// True when a draw covering logical (origin applied) is to be carried out;
+// the first such draw makes the device when it is still to be made.
 bool DeviceContext::ReadyFor(const QRect& logical) {
-  if (!painter_ || Outside(logical)) return false;
+  if (!Usable() || Outside(logical)) return false;
+  if (!painter_) {
+    QPaintDevice* device = std::exchange(makeDevice_, nullptr)();
+    if (!Begin(device)) return false;
+  }
   BeforeDraw();
   return painter_ != nullptr;
 }
@@ -137,16 +155,16 @@ void DeviceContext::FillPixels(const QRect& rect, HGDIOBJ brush) {
 
 bool DeviceContext::TextOut(int x, int y, const char* text, int length) {
   if (length < 0 || (!text && length > 0)) return false;
-  if (!painter_) return false;
+  if (!Usable()) return false;
   const int top = y + origin_.y();
   // Rows above or below the update rectangle go before any shaping.
   if (!update_.isNull() && (top + height_ <= update_.top() || top > update_.bottom())) return true;
   std::string_view bytes(text ? text : "", static_cast<std::size_t>(length));
   const QString shown = FromAnsi(bytes);
-  const int width = painter_->fontMetrics().horizontalAdvance(shown);
+  const int width = metrics_.horizontalAdvance(shown);
   const int left = x + origin_.x() - ((align_ & TA_RIGHT) ? width : 0);
   const QRect cell(left, top, width, height_);
-  if (!ReadyFor(cell)) return painter_ != nullptr;
+  if (!ReadyFor(cell)) return Usable();
   if (bkMode_ == OPAQUE) painter_->fillRect(cell, QColor(0xFF, 0xFF, 0xFF));
   painter_->setPen(QColor(0, 0, 0));
   painter_->drawText(QPoint(left, top + ascent_), shown);
@@ -170,12 +188,12 @@ HGDIOBJ DeviceContext::Select(HGDIOBJ object) {
 }
 
 bool DeviceContext::Rectangle(int left, int top, int right, int bottom) {
-  if (!painter_) return false;
+  if (!Usable()) return false;
   if (right < left) std::swap(left, right);
   if (bottom < top) std::swap(top, bottom);
   const QRect whole(QPoint(left + origin_.x(), top + origin_.y()), QPoint(right + origin_.x() - 1, bottom + origin_.y() - 1));
   if (whole.isEmpty()) return true;
-  if (!ReadyFor(whole)) return painter_ != nullptr;
+  if (!ReadyFor(whole)) return Usable();
   if (pen_ == NULL_PEN) {
     FillPixels(whole, brush_);
   } else {
@@ -193,11 +211,11 @@ bool DeviceContext::Rectangle(int left, int top, int right, int bottom) {
 void DeviceContext::MoveTo(int x, int y) { current_ = QPoint(x, y); }
 
 bool DeviceContext::LineTo(int x, int y) {
-  if (!painter_) return false;
+  if (!Usable()) return false;
   const QPoint from = current_ + origin_;
   const QPoint to = QPoint(x, y) + origin_;
   current_ = QPoint(x, y);
-  if (from == to || !ReadyFor(Span(from, to))) return painter_ != nullptr;
+  if (from == to || !ReadyFor(Span(from, to))) return Usable();
   if (pen_ != NULL_PEN) {
     const QColor ink = PenColor(pen_);
     if (from.y() == to.y() || from.x() == to.x()) {

@@ -5,12 +5,18 @@
 // A window's device context is made by the window code for its paint step
 // (with an update rectangle) and for GetDC (no update rectangle: all of the
 // client area), on the window's image; drawing is recorded into the
-// window's log when one is given. A printer's device context is made by
-// CreateDC and also answers Escape and GetDeviceCaps.
+// window's log when one is given. A window's image may be made only when
+// the first draw that is kept needs it: a paint that draws nothing (an empty
+// register, a window its children cover) costs no image. A printer's device
+// context is made by CreateDC and also answers Escape and GetDeviceCaps.
 #pragma once
 
 #include <QFont>
+#include <QFontMetrics>
+#include <QImage>
 #include <QPainter>
+#include <QRegion>
+#include <functional>
 #include <QPoint>
 #include <QRect>
 #include <memory>
@@ -29,6 +35,10 @@ class DeviceContext {
   // device must outlive the context. log, when given, receives every draw
   // that is not dropped by the update rectangle.
   DeviceContext(QPaintDevice* device, QFont font, std::vector<test::Drawn>* log = nullptr);
+  // The same on a device made by makeDevice on the first kept draw; until
+  // then text is measured at the given pixel ratio.
+  DeviceContext(std::function<QPaintDevice*()> makeDevice, qreal pixelRatio, QFont font,
+                std::vector<test::Drawn>* log = nullptr);
   virtual ~DeviceContext();
 
   // The part of the image that may be drawn, in device coordinates before
@@ -36,6 +46,8 @@ class DeviceContext {
   // are dropped unlogged; the rest are clipped to it (and to any clip
   // already set on the painter).
   void SetUpdateRect(const QRect& rect);
+  // A clip in device coordinates, within which every draw stays.
+  void SetClipRegion(const QRegion& region);
   void SetOrigin(QPoint origin);  // viewport origin: logical (0,0) lands here
   QPoint Origin() const { return origin_; }
 
@@ -54,6 +66,7 @@ class DeviceContext {
   virtual int DeviceCaps(int index) const;
   virtual bool IsPrinter() const { return false; }
 
+  // The painter of a context whose painting has begun (one made on a device).
   QPainter& Painter() { return *painter_; }
   // Ends painting on the device (also done by the destructor).
   void End();
@@ -71,12 +84,18 @@ class DeviceContext {
 
  private:
   bool Outside(const QRect& logical) const;
+  // True while drawing can happen: painting has begun or its device is still to be made.
+  bool Usable() const { return painter_ != nullptr || static_cast<bool>(makeDevice_); }
   bool ReadyFor(const QRect& logical);
   void Record(test::Drawn drawn);
   void FillPixels(const QRect& rect, HGDIOBJ brush);
   std::unique_ptr<QPainter> painter_;
   QPaintDevice* device_ = nullptr;
+  std::function<QPaintDevice*()> makeDevice_;
+  QImage measure_;  // the device text is measured on until makeDevice_ has run
+  QRegion clip_;
   QFont font_;
+  QFontMetrics metrics_{QFont()};
   int height_ = 0;  // text cell height and ascent of font_ on device_
   int ascent_ = 0;
   std::vector<test::Drawn>* log_ = nullptr;

@@ -19,6 +19,11 @@ QColor ClassBackground(int background) {
 Surface::Surface(QWidget* shownOn, QColor background, bool eraseBackground)
     : shownOn_(shownOn), background_(background), eraseBackground_(eraseBackground) {}
 
+qreal Surface::PixelRatio() const {
+  if (!image_.isNull()) return image_.devicePixelRatio();
+  return shownOn_ ? shownOn_->devicePixelRatioF() : 1.0;
+}
+
 QImage Surface::MakeImage(QSize size) const {
   qreal ratio = shownOn_ ? shownOn_->devicePixelRatioF() : 1.0;
   QImage image(size * ratio, QImage::Format_RGB32);
@@ -35,16 +40,21 @@ void Surface::Resize(QSize size, bool redrawAll) {
     pendingRedrawAll_ = pendingRedrawAll_ || redrawAll;
     return;
   }
-  QImage fresh = MakeImage(size);
   QRegion exposed(QRect(QPoint(0, 0), size));
-  if (!redrawAll && !image_.isNull()) {
-    QPainter keep(&fresh);
-    keep.drawImage(0, 0, image_);
+  if (!redrawAll && !size_.isEmpty()) {
+    // What was drawn stays; with no image yet, all of it is background.
+    if (!image_.isNull()) {
+      QImage fresh = MakeImage(size);
+      QPainter keep(&fresh);
+      keep.drawImage(0, 0, image_);
+      keep.end();
+      image_ = fresh;
+    }
     exposed -= QRegion(QRect(QPoint(0, 0), size_));
   } else {
     log_.clear();
+    image_ = QImage();  // made again by the next draw
   }
-  image_ = fresh;
   size_ = size;
   invalid_ &= QRegion(QRect(QPoint(0, 0), size));
   erase_ &= QRegion(QRect(QPoint(0, 0), size));
@@ -65,22 +75,22 @@ void Surface::Invalidate(const QRect& rect, bool erase) {
 void Surface::Erase(const QRegion& region) {
   if (region.isEmpty()) return;
   log_.clear();
-  if (!eraseBackground_) return;
+  if (!eraseBackground_ || image_.isNull()) return;  // no image: all background already
   QPainter painter(&image_);
   for (const QRect& r : region) painter.fillRect(r, background_);
 }
 
 bool Surface::PaintNow(Window& object) {
-  if (invalid_.isEmpty() || !open_.empty() || image_.isNull()) return false;
+  if (invalid_.isEmpty() || !open_.empty() || size_.isEmpty()) return false;
   QRegion region = invalid_;
   QRegion erase = erase_ & region;
   invalid_ = QRegion();
   erase_ = QRegion();
   Erase(erase);
   {
-    DeviceContext dc(&image_, SystemFont(), &log_);
+    DeviceContext dc([this] { return &Materialize(); }, PixelRatio(), SystemFont(), &log_);
     QRect bounds = region.boundingRect();
-    dc.Painter().setClipRegion(region);
+    dc.SetClipRegion(region);
     dc.SetUpdateRect(bounds);
     if (object.AttachedScroller && object.AttachedScroller->AutoOrg) object.AttachedScroller->BeginView(&dc);
     QRect logical = bounds.translated(-dc.Origin());
@@ -95,9 +105,16 @@ Surface::~Surface() {
   for (DeviceContext* dc : open_) delete dc;
 }
 
-DeviceContext* Surface::OpenContext() {
+QImage& Surface::Materialize() {
   if (image_.isNull()) image_ = MakeImage(size_.isEmpty() ? QSize(1, 1) : size_);
-  open_.push_back(new DeviceContext(&image_, SystemFont(), &log_));
+  return image_;
+}
+
+const QImage& Surface::Image() { return Materialize(); }
+
+DeviceContext* Surface::OpenContext() {
+  // Made on its first draw: a context taken to measure text costs no image.
+  open_.push_back(new DeviceContext([this] { return &Materialize(); }, PixelRatio(), SystemFont(), &log_));
   return open_.back();
 }
 

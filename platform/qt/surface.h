@@ -8,7 +8,9 @@
 // rectangle is that part and whose origin the scroller moved. GetDC draws
 // into the same image, so its drawing stays until the next repaint. The
 // widget only shows the image. What was drawn since the last erase is kept
-// in a log for tests.
+// in a log for tests. The image is made only when something is drawn into
+// it (or it is asked for): until then the window shows its background, so a
+// window that its children cover, or that draws nothing, costs no memory.
 //
 // Does not: paint by itself when nothing is invalid, or scroll pixels (a
 // scroll repaints).
@@ -40,7 +42,7 @@ class Surface {
   // invalidates what must be painted again.
   void Resize(QSize size, bool redrawAll);
   QSize Size() const { return size_; }
-  qreal PixelRatio() const { return image_.devicePixelRatio(); }
+  qreal PixelRatio() const;
 
   void Invalidate(const QRect& rect, bool erase);  // a null rect: all
   void InvalidateAll(bool erase) { Invalidate(QRect(), erase); }
@@ -54,13 +56,18 @@ class Surface {
   void CloseContext(DeviceContext* dc);
   bool Owns(const DeviceContext* dc) const;
 
-  const QImage& Image() const { return image_; }
+  // The image, made (as the background) when nothing was drawn yet.
+  const QImage& Image();
+  // False while nothing was drawn: the window shows Background().
+  bool HasImage() const { return !image_.isNull(); }
+  QColor Background() const { return background_; }
   const std::vector<test::Drawn>& Log() const { return log_; }
 
  private:
   void Erase(const QRegion& region);
   void Shown(const QRegion& region);
   QImage MakeImage(QSize size) const;
+  QImage& Materialize();
 
   QPointer<QWidget> shownOn_;
   QColor background_;

@@ -107,4 +107,12 @@ unsigned PixelAt(HWND wnd, int x, int y) {
   return image.pixel(p) & 0xFFFFFFu;
 }
 
+bool HoldsImage(HWND wnd) {
+  ProcessEvents();
+  auto* window = AsWindowNative(wnd);
+  if (!window) return false;
+  window->PaintPending();
+  return window->surface.HasImage();
+}
+
 }  // namespace platform::test

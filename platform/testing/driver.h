@@ -64,6 +64,9 @@ std::vector<Drawn> DrawLog(HWND wnd);
 bool SaveImage(HWND wnd, const std::string& path);
 // Colour of one pixel of the window's image, as 0xRRGGBB.
 unsigned PixelAt(HWND wnd, int x, int y);
+// Whether the window holds an image of its own yet (after its pending
+// paint): a window that has drawn nothing shows its background without one.
+bool HoldsImage(HWND wnd);
 
 // A fresh, empty directory for one test, made current; removed by the dtor.
 class TempDir {

@@ -11,7 +11,10 @@
 
 int main(int argc, char** argv) {
   namespace fs = std::filesystem;
-  std::string base = (fs::temp_directory_path() / ("quillfen-test-" + std::to_string(::getpid()))).string();
+  // A name of its own: a killed test program leaves its folder behind, and
+  // a later one may get the same process id.
+  std::string base = (fs::temp_directory_path() / "quillfen-test-XXXXXX").string();
+  if (::mkdtemp(base.data()) == nullptr) return 2;
   fs::create_directories(base + "/runtime");
   fs::permissions(base + "/runtime", fs::perms::owner_all, fs::perm_options::replace);
   fs::create_directories(base + "/config");

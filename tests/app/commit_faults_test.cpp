@@ -82,15 +82,8 @@ const Command Save{
 const Command NewAccount{
     "New Account", WriteYear, [](ScriptedUser&, const TempDir&) {},
     [](ScriptedUser& user, const TempDir&) {
-      NewAccountRecord data{};
-      std::strcpy(data.Name, "Ann Lee");
-      std::strcpy(data.Street, "2 Elm St");
-      std::strcpy(data.City, "Dover");
-      std::strcpy(data.State, "DE");
-      std::strcpy(data.Zip, "19901");
-      std::strcpy(data.StartBalance, "99.5");
-      std::strcpy(data.FileName, "HOME");  // replaces the account there
-      const AccountFilesResult made = CreateAccountFiles(data, nullptr);
+      // HOME replaces the account there.
+      const AccountFilesResult made = CreateAccountFiles(qftest::AnotherAccount(), nullptr);
       if (made == AccountFilesResult::Created) return Shown(user, "New Account Files Created") ? Outcome::Success : Outcome::Other;
       return made == AccountFilesResult::Failed ? Outcome::Failure : Outcome::Other;
     }};

@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <set>
@@ -62,11 +63,14 @@ const std::map<int, std::vector<fixture::Entry>>& FullYear() {
 // when it was killed.
 long RunChild(const std::string& command, const std::string& dir, long crashAt, const std::string& report) {
   std::vector<std::string> env;
-  for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
+  for (char** e = environ; *e != nullptr; ++e)
+    if (std::strncmp(*e, "TMPDIR=", 7) != 0) env.emplace_back(*e);
   env.push_back("QF_CRASH_COMMAND=" + command);
   env.push_back("QF_CRASH_DIR=" + dir);
   env.push_back("QF_CRASH_AT=" + std::to_string(crashAt));
   env.push_back("QF_CRASH_REPORT=" + report);
+  // What the killed child leaves in its temporary folder goes with the report's.
+  env.push_back("TMPDIR=" + report.substr(0, report.rfind('/')));
   std::vector<char*> envp;
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);

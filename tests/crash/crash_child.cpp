@@ -23,6 +23,7 @@
 #include "platform/file_calls.h"
 #include "platform/files.h"
 #include "platform/testing/scripted_user.h"
+#include "tests/support/account_files.h"
 
 namespace {
 
@@ -46,18 +47,6 @@ void OpenJanuaryWithANewCheck(const std::string& dir) {
   MonthSaved = false;
 }
 
-NewAccountRecord AnotherAccount() {
-  NewAccountRecord data{};
-  std::strcpy(data.Name, "Ann Lee");
-  std::strcpy(data.Street, "2 Elm St");
-  std::strcpy(data.City, "Dover");
-  std::strcpy(data.State, "DE");
-  std::strcpy(data.Zip, "19901");
-  std::strcpy(data.StartBalance, "99.5");
-  std::strcpy(data.FileName, "HOME");
-  return data;
-}
-
 TEST(CrashChild, RunsOneCommand) {
   const std::string command = Env("QF_CRASH_COMMAND");
   const std::string dir = Env("QF_CRASH_DIR");
@@ -72,7 +61,7 @@ TEST(CrashChild, RunsOneCommand) {
   platform::fault::CrashBeforeNth(std::atol(Env("QF_CRASH_AT").c_str()));
   bool done = false;
   if (command == "save") done = SaveMonthAndAccount(MonthPath, MonthHandle);
-  if (command == "newaccount") done = CreateAccountFiles(AnotherAccount(), nullptr) == AccountFilesResult::Created;
+  if (command == "newaccount") done = CreateAccountFiles(qftest::AnotherAccount(), nullptr) == AccountFilesResult::Created;
   if (command == "newyear") done = CarryOverYear(nullptr);
   const long calls = platform::fault::AllCallsMade();
   platform::fault::Reset();

@@ -1,9 +1,13 @@
-// The check list: append, clear, index, and what marks a deposit.
+// The check list: append, clear, index, the pool of read records, and
+// what marks a deposit.
 #include "data/check_list.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "data/open_account_state.h"
 
@@ -68,6 +72,84 @@ TEST_F(CheckListTest, ClearEmptiesTheListAndTheCount) {
   EXPECT_EQ(CheckTail, nullptr);
   EXPECT_EQ(CheckCount, 0);
   ClearCheckList();  // an empty list: nothing to do
+  EXPECT_EQ(CheckHead, nullptr);
+}
+
+// Records from the pool and records made with new, in any mix: the list
+// keeps entry order, CheckAt finds each, and clearing frees every one of
+// them exactly once (the sanitizer build checks for leaks and bad frees).
+TEST_F(CheckListTest, PooledAndSingleRecordsMixInEntryOrder) {
+  struct Case {
+    const char* name;
+    int pooled;     // pooled records first (enough to span several blocks)
+    int single;     // then records made with new
+    int pooledAfter;  // then pooled records again
+  };
+  const Case cases[] = {
+      {"pool only", 10000, 0, 0}, {"new only", 0, 3, 0}, {"pool then new", 100, 2, 0},
+      {"new between pool", 70, 1, 5000}, {"empty", 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<CheckRec*> made;
+    auto add = [&](CheckRec* check) {
+      ASSERT_NE(check, nullptr);
+      std::snprintf(check->Number, sizeof check->Number, "%d", static_cast<int>(made.size() + 1));
+      AppendCheck(check);
+      ++CheckCount;
+      made.push_back(check);
+    };
+    for (int i = 0; i < c.pooled; ++i) add(NewPooledCheck());
+    for (int i = 0; i < c.single; ++i) add(NewCheck("x"));
+    for (int i = 0; i < c.pooledAfter; ++i) add(NewPooledCheck());
+    ASSERT_EQ(CheckCount, static_cast<int>(made.size()));
+    std::size_t i = 0;
+    for (const CheckRec* check = CheckHead; check != nullptr; check = check->Next, ++i) {
+      ASSERT_LT(i, made.size());
+      EXPECT_EQ(check, made[i]);
+      EXPECT_EQ(std::atoi(check->Number), static_cast<int>(i + 1));
+    }
+    EXPECT_EQ(i, made.size());
+    if (!made.empty()) {
+      EXPECT_EQ(CheckAt(static_cast<std::int16_t>(made.size())), made.back());
+      EXPECT_EQ(CheckTail, made.back());
+      EXPECT_EQ(CheckAt(static_cast<std::int16_t>((made.size() + 1) / 2)), made[(made.size() + 1) / 2 - 1]);
+    }
+    ClearCheckList();
+    EXPECT_EQ(CheckHead, nullptr);
+    EXPECT_EQ(CheckCount, 0);
+  }
+}
+
+// A pooled record starts out zeroed, also once the pool has been cleared
+// and its memory reused.
+TEST_F(CheckListTest, PooledRecordsStartZeroed) {
+  for (int round = 0; round < 2; ++round) {
+    for (int i = 0; i < 300; ++i) {
+      CheckRec* check = NewPooledCheck();
+      ASSERT_NE(check, nullptr);
+      const CheckRec zero{};
+      EXPECT_EQ(std::memcmp(check, &zero, sizeof zero), 0) << "round " << round << " record " << i;
+      std::memset(check->Payee, 'p', sizeof check->Payee - 1);
+      check->Cancelled = true;
+      AppendCheck(check);
+    }
+    ClearCheckList();
+  }
+}
+
+// Pooled records appended in another order than they were handed out are
+// still the pool's: clearing must not delete them one by one.
+TEST_F(CheckListTest, PooledRecordsAppendedOutOfOrder) {
+  CheckRec* a = NewPooledCheck();
+  CheckRec* b = NewPooledCheck();
+  AppendCheck(b);
+  AppendCheck(NewCheck("2"));
+  AppendCheck(a);
+  CheckCount = 3;
+  EXPECT_EQ(CheckAt(1), b);
+  EXPECT_EQ(CheckAt(3), a);
+  ClearCheckList();
   EXPECT_EQ(CheckHead, nullptr);
 }
 

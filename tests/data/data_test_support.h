@@ -10,6 +10,8 @@
 #include <string>
 #include <stdlib.h>
 
+#include "platform/files.h"
+
 namespace qftest {
 
 // A fresh directory under the system's temporary directory, removed with
@@ -44,6 +46,14 @@ inline std::string ReadBytes(const std::string& path) {
 inline void WriteBytes(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Creates path through the file layer with these bytes; true when it is in place.
+inline bool CreateWith(const std::string& path, const std::string& bytes) {
+  HFILE f = _lcreat(path.c_str(), 0);
+  if (f == HFILE_ERROR) return false;
+  const bool written = _lwrite(f, bytes.data(), static_cast<UINT>(bytes.size())) == bytes.size();
+  return (_lclose(f) != HFILE_ERROR) && written;
 }
 
 inline std::string FixturePath(const std::string& name) { return std::string(QF_FIXTURES) + "/" + name; }

@@ -31,22 +31,42 @@ void operator delete(void* p, const std::nothrow_t&) noexcept { ::operator delet
 
 namespace {
 
+// Records come in blocks, so memory runs out at a block's boundary: the
+// reader keeps every whole record it read, in order, and says it stopped.
 TEST(OutOfMemory, ReadingStopsAndKeepsWhatWasRead) {
-  ResetGlobals();
+  constexpr int Records = 3000;  // more than the first blocks hold
   qftest::TempDir dir;
-  std::string bytes = "5\r\n";
-  for (int i = 1; i <= 5; ++i) bytes += std::to_string(i) + "\r\nd\r\np\r\n1.00\r\nm\r\n0\r\n";
+  std::string bytes = std::to_string(Records) + "\r\n";
+  for (int i = 1; i <= Records; ++i) bytes += std::to_string(i) + "\r\nd\r\np\r\n1.00\r\nm\r\n0\r\n";
   qftest::WriteBytes(dir / "m.dat", bytes);
+  for (const int allocations : {0, 1, 2}) {
+    SCOPED_TRACE(allocations);
+    ResetGlobals();
+    HFILE f = _lopen((dir / "m.dat").c_str(), OF_READ);
+    NoThrowAllocationsLeft = allocations;
+    const MonthLoad read = ReadMonthFile(f);
+    NoThrowAllocationsLeft = -1;
+    _lclose(f);
+    EXPECT_EQ(read, MonthLoad::OutOfMemory);
+    ASSERT_LT(CheckCount, Records);
+    if (allocations == 0) {
+      EXPECT_EQ(CheckCount, 0);
+      EXPECT_EQ(CheckHead, nullptr);
+      continue;
+    }
+    ASSERT_GT(CheckCount, 0);
+    int n = 0;
+    for (const CheckRec* c = CheckHead; c != nullptr; c = c->Next) EXPECT_EQ(std::string(c->Number), std::to_string(++n));
+    EXPECT_EQ(n, CheckCount);
+    EXPECT_EQ(std::string(CheckTail->Number), std::to_string(CheckCount));
+    EXPECT_EQ(CheckTail->Next, nullptr);
+  }
+  // Once memory is back, the same file reads whole.
+  ResetGlobals();
   HFILE f = _lopen((dir / "m.dat").c_str(), OF_READ);
-  NoThrowAllocationsLeft = 2;
-  const bool read = ReadMonthFile(f) == MonthLoad::Complete;
-  NoThrowAllocationsLeft = -1;
+  EXPECT_EQ(ReadMonthFile(f), MonthLoad::Complete);
   _lclose(f);
-  EXPECT_FALSE(read);
-  ASSERT_EQ(CheckCount, 2);
-  EXPECT_STREQ(CheckHead->Number, "1");
-  EXPECT_STREQ(CheckTail->Number, "2");
-  EXPECT_EQ(CheckTail->Next, nullptr);
+  EXPECT_EQ(CheckCount, Records);
   ResetGlobals();
 }
 

@@ -19,17 +19,11 @@
 
 namespace {
 
+using qftest::CreateWith;
 using qftest::Listing;
 using qftest::ReadBytes;
 using qftest::TempDir;
 using qftest::WriteBytes;
-
-bool CreateWith(const std::string& path, const std::string& bytes) {
-  HFILE f = _lcreat(path.c_str(), 0);
-  if (f == HFILE_ERROR) return false;
-  const bool written = _lwrite(f, bytes.data(), static_cast<UINT>(bytes.size())) == bytes.size();
-  return (_lclose(f) != HFILE_ERROR) && written;
-}
 
 std::string ReadAll(const std::string& path) {
   HFILE f = _lopen(path.c_str(), OF_READ);

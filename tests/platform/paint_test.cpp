@@ -52,6 +52,38 @@ class PaintTest : public WindowTest {
   }
 };
 
+// A window holds an image only once something is drawn into it: a paint
+// that draws nothing, a window its children cover, and a context taken to
+// measure text cost none; what shows is the class background either way.
+TEST_F(PaintTest, AnImageIsMadeOnlyByTheFirstDraw) {
+  Lines* lines = AddLines(0);
+  HWND wnd = lines->HWindow;
+  HWND client = app->frame->ClientWnd->HWindow;
+  DrawLog(wnd);
+  EXPECT_FALSE(platform::test::HoldsImage(wnd)) << "an empty paint";
+  EXPECT_FALSE(platform::test::HoldsImage(client)) << "covered by its maximised child";
+  EXPECT_FALSE(platform::test::HoldsImage(app->frame->HWindow)) << "covered by its children";
+
+  HDC dc = GetDC(wnd);
+  TEXTMETRIC tm{};
+  EXPECT_TRUE(GetTextMetrics(dc, &tm));
+  EXPECT_GT(tm.tmHeight, 0);
+  ReleaseDC(wnd, dc);
+  EXPECT_FALSE(platform::test::HoldsImage(wnd)) << "measuring draws nothing";
+
+  platform::test::SetClientSize(app->frame->HWindow, 640, 57 + 160);  // a resize keeps it so
+  EXPECT_FALSE(platform::test::HoldsImage(wnd));
+
+  dc = GetDC(wnd);
+  SelectObject(dc, GetStockObject(BLACK_BRUSH));
+  Rectangle(dc, 100, 0, 110, 10);
+  ReleaseDC(wnd, dc);
+  EXPECT_TRUE(platform::test::HoldsImage(wnd));
+  EXPECT_EQ(PixelAt(wnd, 105, 5), 0x000000u);
+  EXPECT_EQ(PixelAt(wnd, 200, 5), 0xFFFFFFu) << "the rest is the background";
+  EXPECT_EQ(PixelAt(client, 1, 1), 0x808080u) << "an image asked for shows the background";
+}
+
 TEST_F(PaintTest, GetDCDrawingStaysUntilInvalidatedAndRepainted) {
   Lines* lines = AddLines(3);
   HWND wnd = lines->HWindow;

@@ -10,7 +10,24 @@
 #include <string>
 #include <vector>
 
+#include <cstring>
+
+#include "data/transfer_records.h"
+
 namespace qftest {
+
+// The entries of a new account typed into New Account: file name HOME.
+inline NewAccountRecord AnotherAccount() {
+  NewAccountRecord data{};
+  std::strcpy(data.Name, "Ann Lee");
+  std::strcpy(data.Street, "2 Elm St");
+  std::strcpy(data.City, "Dover");
+  std::strcpy(data.State, "DE");
+  std::strcpy(data.Zip, "19901");
+  std::strcpy(data.StartBalance, "99.5");
+  std::strcpy(data.FileName, "HOME");
+  return data;
+}
 
 inline bool IsWorkFileName(const std::string& name) {
   return name.size() > 1 && name[0] == '.' && name.find(".qf-") != std::string::npos;

@@ -1,0 +1,148 @@
+// New Month of a full month (32767 entries) to the register's first
+// complete paint, against reading the same month file alone, in the same
+// run on the offscreen platform. Two full months take turns, so each New
+// Month also frees the full month before it, as a person switching months
+// meets it. The time runs from the press of OK in the New Month dialog to
+// the register painted under its new title; the "x_read" counter is that
+// time over the read's, the goal under 1.5 (the read plus one screen of
+// painting).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+#include "app/qf_app.h"
+#include "app/qf_window.h"
+#include "data/month_file.h"
+#include "data/open_account_state.h"
+#include "platform/files.h"
+#include "platform/menu.h"
+#include "platform/testing/driver.h"
+#include "platform/testing/scripted_user.h"
+#include "platform/window.h"
+#include "register/check_window.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using namespace platform::test;
+
+constexpr int MonthButton(int month) { return 101 + month; }  // January is 102
+
+void WriteFullMonth(const fs::path& path, int month) {
+  std::ofstream out(path, std::ios::binary);
+  out << MaxMonthEntries << "\r\n";
+  for (int i = 0; i < MaxMonthEntries; ++i) {
+    out << (i % 10 == 0 ? 9999 : 1000 + i % 9000) << "\r\n" << month << "/" << 1 + i % 28
+        << "/26\r\nAnytown Hardware and Supply Co\r\n" << (i % 100000) / 100 << "." << (10 + i % 90)
+        << "\r\nmemo text for the entry " << i % 1000 << "\r\n" << (i % 3 == 0) << "\r\n";
+  }
+}
+
+struct Account {
+  fs::path dir;
+  QFWindow* frame = nullptr;
+};
+
+Account& TheAccount() {
+  static Account account;
+  return account;
+}
+
+double Since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// Reading month m's file alone, as New Month reads it.
+double ReadAlone(int month) {
+  ClearCheckList();
+  const std::string path = (TheAccount().dir / ("home" + std::to_string(month) + ".dat")).string();
+  const auto start = Clock::now();
+  HFILE file = _lopen(path.c_str(), OF_READ);
+  ReadMonthFile(file);
+  _lclose(file);
+  return Since(start);
+}
+
+// New Month, choosing month m: from the press of OK to the painted register.
+double NewMonth(ScriptedUser& user, int month) {
+  Clock::time_point pressed;
+  user.InDialog(120, {Tick(MonthButton(month)), Look([&](const DialogView&) { pressed = Clock::now(); }),
+                      Press(IDOK)});
+  ChooseMenu(115);
+  HWND reg = TheAccount().frame->RegisterWindow->HWindow;
+  UpdateWindow(reg);
+  return Since(pressed);
+}
+
+void BM_NewMonthFullMonth(benchmark::State& state) {
+  ScriptedUser user;
+  int month = 1;
+  double total = 0, readTotal = 0;
+  for (auto _ : state) {
+    month = month == 1 ? 2 : 1;
+    const double t = NewMonth(user, month);
+    state.SetIterationTime(t);
+    total += t;
+    // The read of the other month alone, then that month back in the
+    // register, so the next New Month again replaces a full month.
+    readTotal += ReadAlone(month == 1 ? 2 : 1);
+    ClearCheckList();
+    HFILE file = _lopen(MonthPath, OF_READ);
+    ReadMonthFile(file);
+    _lclose(file);
+  }
+  if (CheckCount != MaxMonthEntries) state.SkipWithError("the month did not load whole");
+  if (WindowTitle(TheAccount().frame->RegisterWindow->HWindow) != MonthPath) state.SkipWithError("not retitled");
+  state.counters["read_ms"] = readTotal * 1000 / static_cast<double>(state.iterations());
+  state.counters["x_read"] = total / readTotal;
+}
+
+BENCHMARK(BM_NewMonthFullMonth)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const fs::path dir = fs::temp_directory_path() / ("quillfen-new-month-bench-" + std::to_string(::getpid()));
+  fs::create_directories(dir / "runtime");
+  fs::permissions(dir / "runtime", fs::perms::owner_all);
+  ::setenv("XDG_RUNTIME_DIR", (dir / "runtime").c_str(), 1);
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  std::ofstream(dir / "home.qfn", std::ios::binary) << "Jane Doe\r\n1 Main St\r\nSpringfield IL 62701\r\n25000\r\n";
+  WriteFullMonth(dir / "home1.dat", 1);
+  WriteFullMonth(dir / "home2.dat", 2);
+  fs::current_path(dir);
+  TheAccount().dir = dir;
+
+  platform::InitPlatform(argc, argv);
+  int rc = 0;
+  {
+    QFApp app;
+    TheApp = &app;
+    if (!app.Initialize()) return 1;
+    TheAccount().frame = static_cast<QFWindow*>(app.MainWindow);
+    {
+      ScriptedUser user;
+      user.ChooseFile((dir / "home.qfn").string()).InDialog(120, {Tick(MonthButton(1)), Press(IDOK)});
+      ChooseMenu(105);
+    }
+    if (CheckCount != MaxMonthEntries) {
+      std::fprintf(stderr, "new_month_bench: the account did not open on a full month\n");
+      rc = 1;
+    } else {
+      benchmark::Initialize(&argc, argv);
+      benchmark::RunSpecifiedBenchmarks();
+      benchmark::Shutdown();
+    }
+    MonthSaved = true;
+    TheAccount().frame->CloseWindow();
+  }
+  std::error_code ec;
+  fs::current_path(fs::temp_directory_path(), ec);
+  fs::remove_all(dir, ec);
+  return rc;
+}

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Builds Release in build-release/ and runs every benchmark, each RUNS times
+# (default 3), then prints one table: each ratio's median against its goal.
+# Usage: tools/bench.sh [RUNS]. The machine should be otherwise idle.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+runs=${1:-3}
+build=build-release
+bash tools/setup.sh || exit 1
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null || exit 1
+cmake --build "$build" -j4 --target quillfen data_bench year_bench paint_bench new_month_bench new_year_bench bare_window startup_probe \
+  >/dev/null || { echo "bench: the build failed" >&2; exit 1; }
+
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+export QT_QPA_PLATFORM=offscreen
+for i in $(seq "$runs"); do
+  echo "== run $i of $runs"
+  "$build/bench/data_bench" --benchmark_color=false >"$out/data.$i" 2>&1
+  "$build/bench/year_bench" --benchmark_color=false >"$out/year.$i" 2>&1
+  "$build/bench/paint_bench" --benchmark_color=false >"$out/paint.$i" 2>&1
+  "$build/bench/new_month_bench" --benchmark_color=false >"$out/month.$i" 2>&1
+  "$build/bench/new_year_bench" --benchmark_color=false >"$out/year_end.$i" 2>&1
+done
+env -u QT_QPA_PLATFORM bash tools/startup_bench.sh "$build" $((runs * 5)) >"$out/startup" 2>&1
+
+# value FILES... : the numbers (one a run) that a sed expression picks
+pick() { local expr=$1; shift; cat "$@" | sed -nE "$expr"; }
+median() { sort -g | awk '{v[NR]=$1} END {if (NR == 0) print "n/a"; else print (NR % 2) ? v[(NR+1)/2] : (v[NR/2] + v[NR/2+1]) / 2}'; }
+row() {  # row NAME GOAL_TEXT GOAL_KIND(lt|le) GOAL VALUE
+  local met
+  met=$(awk -v v="$5" -v g="$4" -v k="$3" 'BEGIN { if (v == "" || v == "n/a") print "?"; else if ((k == "lt" && v < g) || (k == "le" && v <= g)) print "yes"; else print "NO" }')
+  printf "%-44s %10s %14s %5s\n" "$1" "${5:-n/a}" "$2" "$met"
+}
+cat "$out/startup"
+echo
+printf "%-44s %10s %14s %5s\n" "benchmark (median of $runs runs)" "ratio" "goal" "met"
+row "read a full month / raw read" "under 3" lt 3 "$(pick 's/^read  \/ raw read *= ([0-9.]+).*/\1/p' "$out"/data.* | median)"
+row "save a full month / raw write + fsyncs" "under 3" lt 3 "$(pick 's/^save  \/ raw write \+ fsyncs = ([0-9.]+).*/\1/p' "$out"/data.* | median)"
+row "heap of a full month (MB)" "under 4" lt 4 "$(pick 's/^heap of a full month *= ([0-9.]+).*/\1/p' "$out"/data.* | median)"
+row "year: reconcile / raw read" "under 3" lt 3 "$(pick 's/^BM_Reconcile.*x_raw=([0-9.]+).*/\1/p' "$out"/year.* | median)"
+row "year: all-defaults search / raw read" "under 3" lt 3 "$(pick 's/^BM_SearchDefaults.*x_raw=([0-9.]+).*/\1/p' "$out"/year.* | median)"
+row "paint full month, top / 100 entries" "at most 2" le 2 "$(pick 's/^BM_PaintFullTop .*x_small=([0-9.]+).*/\1/p' "$out"/paint.* | median)"
+row "paint full month, bottom / 100 entries" "at most 2" le 2 "$(pick 's/^BM_PaintFullBottom .*x_small=([0-9.]+).*/\1/p' "$out"/paint.* | median)"
+row "New Month full month to painted / read" "under 1.5" lt 1.5 "$(pick 's/^BM_NewMonthFullMonth.*x_read=([0-9.]+).*/\1/p' "$out"/month.* | median)"
+row "Start New Year / raw read and write + fsyncs" "under 3" lt 3 "$(pick 's/^start new year \/ raw read and write \+ fsyncs = ([0-9.]+).*/\1/p' "$out"/year_end.* | median)"
+row "start-up / bare Qt window (time)" "at most 1.1" le 1.1 "$(pick 's/^startup: time_ratio=([0-9.]+).*/\1/p' "$out/startup")"
+row "start-up peak RSS - bare Qt window (MB)" "under 5" lt 5 "$(pick 's/^startup: .*rss_extra_mb=([-0-9.]+).*/\1/p' "$out/startup")"
