@@ -17,6 +17,13 @@ void QFWindow::OpenAccount() {
   std::strcpy(AccountPath, "*.QFN");
   FileOpenDialog files(this, AccountPath, sizeof AccountPath);
   if (TheApp->ExecDialog(&files) != IDOK) return;
+  OpenAccountAtPath();
+}
+
+// The rest of Open, once AccountPath names the chosen file as the file
+// dialog leaves it (full path, lower case, its directory current). Opening
+// an account given on the command line starts here too.
+void QFWindow::OpenAccountAtPath() {
   AccountBaseFromPath();
   if (!FinishInterruptedWork(HWindow, AccountPath)) return;
   if (!ReadAccountFile(HWindow)) {

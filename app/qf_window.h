@@ -38,6 +38,7 @@ class QFWindow : public MDIFrame {
 
   // Account commands (account_commands.cpp, about_box.cpp).
   void OpenAccount();
+  void OpenAccountAtPath();  // Open after its file dialog: AccountPath is chosen
   bool ChooseMonth();
   void CloseAccount();
   void ExitProgram();

@@ -71,7 +71,15 @@ bool NewAccountEntriesComplete(const NewAccountRecord& d) {
   for (const char* f : fields) {
     if (f[0] == 0) return false;
   }
-  return OnlyDigitsAndPoints(d.StartBalance);
+  if (!OnlyDigitsAndPoints(d.StartBalance)) return false;
+  // The balance is kept as signed 32-bit cents: one beyond them would be
+  // saved wrapped round, as a different (often negative) balance.
+  char completed[CompletedBalanceSize];
+  CompleteStartBalance(d, completed);
+  std::uint64_t cents = 0;  // at most 13 digits
+  for (const char* p = completed; *p != 0; ++p)
+    if (*p != '.') cents = cents * 10 + static_cast<unsigned>(*p - '0');
+  return cents <= static_cast<std::uint64_t>(INT32_MAX);
 }
 
 void CompleteStartBalance(const NewAccountRecord& data, char* out) {

@@ -10,7 +10,8 @@
 #include "data/transfer_records.h"
 #include "platform/wintypes.h"
 
-// Every field filled, and the starting balance only digits and points.
+// Every field filled, and the starting balance only digits and points and
+// within the 32-bit range of cents.
 bool NewAccountEntriesComplete(const NewAccountRecord& data);
 
 // The starting balance completed to two decimals (room 14: at most 13

@@ -66,6 +66,8 @@ void InitPlatform(int& argc, char** argv) {
   InstallAcceleratorFilter();
 }
 
+void SetDesktopEntryName(const char* name) { QGuiApplication::setDesktopFileName(QString::fromUtf8(name)); }
+
 void ProcessEvents() {
   QCoreApplication::processEvents(QEventLoop::AllEvents);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

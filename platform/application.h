@@ -52,6 +52,9 @@ namespace platform {
 // Makes the toolkit's application for the process (once, before any
 // window). main() and the test main call it.
 void InitPlatform(int& argc, char** argv);
+// Names the desktop entry the program's windows belong to (its file name
+// without ".desktop"), so that the desktop shows them with its name and icon.
+void SetDesktopEntryName(const char* name);
 // Handles pending events (repaints, posted work) without waiting.
 void ProcessEvents();
 }  // namespace platform

@@ -3,9 +3,9 @@
 //
 // A dialog is built from its template (resource id) when it is run:
 // positions in dialog units, template order as tab order, radio buttons
-// grouped by the template's group marks, '&' a mnemonic. The default push
-// button takes Enter; Esc and the system menu's Close act as a click on
-// control 2.
+// grouped by the template's group marks, '&' a mnemonic. Enter presses the
+// push button that has the focus, else the default push button; Esc and
+// the system menu's Close act as a click on control 2.
 //
 // Transfer: control objects made by the dialog's constructor bind, in the
 // order of their construction, to consecutive fields of the transfer record
@@ -14,7 +14,8 @@
 // RadioButton to one 16-bit state word (1 ticked/selected, 0 not). The base
 // SetupWindow copies the record into the controls; TransferData(TF_GETDATA)
 // copies the controls back. An Edit of text length n takes at most n - 1
-// typed characters (EM_LIMITTEXT), and none that code page 1252 cannot hold.
+// typed or pasted characters (EM_LIMITTEXT), and none that code page 1252
+// cannot hold; an edit that does not scroll, no more than its width shows.
 //
 // Clicks on controls 1 and 2 call Ok() and Cancel() unless the dialog binds
 // its own handler with OnControl. The standard Ok(): CanClose(), then
@@ -107,6 +108,15 @@ class FileOpenDialog : public Dialog {
   char* PathBuffer;
   std::size_t BufferSize;
 };
+
+// Answers a file-open dialog without showing it, as a person would by typing
+// hostPath (the host's spelling, absolute or relative to the current
+// directory) and pressing OK: the buffer then holds the full path in lower
+// case, the file's directory is current and the dialog has ended with IDOK.
+// When the dialog would refuse the path (too long for the buffer, or with
+// characters code page 1252 cannot hold) nothing changes and problem holds
+// the dialog's own warning, in code page 1252.
+bool AnswerFileDialog(FileOpenDialog& dialog, const char* hostPath, std::string& problem);
 
 BOOL SetDlgItemText(HWND dialog, int id, const char* text);
 UINT GetDlgItemText(HWND dialog, int id, char* buffer, int size);

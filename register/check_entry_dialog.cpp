@@ -56,13 +56,12 @@ void CheckEntryDialog::ClearForNextEntry() {
   TransferData(TF_SETDATA);
 }
 
-// The old values are noted before the controls overwrite the record: in a
-// change they are what the check held when the dialog opened.
+// A change moves Balance from what the check held when the dialog opened:
+// that is still in SelectedCheck, while the record already holds what a
+// refused OK read from the controls.
 void CheckEntryDialog::OkPressed() {
-  std::int32_t oldCents = AmountToCents(CheckEntryData.Amount);
-  bool oldWasDeposit = IsDeposit(CheckEntryData.Number);
   if (!TakeEntry(!EditMode)) return;
-  if (EditMode) ApplyEdit(oldWasDeposit, oldCents);
+  if (EditMode) ApplyEdit(IsDeposit(SelectedCheck->Number), AmountToCents(SelectedCheck->Amount));
   ClearForNextEntry();
   EndDialog(IDOK);
 }

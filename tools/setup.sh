@@ -11,6 +11,9 @@ packages=(
   poppler-utils xvfb xauth
   clang libclang-rt-14-dev
   libxcb1-dev  # the start-up benchmark's probe watches the display for the first mapped window
+  # installing and packaging: the icons, the desktop's and Debian's checkers, the package test's display
+  librsvg2-bin desktop-file-utils appstream libxml2-utils shared-mime-info libglib2.0-bin man-db
+  dpkg-dev fakeroot lintian xdotool
   # file names compared by Unicode case folding: the data the table is checked against
   unicode-data
   # printing: libcups for the print server's queues; for the tests a private

@@ -56,18 +56,20 @@ class AcceleratorFilter : public QObject {
 
 int CharacterCode(const QKeyEvent& key) {
   Qt::KeyboardModifiers mods = key.modifiers();
+  // A key with Alt gives a system character, which no accelerator is.
+  if (mods & Qt::AltModifier) return 0;
+  const bool ctrl = mods & Qt::ControlModifier;
   int k = key.key();
-  if ((mods & Qt::ControlModifier) && !(mods & Qt::AltModifier) && k >= Qt::Key_A && k <= Qt::Key_Z)
-    return k - Qt::Key_A + 1;
+  if (ctrl && k >= Qt::Key_A && k <= Qt::Key_Z) return k - Qt::Key_A + 1;
   switch (k) {
     case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Enter: return ctrl ? 10 : 13;  // Ctrl+Enter is a line feed
+    case Qt::Key_Backspace: return ctrl ? 127 : 8;
     case Qt::Key_Tab: return 9;
     case Qt::Key_Escape: return 27;
     default: break;
   }
-  if (mods & (Qt::ControlModifier | Qt::AltModifier)) return 0;
+  if (ctrl) return 0;
   QString text = key.text();
   if (text.size() != 1 || !FitsAnsi(text.at(0))) return 0;
   std::string ansi = ToAnsi(text);

@@ -10,9 +10,10 @@ class QKeyEvent;
 
 namespace platform {
 
-// The character code of a key press: Ctrl+letter = letter - 64, Enter 13,
-// Backspace 8, Tab 9, Esc 27, else the typed code page 1252 character;
-// 0 when the key gives none.
+// The character code of a key press: Ctrl+letter = letter - 64, Enter 13
+// (Ctrl+Enter 10), Backspace 8 (Ctrl+Backspace 127), Tab 9, Esc 27, else
+// the typed code page 1252 character; 0 when the key gives none, as with
+// Alt held (a system character).
 int CharacterCode(const QKeyEvent& key);
 // Installs the filter on the toolkit's application (once).
 void InstallAcceleratorFilter();

@@ -9,6 +9,7 @@
 #include "platform/qt/device_context.h"
 #include "platform/qt/dialog_units.h"
 #include "platform/qt/mnemonic.h"
+#include "platform/qt/window_native.h"
 
 namespace platform {
 namespace {
@@ -41,20 +42,12 @@ std::unique_ptr<ControlWindow> MakeGroupBox(const ControlTemplate& t, DialogWind
   return std::make_unique<GroupBoxWindow>(box, &window, t.id);
 }
 
-// Characters an edit that does not scroll holds: its width inside the
-// border in average character widths.
-int WidthInChars(const ControlTemplate& t, int pixelWidth, const DialogBaseUnits& base) {
-  if (t.style & ES_AUTOHSCROLL) return 0;
-  int inside = pixelWidth - ((t.style & WS_BORDER) ? 2 : 0);
-  return std::max(1, inside / base.charWidth);
-}
-
-std::unique_ptr<ControlWindow> MakeEdit(const ControlTemplate& t, DialogWindow& window, const DialogBaseUnits& base) {
+std::unique_ptr<ControlWindow> MakeEdit(const ControlTemplate& t, DialogWindow& window) {
   auto* edit = new QLineEdit(window.Widget());
   edit->setFrame(t.style & WS_BORDER);
   edit->setFocusPolicy(FocusFor(t));
   auto control = std::make_unique<EditWindow>(edit, &window, t.id);
-  control->Validator()->SetWidthInChars(WidthInChars(t, DialogUnitsToPixelsX(t.cx, base), base));
+  control->Validator()->SetFixedWidth(!(t.style & ES_AUTOHSCROLL));
   // A refused keystroke (the field is full, or the character is one the
   // system's text cannot hold) is not silent.
   QObject::connect(edit, &QLineEdit::inputRejected, edit, [] { QApplication::beep(); });
@@ -82,11 +75,11 @@ std::unique_ptr<ControlWindow> MakeButton(const ControlTemplate& t, DialogWindow
   return std::make_unique<ButtonWindow>(button, &window, t.id, t.kind);
 }
 
-std::unique_ptr<ControlWindow> MakeControl(const ControlTemplate& t, DialogWindow& window, const DialogBaseUnits& base) {
+std::unique_ptr<ControlWindow> MakeControl(const ControlTemplate& t, DialogWindow& window) {
   switch (t.kind) {
     case ControlKind::Static: return MakeStatic(t, window);
     case ControlKind::GroupBox: return MakeGroupBox(t, window);
-    case ControlKind::Edit: return MakeEdit(t, window, base);
+    case ControlKind::Edit: return MakeEdit(t, window);
     default: return MakeButton(t, window);
   }
 }
@@ -185,10 +178,12 @@ void FocusFirstTabStop(DialogWindow& window, const DialogTemplate& t) {
   }
 }
 
-// The client area at its place from the owner's client origin, kept on the screen.
-void PlaceDialog(DialogWidget& widget, const DialogTemplate& t, const DialogBaseUnits& base) {
+// The client area at its place from the owner's client origin (below a
+// frame's menu bar, inside a window's border), kept on the screen.
+void PlaceDialog(DialogWidget& widget, NativeWindow* ownerWindow, const DialogTemplate& t,
+                 const DialogBaseUnits& base) {
   QRect area = DialogRectToPixels(t.x, t.y, t.cx, t.cy, base);
-  QWidget* owner = widget.parentWidget();
+  QWidget* owner = ownerWindow ? ClientArea(ownerWindow) : nullptr;
   if (owner) area.translate(owner->mapToGlobal(QPoint(0, 0)));
   QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
   if (screen) {
@@ -219,9 +214,9 @@ std::unique_ptr<DialogWindow> BuildDialogWindow(Dialog& dialog, const DialogTemp
   auto window = std::make_unique<DialogWindow>(dialog, parent);
   DialogWidget& widget = *window->Widget();
   SetFrame(widget, t);
-  PlaceDialog(widget, t, base);
+  PlaceDialog(widget, parent, t, base);
   for (const ControlTemplate& c : t.controls) {
-    auto control = MakeControl(c, *window, base);
+    auto control = MakeControl(c, *window);
     control->widget->setGeometry(DialogRectToPixels(c.x, c.y, c.cx, c.cy, base));
     control->SetText(FromAnsi(c.text));
     window->AddControl(std::move(control));

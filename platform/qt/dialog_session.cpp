@@ -14,8 +14,10 @@ DialogSession::DialogSession(Dialog& dialog) : dialog_(dialog) {
   dialog.HWindow = window_.get();
   dialog.SetTitleText(dialogTemplate->caption);
   dialog.SetupWindow();
-  // The edit that has the focus when the dialog opens shows its text selected.
-  if (auto* edit = qobject_cast<QLineEdit*>(window_->Widget()->focusWidget())) edit->selectAll();
+  // The edit that has the focus when the dialog opens shows its text
+  // selected, from its start (the caret at the start of the selection).
+  if (auto* edit = qobject_cast<QLineEdit*>(window_->Widget()->focusWidget()))
+    edit->setSelection(static_cast<int>(edit->text().size()), -static_cast<int>(edit->text().size()));
 }
 
 DialogSession::~DialogSession() {

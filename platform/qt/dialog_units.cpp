@@ -1,9 +1,5 @@
 #include "platform/qt/dialog_units.h"
 
-#include <QFontMetrics>
-
-#include "platform/qt/device_context.h"
-
 namespace platform {
 namespace {
 
@@ -16,15 +12,14 @@ int MulDiv(int a, int b, int c) {
 
 }  // namespace
 
-// The base width is the average width of the 52 letters, rounded, as the
-// original platform measures its dialog font: the font's own average
-// (averageCharWidth) is narrower than the labels the templates were laid out
-// for, and cuts them short.
-DialogBaseUnits SystemDialogUnits() {
-  QFontMetrics metrics(SystemFont());
-  const int letters = metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-  return {(letters / 26 + 1) / 2, metrics.height()};
-}
+// 10 by 20 pixels: a dialog unit is 2.5 pixels each way, square, so that
+// the dialogs keep the proportions of their templates. The templates' boxes
+// for figures allow about four units a character; the system font's digits
+// are 8 pixels, wider than its letters (7.4 on average), so base units from
+// its letters (7 by 14) cut figures short. The tightest box for its content
+// is the report's figure: 35 units for twelve characters such as
+// -21474836.48, 84 pixels, which 35 x 10 / 4 = 88 pixels hold.
+DialogBaseUnits SystemDialogUnits() { return {10, 20}; }
 
 int DialogUnitsToPixelsX(int units, const DialogBaseUnits& base) { return MulDiv(units, base.charWidth, 4); }
 

@@ -1,7 +1,7 @@
-// Dialog units to pixels for the dialogs built from templates. A dialog unit
-// is a quarter of the system font's average letter width across and an
-// eighth of its height down; values are rounded to the nearest pixel, half
-// away from zero. Internal to the platform.
+// Dialog units to pixels for the dialogs built from templates: x pixels =
+// x units x base width / 4, y pixels = y units x base height / 8, rounded to
+// the nearest pixel, half away from zero. The base units are the platform's
+// own for the system font (see SystemDialogUnits). Internal to the platform.
 #pragma once
 
 #include <QRect>
@@ -9,11 +9,11 @@
 namespace platform {
 
 struct DialogBaseUnits {
-  int charWidth;   // average width of the system font's letters, in pixels
-  int charHeight;  // its height, in pixels
+  int charWidth;   // base width, in pixels: 4 dialog units across
+  int charHeight;  // base height, in pixels: 8 dialog units down
 };
 
-// The base units of the system font.
+// The base units of the dialogs in the system font: 10 by 20 pixels.
 DialogBaseUnits SystemDialogUnits();
 
 int DialogUnitsToPixelsX(int units, const DialogBaseUnits& base);

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QPushButton>
 
 #include "platform/dialog.h"
 
@@ -30,7 +31,9 @@ int ArrowStep(const QKeyEvent* event) {
 
 // Buttons would move an arrow key along the tab order themselves; the
 // dialog moves it within the group instead. Edits keep their arrow keys.
+// The focus reaching a control may move the default to another button.
 bool DialogWidget::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusIn) window_->ShowDefault();
   if (event->type() == QEvent::KeyPress && qobject_cast<QAbstractButton*>(watched)) {
     if (int step = ArrowStep(static_cast<QKeyEvent*>(event))) {
       window_->MoveInGroup(step);
@@ -89,7 +92,7 @@ QString DialogWindow::Text() const { return widget_ ? widget_->windowTitle() : Q
 Dialog& DialogWindow::Object() const { return *static_cast<Dialog*>(object); }
 
 void DialogWindow::AddControl(std::unique_ptr<ControlWindow> control) {
-  if (qobject_cast<QAbstractButton*>(control->widget.data())) control->widget->installEventFilter(widget_.data());
+  control->widget->installEventFilter(widget_.data());
   controls_.push_back(std::move(control));
 }
 
@@ -117,8 +120,30 @@ void DialogWindow::ControlClicked(int id) {
   }
 }
 
+namespace {
+bool IsPushButton(const ControlWindow& control) {
+  return control.Kind() == ControlKind::PushButton || control.Kind() == ControlKind::DefPushButton;
+}
+}  // namespace
+
+ButtonWindow* DialogWindow::EnterButton() const {
+  const QWidget* focused = widget_ ? widget_->focusWidget() : nullptr;
+  for (const auto& control : controls_)
+    if (IsPushButton(*control) && control->widget.data() == focused && control->widget->isEnabled())
+      return static_cast<ButtonWindow*>(control.get());
+  return DefaultButton();
+}
+
+void DialogWindow::ShowDefault() {
+  ButtonWindow* shown = EnterButton();
+  for (const auto& control : controls_)
+    if (auto* push = qobject_cast<QPushButton*>(control->widget.data()); push && IsPushButton(*control))
+      push->setDefault(control.get() == shown);
+}
+
 void DialogWindow::PressEnter() {
-  ButtonWindow* button = DefaultButton();
+  ShowDefault();
+  ButtonWindow* button = EnterButton();
   if (!button) {
     ControlClicked(IDOK);
     return;

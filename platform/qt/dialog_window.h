@@ -2,10 +2,12 @@
 // windows of its controls in template order (GetDlgItem finds the first of
 // an id), and the dialog's keyboard and button behaviour: a click on a
 // button calls the dialog's bound handler for its id, or Ok()/Cancel() for
-// 1 and 2; Enter presses the default push button (control 1 when there is
-// none; nothing when it is disabled); Esc and the window's Close act as a
-// click on control 2; the arrow keys move within a control group. Internal to the platform; made by the dialog builder
-// and destroyed at the end of the modal run.
+// 1 and 2; Enter presses the push button that has the focus, else the
+// template's default push button (control 1 when there is none; nothing
+// when it is disabled), and the button Enter would press is the one shown
+// as the default; Esc and the window's Close act as a click on control 2;
+// the arrow keys move within a control group. Internal to the platform;
+// made by the dialog builder and destroyed at the end of the modal run.
 //
 // Does not: run the modal loop (the user interface does), or own the
 // Dialog object (the Dialog is this window's object).
@@ -52,7 +54,12 @@ class DialogWindow : public NativeWindow {
   void AddControl(std::unique_ptr<ControlWindow> control);
   const std::vector<std::unique_ptr<ControlWindow>>& Controls() const { return controls_; }
   ControlWindow* FindControl(int id) const;  // the first of the id
-  ButtonWindow* DefaultButton() const;
+  ButtonWindow* DefaultButton() const;  // the template's default push button
+  // The push button Enter presses now: the focused one, else the template's
+  // default (nullptr when it has none).
+  ButtonWindow* EnterButton() const;
+  // Shows that button as the default and no other (as the focus moves).
+  void ShowDefault();
 
   // A click on control id: its bound handler, else Ok() for 1, Cancel() for 2.
   void ControlClicked(int id);

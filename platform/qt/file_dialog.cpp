@@ -1,11 +1,19 @@
 #include "platform/qt/file_dialog.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
+#include <QLocale>
 #include <QMessageBox>
+#include <QScreen>
 #include <QSettings>
+#include <QStyle>
+#include <QTreeView>
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <unistd.h>
@@ -30,6 +38,76 @@ QWidget* OwnerWidget(const FileOpenDialog& dialog) {
 void Finish(FileOpenDialog& dialog, int result) {
   dialog.Result = result;
   dialog.Ended = true;
+}
+
+// The texts the file list shows at their widest: sizes as the list writes
+// them up to just under a gigabyte, a text file's type, and times of change
+// in the locale's short form on the 28th of every month at 23:58:58.
+QStringList SizeSamples() {
+  QLocale locale = QLocale::system();
+  return {locale.formattedDataSize(1023), locale.formattedDataSize(1048565), locale.formattedDataSize(1073731823)};
+}
+
+QStringList TypeSamples() { return {QStringLiteral("plain text document"), QStringLiteral("empty document")}; }
+
+QStringList DateSamples() {
+  QLocale locale = QLocale::system();
+  QStringList dates;
+  for (int month = 1; month <= 12; ++month)
+    dates << locale.toString(QDateTime(QDate(2026, month, 28), QTime(23, 58, 58)), QLocale::ShortFormat);
+  return dates;
+}
+
+// A column of the list at least as wide as its widest sample and its heading.
+void WidenColumn(QTreeView& list, int column, const QStringList& samples) {
+  QFontMetrics metrics(list.font());
+  const int margin = list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1;
+  int wanted = list.header()->sectionSizeHint(column);
+  for (const QString& sample : samples) wanted = std::max(wanted, metrics.horizontalAdvance(sample) + 2 * margin + 1);
+  if (list.header()->sectionSize(column) < wanted) list.header()->resizeSection(column, wanted);
+}
+
+// Once the dialog is laid out (when it is shown), it grows, about its
+// middle and within the screen, until its list shows every column whole
+// beside the side bar.
+class WidenToColumns : public QObject {
+ public:
+  WidenToColumns(QFileDialog* files, QTreeView* list) : QObject(files), files_(files), list_(list) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != files_ || event->type() != QEvent::Show) return false;
+    int columns = 0;
+    for (int c = 0; c < list_->header()->count(); ++c)
+      if (!list_->header()->isSectionHidden(c)) columns += list_->header()->sectionSize(c);
+    const int bar = list_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list_);
+    const int extra = columns + 2 * list_->frameWidth() + bar - list_->width();
+    if (extra > 0) {
+      QRect wider = files_->geometry().adjusted(-extra / 2, 0, extra - extra / 2, 0);
+      if (QScreen* screen = files_->screen()) {
+        const QRect room = screen->availableGeometry();
+        wider.moveLeft(std::max(room.left(), std::min(wider.left(), room.right() + 1 - wider.width())));
+      }
+      files_->setGeometry(wider);
+    }
+    files_->removeEventFilter(this);
+    return false;
+  }
+
+ private:
+  QFileDialog* files_;
+  QTreeView* list_;
+};
+
+// The list's name, size, type and date columns (in that order) wide enough
+// for what they show, and the dialog for them.
+void FitColumns(QFileDialog& files) {
+  auto* list = files.findChild<QTreeView*>();
+  if (!list || list->header()->count() < 4) return;
+  WidenColumn(*list, 1, SizeSamples());
+  WidenColumn(*list, 2, TypeSamples());
+  WidenColumn(*list, 3, DateSamples());
+  files.installEventFilter(new WidenToColumns(&files, list));
 }
 
 // Qt's file dialog stores its history and view in the user's settings when
@@ -80,6 +158,7 @@ std::unique_ptr<QFileDialog> MakeFileDialog(const FileOpenDialog& dialog) {
   files->setAcceptMode(QFileDialog::AcceptOpen);
   files->setFilter(files->filter() & ~QDir::CaseSensitive);
   files->setNameFilter(FileDialogFilter(dialog));
+  FitColumns(*files);
   return files;
 }
 
@@ -98,3 +177,13 @@ int RunFileOpenDialog(FileOpenDialog& dialog) {
 }
 
 }  // namespace platform
+
+bool AnswerFileDialog(FileOpenDialog& dialog, const char* hostPath, std::string& problem) {
+  QString reason;
+  if (!platform::StoreChosenFile(dialog, QFile::decodeName(hostPath ? hostPath : ""), &reason)) {
+    problem = platform::ToAnsi(reason);
+    return false;
+  }
+  platform::Finish(dialog, IDOK);
+  return true;
+}

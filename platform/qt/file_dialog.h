@@ -4,7 +4,8 @@
 // path goes into the buffer in lower case and the file's directory becomes
 // the process's current directory. A path the buffer cannot hold (too long,
 // or with characters code page 1252 has not) is refused with a message and
-// the dialog stays open. The dialog writes no settings file (Qt's own
+// the dialog stays open. It opens wide enough to show the name, size, type
+// and date columns of its list whole, and writes no settings file (Qt's own
 // dialog would keep its history in the user's settings). Internal to the
 // platform.
 #pragma once
@@ -23,7 +24,8 @@ QString FileDialogFilter(const FileOpenDialog& dialog);
 // the dialog's answer and makes its directory current. False, with the
 // reason in problem, when the buffer cannot hold it; nothing then changes.
 bool StoreChosenFile(FileOpenDialog& dialog, const QString& path, QString* problem);
-// Qt's file dialog for the buffer's filter, in the current directory.
+// Qt's file dialog for the buffer's filter, in the current directory, its
+// columns sized for what they show.
 std::unique_ptr<QFileDialog> MakeFileDialog(const FileOpenDialog& dialog);
 // Runs Qt's file dialog; IDOK or IDCANCEL.
 int RunFileOpenDialog(FileOpenDialog& dialog);

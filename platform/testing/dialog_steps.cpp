@@ -2,6 +2,8 @@
 // events (so edits refuse what they refuse), buttons are clicked (a disabled
 // one does nothing), the window's Close is a close request.
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <gtest/gtest.h>
@@ -75,6 +77,15 @@ void ClearControl(DialogWindow& window, ControlWindow& control) {
   SendKey(FocusTarget(window), Qt::Key_Delete, QString());
 }
 
+void PasteInto(DialogWindow& window, ControlWindow& control, const std::string& utf8) {
+  if (!ClickInto(control)) return;
+  QGuiApplication::clipboard()->setText(QString::fromUtf8(utf8.c_str()));
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, QString(QChar(22)));
+  QApplication::sendEvent(FocusTarget(window), &press);
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_V, Qt::ControlModifier, QString(QChar(22)));
+  QApplication::sendEvent(FocusTarget(window), &release);
+}
+
 ButtonWindow* AsButton(ControlWindow& control, int resourceId) {
   auto* button = dynamic_cast<ButtonWindow*>(&control);
   if (!button) ADD_FAILURE() << "Control " << control.id << " of dialog " << resourceId << " is not a button";
@@ -92,7 +103,7 @@ void CloseRequest(DialogWindow& window) {
 }
 
 bool NeedsControl(DialogStep::Kind kind) {
-  return kind == DialogStep::Type || kind == DialogStep::Clear || kind == DialogStep::SetText ||
+  return kind == DialogStep::Type || kind == DialogStep::Clear || kind == DialogStep::SetText || kind == DialogStep::Paste ||
          kind == DialogStep::Check || kind == DialogStep::Uncheck || kind == DialogStep::Click;
 }
 
@@ -100,6 +111,7 @@ void RunOnControl(DialogWindow& window, int resourceId, const DialogStep& step, 
   switch (step.kind) {
     case DialogStep::Type: TypeText(window, control, step.text); break;
     case DialogStep::Clear: ClearControl(window, control); break;
+    case DialogStep::Paste: PasteInto(window, control, step.text); break;
     case DialogStep::SetText: control.SetText(QString::fromUtf8(step.text.c_str())); break;
     case DialogStep::Check: SetCheck(control, resourceId, true); break;
     case DialogStep::Uncheck: SetCheck(control, resourceId, false); break;

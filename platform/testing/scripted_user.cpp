@@ -76,6 +76,7 @@ std::vector<std::string> ScriptedUser::Boxes() const {
 
 DialogStep Type(int id, std::string utf8) { return {DialogStep::Type, id, std::move(utf8), {}, 0}; }
 DialogStep ClearText(int id) { return {DialogStep::Clear, id, {}, {}, 0}; }
+DialogStep PasteText(int id, std::string utf8) { return {DialogStep::Paste, id, std::move(utf8), {}, 0}; }
 DialogStep Tick(int id) { return {DialogStep::Check, id, {}, {}, 0}; }
 DialogStep Untick(int id) { return {DialogStep::Uncheck, id, {}, {}, 0}; }
 DialogStep Press(int id) { return {DialogStep::Click, id, {}, {}, 0}; }

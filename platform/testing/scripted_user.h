@@ -40,7 +40,7 @@ struct DialogView {
 };
 
 struct DialogStep {
-  enum Kind { Type, Clear, SetText, Check, Uncheck, Click, Enter, Escape, Close, Inspect, Key, Arrow } kind;
+  enum Kind { Type, Clear, SetText, Check, Uncheck, Click, Enter, Escape, Close, Inspect, Key, Arrow, Paste } kind;
   int id = 0;
   std::string text;  // UTF-8 for Type and SetText, as a person types it
   std::function<void(const DialogView&)> inspect;
@@ -54,6 +54,9 @@ struct DialogStep {
 // page 1252 refuse keys as they would a person's.
 DialogStep Type(int id, std::string utf8);     // focus the control, then type key by key
 DialogStep ClearText(int id);                  // select all and delete
+// Paste: click into the control (the caret at the end), put the text on
+// the clipboard and press Ctrl+V.
+DialogStep PasteText(int id, std::string utf8);
 DialogStep Tick(int id);                       // click a check box or radio button until it is on
 DialogStep Untick(int id);
 DialogStep Press(int id);                      // click a button

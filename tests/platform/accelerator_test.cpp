@@ -41,7 +41,42 @@ INSTANTIATE_TEST_SUITE_P(Keys, CharacterCodeTest,
                                            KeyCase{Qt::Key_Escape, Qt::NoModifier, "\x1b", 27},
                                            KeyCase{Qt::Key_A, Qt::NoModifier, "a", 'a'},
                                            KeyCase{Qt::Key_F4, Qt::ControlModifier, "", 0},
-                                           KeyCase{Qt::Key_O, Qt::ControlModifier | Qt::AltModifier, "", 0}));
+                                           KeyCase{Qt::Key_O, Qt::ControlModifier | Qt::AltModifier, "", 0},
+                                           KeyCase{Qt::Key_Return, Qt::ShiftModifier, "\r", 13},
+                                           KeyCase{Qt::Key_Return, Qt::ControlModifier, "\n", 10},
+                                           KeyCase{Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier, "", 10},
+                                           KeyCase{Qt::Key_Return, Qt::AltModifier, "\r", 0},
+                                           KeyCase{Qt::Key_Enter, Qt::AltModifier | Qt::KeypadModifier, "", 0},
+                                           KeyCase{Qt::Key_Backspace, Qt::ControlModifier, "\x7f", 127},
+                                           KeyCase{Qt::Key_Backspace, Qt::AltModifier, "\b", 0},
+                                           KeyCase{Qt::Key_O, Qt::AltModifier, "o", 0}));
+
+// Keys in the main window and the command each sends: the plain Enter and
+// Backspace are Ctrl+M and Ctrl+H; with Ctrl or Alt they are other
+// characters, which the table does not hold.
+struct ChordCase {
+  const char* chord;
+  const char* command;  // what reaches the frame; nullptr for nothing
+};
+
+class AcceleratorChord : public WindowTest, public ::testing::WithParamInterface<ChordCase> {};
+
+TEST_P(AcceleratorChord, SendsItsCommandOrNothing) {
+  EnableMenuItem(app->menu, kNewMonth, MF_ENABLED);
+  EnableMenuItem(app->menu, kSearch, MF_ENABLED);
+  PressKeyChord(GetParam().chord);
+  EXPECT_EQ(log, GetParam().command ? Log{GetParam().command} : Log{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, AcceleratorChord,
+                         ::testing::Values(ChordCase{"Return", "frame:newmonth"}, ChordCase{"Num+Enter", "frame:newmonth"},
+                                           ChordCase{"Shift+Return", "frame:newmonth"},
+                                           ChordCase{"Ctrl+M", "frame:newmonth"}, ChordCase{"Ctrl+Return", nullptr},
+                                           ChordCase{"Ctrl+Num+Enter", nullptr}, ChordCase{"Alt+Return", nullptr},
+                                           ChordCase{"Alt+Num+Enter", nullptr}, ChordCase{"Backspace", "frame:search"},
+                                           ChordCase{"Ctrl+H", "frame:search"}, ChordCase{"Ctrl+Backspace", nullptr},
+                                           ChordCase{"Alt+Backspace", nullptr}, ChordCase{"Alt+O", nullptr},
+                                           ChordCase{"Ctrl+O", "frame:open"}));
 
 using AcceleratorTest = WindowTest;
 

@@ -8,7 +8,10 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QTimer>
+#include <QTreeView>
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <set>
@@ -111,6 +114,31 @@ TEST_F(FileDialogTest, QtsDialogListsTheFilterInAnyCase) {
   std::set<std::string> names = ListedNames(*files, QString::fromStdString(dir.Path()));
   names.erase("Accounts");  // directories are listed too
   EXPECT_EQ(names, (std::set<std::string>{"a.qfn", "B.QFN", "c.Qfn"}));
+}
+
+// The list shows each column whole: names, sizes, types and dates as wide
+// as the list needs for them, and all the columns within the list.
+TEST_F(FileDialogTest, QtsDialogOpensWideEnoughForItsColumns) {
+  WriteFileBytes(dir.File("household-budget-2026.qfn"), std::string(1000000, 'x'));
+  WriteFileBytes(dir.File("b.qfn"), "Jane Doe\r\n1 Main St\r\nSpringfield IL 62701\r\n25000\r\n");
+  FileOpenDialog dialog(nullptr, path, sizeof path);
+  auto files = platform::MakeFileDialog(dialog);
+  files->show();
+  ListedNames(*files, QString::fromStdString(dir.Path()));
+  QApplication::processEvents();
+  auto* list = files->findChild<QTreeView*>();
+  ASSERT_NE(list, nullptr);
+  QHeaderView* header = list->header();
+  int columns = 0;
+  for (int c = 0; c < header->count(); ++c) {
+    ASSERT_FALSE(header->isSectionHidden(c)) << c;
+    // What the rows and the heading need (as the view measures them).
+    const int needed = std::max(static_cast<QAbstractItemView*>(list)->sizeHintForColumn(c), header->sectionSizeHint(c));
+    EXPECT_GE(header->sectionSize(c), needed) << "column " << c;
+    columns += header->sectionSize(c);
+  }
+  EXPECT_LE(columns, list->viewport()->width());
+  EXPECT_GT(files->width(), 624);  // the toolkit's own size cuts them
 }
 
 TEST_F(FileDialogTest, QtsDialogGivesTheLowerCasePathOnOk) {

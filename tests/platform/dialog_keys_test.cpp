@@ -3,8 +3,11 @@
 // and Close act as a click on control 2, through its bound handler if any.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QPushButton>
 #include <cstring>
 
+#include "platform/qt/dialog_window.h"
 #include "platform/qt/user_interface.h"
 #include "platform/testing/scripted_user.h"
 #include "tests/platform/dialog_test_templates.h"
@@ -55,6 +58,64 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"ThePushButtonOk", Press(IDOK), false, IDOK},
                       KeyCase{"ThePushButtonCancel", Press(IDCANCEL), true, 42}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Enter presses the push button that has the focus; once the focus is on a
+// control that is not a push button, the template's default again.
+struct FocusCase {
+  const char* name;
+  int tabs;    // Tab presses from the first tab stop (202, 203, 209, 119, 1, 2, 202 ...)
+  int result;  // what Enter then ends the dialog with
+};
+
+class EnterOnTheFocus : public ::testing::TestWithParam<FocusCase> {
+ protected:
+  void SetUp() override { RegisterTestTemplates(); }
+  FormRecord record{};
+};
+
+TEST_P(EnterOnTheFocus, PressesTheFocusedPushButtonElseTheDefault) {
+  ScriptedUser user;
+  std::vector<DialogStep> steps{Type(202, "Ann")};
+  for (int i = 0; i < GetParam().tabs; ++i) steps.push_back(PressKey(9));
+  steps.push_back(PressEnter());
+  user.InDialog(FormId, steps);
+  HandledForm dialog(&record, true);
+  EXPECT_EQ(platform::CurrentUserInterface().RunDialog(dialog), GetParam().result);
+  EXPECT_STREQ(record.Name, GetParam().result == IDOK ? "Ann" : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Focus, EnterOnTheFocus,
+                         ::testing::Values(FocusCase{"InAnEdit", 1, 119}, FocusCase{"OnTheDefaultButton", 3, 119},
+                                           FocusCase{"OnOk", 4, IDOK}, FocusCase{"OnCancel", 5, 42},
+                                           FocusCase{"PastTheButtonsIntoAnEditAgain", 6, 119}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The button Enter would press is the one shown as the default, as the
+// focus moves in the active dialog.
+TEST(DialogEnter, TheFocusedPushButtonShowsAsTheDefault) {
+  RegisterTestTemplates();
+  FormRecord record{};
+  std::vector<std::vector<int>> seen;  // the ids shown as default after each step
+  auto note = [&seen](const DialogView& v) {
+    std::vector<int> shown;
+    for (int id : {119, 1, 2}) {
+      auto* button = qobject_cast<QPushButton*>(platform::FindDialogControl(v.hwnd, id)->widget.data());
+      if (button && button->isDefault()) shown.push_back(id);
+    }
+    seen.push_back(shown);
+  };
+  auto activate = [](const DialogView& v) {
+    QWidget* widget = platform::AsDialogWindow(v.hwnd)->Widget();
+    QApplication::setActiveWindow(widget);
+    ASSERT_TRUE(widget->isActiveWindow());
+  };
+  ScriptedUser user;
+  user.InDialog(FormId, {Look(activate), Look(note), PressKey(9), PressKey(9), PressKey(9), Look(note), PressKey(9),
+                         Look(note), PressKey(9), Look(note), PressKey(9), Look(note), PressEscape()});
+  HandledForm dialog(&record, false);
+  platform::CurrentUserInterface().RunDialog(dialog);
+  EXPECT_EQ(seen, (std::vector<std::vector<int>>{{119}, {119}, {1}, {2}, {119}}));
+}
 
 TEST(DialogEnter, ADisabledDefaultButtonTakesNoEnter) {
   RegisterTestTemplates();

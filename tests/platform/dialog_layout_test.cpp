@@ -26,24 +26,25 @@ class DialogLayout : public ::testing::Test {
 
 TEST(DialogUnits, ConvertWithTheSystemFont) {
   platform::DialogBaseUnits base = platform::SystemDialogUnits();
-  // The letters' average, narrower averageCharWidth (6) would cut labels.
-  EXPECT_EQ(base.charWidth, 7);
-  EXPECT_EQ(base.charHeight, 14);
-  // x * 7 / 4 and y * 14 / 8, rounded half away from zero.
-  EXPECT_EQ(platform::DialogUnitsToPixelsX(231, base), 404);
-  EXPECT_EQ(platform::DialogUnitsToPixelsX(21, base), 37);
-  EXPECT_EQ(platform::DialogUnitsToPixelsY(12, base), 21);
-  EXPECT_EQ(platform::DialogUnitsToPixelsY(5, base), 9);
-  EXPECT_EQ(platform::DialogUnitsToPixelsY(100, base), 175);
+  // Square units of 2.5 pixels, wide enough for the font's digits.
+  EXPECT_EQ(base.charWidth, 10);
+  EXPECT_EQ(base.charHeight, 20);
+  // x * 10 / 4 and y * 20 / 8, rounded half away from zero.
+  EXPECT_EQ(platform::DialogUnitsToPixelsX(231, base), 578);
+  EXPECT_EQ(platform::DialogUnitsToPixelsX(21, base), 53);
+  EXPECT_EQ(platform::DialogUnitsToPixelsX(-3, base), -8);
+  EXPECT_EQ(platform::DialogUnitsToPixelsY(12, base), 30);
+  EXPECT_EQ(platform::DialogUnitsToPixelsY(5, base), 13);
+  EXPECT_EQ(platform::DialogUnitsToPixelsY(100, base), 250);
 }
 
 TEST_F(DialogLayout, ControlsStandWhereTheTemplateSays) {
   FormDialog dialog(nullptr, &record);
   platform::DialogSession session(dialog);
   ASSERT_NE(session.Window(), nullptr);
-  EXPECT_EQ(session.Window()->Widget()->size(), QSize(350, 210));
-  EXPECT_EQ(session.Window()->FindControl(202)->widget->geometry(), QRect(70, 9, 175, 21));
-  EXPECT_EQ(session.Window()->FindControl(119)->widget->geometry(), QRect(18, 166, 70, 25));
+  EXPECT_EQ(session.Window()->Widget()->size(), QSize(500, 300));
+  EXPECT_EQ(session.Window()->FindControl(202)->widget->geometry(), QRect(100, 13, 250, 30));
+  EXPECT_EQ(session.Window()->FindControl(119)->widget->geometry(), QRect(25, 238, 100, 35));
   EXPECT_EQ(session.Window()->Widget()->windowTitle(), "Test Form");
   EXPECT_STREQ(dialog.Title(), "Test Form");
   EXPECT_EQ(dialog.HWindow, session.Window());
@@ -54,7 +55,7 @@ TEST_F(DialogLayout, ALabelWiderThanItsBoxReachesIntoTheRoomBesideIt) {
   platform::DialogSession session(dialog);
   QRect label = session.Window()->FindControl(201)->widget->geometry();
   QRect edit = session.Window()->FindControl(202)->widget->geometry();
-  EXPECT_GT(label.width(), 30);  // 20 units hold less than "Name:" in the system font
+  EXPECT_GT(label.width(), 30);  // 12 units hold less than "Name:" in the system font
   EXPECT_EQ(label.width(), session.Window()->FindControl(201)->widget->sizeHint().width());
   EXPECT_LT(label.right(), edit.left());
 }

@@ -9,10 +9,10 @@
 
 namespace dialog_test {
 
-// Template 9001: three edits (202 scrolls, 203 and the unbound 209 do not;
-// 203 and 209 hold four characters across), a check box, a static
-// that shares the check box's id, three radio buttons in two groups, and
-// Next (default), OK and Cancel.
+// Template 9001: a label narrower than its text, three edits (202 scrolls,
+// 203 and the unbound 209 do not; 203 and 209 show five digits across),
+// a check box, a static that shares the check box's id, three radio buttons
+// in two groups, and Next (default), OK and Cancel.
 constexpr int FormId = 9001;
 // Template 9002: one static and no buttons at all.
 constexpr int BareId = 9002;
@@ -34,7 +34,7 @@ inline void RegisterTestTemplates() {
       FormId, DialogTemplate{
                   "Test Form", 10, 10, 200, 120, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
                   {
-                      {201, K::Static, "&Name:", 5, 7, 20, 9, SS_LEFT},
+                      {201, K::Static, "&Name:", 5, 7, 12, 9, SS_LEFT},
                       {202, K::Edit, "", 40, 5, 100, 12, Box | ES_AUTOHSCROLL},
                       {203, K::Edit, "", 40, 22, 20, 12, Box},
                       {209, K::Edit, "", 150, 22, 20, 12, Box},

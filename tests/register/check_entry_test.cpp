@@ -140,6 +140,48 @@ INSTANTIATE_TEST_SUITE_P(Cases, AcceptedAmount,
                                            Completed{".5", ".50", 50}, Completed{"12345", "12345.00", 1234500},
                                            Completed{"99999.99", "99999.99", 9999999}));
 
+// A paste longer than a field brings the part that fits into the check.
+TEST(CheckEntry, APasteTooLongForAFieldIsCutToIt) {
+  Session s;
+  s.Open();
+  s.user.InDialog(110, {PasteText(108, "01234"), Type(110, "d"),
+                        PasteText(106, "Springfield Municipal Water and Sewer Department"), Type(112, "1"),
+                        PasteText(114, "Quarterly bill for the house on Main Street"), Press(IDOK)});
+  PressCtrl('E');
+  EXPECT_TRUE(s.user.Done());
+  ExpectTail("0123", "d", "Springfield Municipal Water an", "1.00", "Quarterly bill for the house o");
+}
+
+// Enter presses the push button that has the focus: tabbed to from the
+// number box, Next (5 tabs), OK (6) or Cancel (7); one tab more, back in
+// the number box, the default Next again, as with no tab at all.
+struct EnterCase {
+  int tabs;
+  int checks;  // CheckCount afterwards
+  bool open;   // the dialog still open after the Enter
+};
+
+class EnterOnAButton : public ::testing::TestWithParam<EnterCase> {};
+
+TEST_P(EnterOnAButton, PressesThatButton) {
+  const EnterCase& c = GetParam();
+  Session s;
+  s.Open();
+  std::vector<DialogStep> steps{Type(110, "d"), Type(106, "p"), Type(112, "1"), Type(108, "7")};
+  for (int i = 0; i < c.tabs; ++i) steps.push_back(PressKey(9));
+  steps.push_back(PressEnter());
+  if (c.open) steps.push_back(Press(IDCANCEL));
+  s.user.InDialog(110, steps);
+  PressCtrl('E');
+  EXPECT_TRUE(s.user.Done());
+  EXPECT_EQ(CheckCount, c.checks);
+  EXPECT_EQ(Balance, 25000 - 100 * (c.checks - 6));
+}
+
+INSTANTIATE_TEST_SUITE_P(Tabs, EnterOnAButton,
+                         ::testing::Values(EnterCase{0, 7, true}, EnterCase{5, 7, true}, EnterCase{6, 7, false},
+                                           EnterCase{7, 6, false}, EnterCase{8, 7, true}));
+
 TEST(CheckEntry, AFullMonthTakesNoNewEntry) {
   Session s;
   s.Open();
@@ -194,6 +236,68 @@ TEST(ChangeEntry, TickingCancelledChangesNoBalanceAndShowsTheMark) {
   EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
                           [](const Drawn& d) { return d.y == 0 && d.x == 5 && d.text == "*"; }));
 }
+
+// A change that OK refuses first: the balance moves from what the check
+// held when the dialog opened, not from what a refused OK read.
+struct RefusedChange {
+  const char* name;
+  std::vector<DialogStep> refused;  // the change and what makes OK refuse it
+  std::vector<DialogStep> mended;   // what makes it complete
+  std::int32_t after;               // Balance after the OK that takes it
+};
+
+class ChangeRefusedFirst : public ::testing::TestWithParam<RefusedChange> {};
+
+TEST_P(ChangeRefusedFirst, BooksFromTheCheckAsItWas) {
+  const RefusedChange& c = GetParam();
+  Session s;
+  WriteFileBytes(s.File("home.qfn"), AccountBytes("9750"));  // 100.00 less a check of 2.50
+  WriteFileBytes(s.File("home1.dat"), MonthBytes({{"0101", "1/2/92", "ACME", "2.50", "", false}}));
+  s.Open();
+  ASSERT_EQ(Balance, 9750);
+  std::vector<std::int32_t> refusedAt;
+  std::vector<DialogStep> steps;
+  for (const DialogStep& step : c.refused) {
+    steps.push_back(step);
+    if (step.kind == DialogStep::Click && step.id == IDOK)
+      steps.push_back(Look([&refusedAt](const DialogView&) { refusedAt.push_back(Balance); }));
+  }
+  steps.insert(steps.end(), c.mended.begin(), c.mended.end());
+  steps.push_back(Press(IDOK));
+  s.user.InDialog(110, steps);
+  for (std::size_t i = 0; i < c.refused.size(); ++i)
+    if (c.refused[i].kind == DialogStep::Click) s.user.ExpectBox("Check incomplete", "Entry Error", IDOK);
+  DoubleClick(s.Register(), 50, 2);
+  EXPECT_FALSE(refusedAt.empty());
+  for (std::int32_t balance : refusedAt) EXPECT_EQ(balance, 9750);
+  EXPECT_EQ(Balance, c.after);
+  s.user.ExpectBox("File Saved", "Message", IDOK);
+  PressCtrl('S');
+  EXPECT_TRUE(s.user.Done());
+  EXPECT_EQ(s.Bytes("home.qfn"), AccountBytes(std::to_string(c.after)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChangeRefusedFirst,
+    ::testing::Values(
+        RefusedChange{"AmountWithThePayeeCleared",
+                      {ClearText(112), Type(112, "5"), ClearText(106), Press(IDOK)},
+                      {Type(106, "ACME")},
+                      9500},
+        RefusedChange{"AmountRefusedTwice",
+                      {ClearText(112), Type(112, "7"), ClearText(106), Press(IDOK), ClearText(112), Type(112, "5"),
+                       Press(IDOK)},
+                      {Type(106, "ACME")},
+                      9500},
+        RefusedChange{"MadeADepositWithTheDateCleared",
+                      {ClearText(108), Type(108, "9999"), ClearText(110), Press(IDOK)},
+                      {Type(110, "1/2/92")},
+                      10250},
+        RefusedChange{"AnAmountWithAComma",
+                      {ClearText(112), Type(112, "5,00"), Press(IDOK)},
+                      {ClearText(112), Type(112, "5")},
+                      9500}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SaveCommand, WritesTheMonthAndTheAccount) {
   Session s;

@@ -1,0 +1,30 @@
+// Start-up with an account path from the command line.
+//
+// Does: once the frame is up and shown, answer Open's file dialog with the
+// path without showing it and run the rest of Open, so that the account
+// opens with the same steps, messages and state as when that file is chosen
+// in the dialog. A path the dialog would refuse gets the dialog's own
+// warning and opens nothing; the program then runs on as after a cancelled
+// Open.
+// Does not: read the command line (command_line.h), or open anything when
+// another copy is running: that copy is refused as always, before any
+// window exists.
+#pragma once
+
+#include <string>
+
+#include "app/qf_app.h"
+
+class QFWindow;
+
+class QFAppWithAccount : public QFApp {
+ public:
+  explicit QFAppWithAccount(std::string path);
+  void InitInstance() override;
+
+ private:
+  std::string path_;
+};
+
+// The open itself, on a frame that is shown; hostPath as the shell gave it.
+void OpenAccountAtStart(QFWindow& frame, const char* hostPath);
