@@ -14,7 +14,7 @@
 #include "platform/qt/accelerator_filter.h"
 #include "platform/qt/app_state.h"
 #include "platform/qt/device_context.h"
-#include "platform/qt/instance_lock.h"
+#include "platform/instance_lock.h"
 #include "platform/qt/user_interface.h"
 #include "platform/qt/window_system.h"
 

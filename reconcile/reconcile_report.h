@@ -3,15 +3,10 @@
 // into its right-aligned static. It changes nothing.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 
 #include "platform/dialog.h"
-
-// Room of one figure's text: at most 12 characters ("-21474836.48").
-inline constexpr std::size_t ReportAmountSize = 13;
-// Cents as dollars with a point and two decimals, a leading '-' when negative.
-void FormatReportAmount(std::int32_t cents, char* out /* ReportAmountSize */);
+#include "reconcile/reconcile_sums.h"  // FormatReportAmount
 
 class ReconcileReportDialog : public Dialog {
  public:

@@ -3,25 +3,10 @@
 #include <cstring>
 
 #include "app/qf_app.h"
-#include "data/check_list.h"
 #include "data/money.h"
 #include "data/open_account_state.h"
 #include "platform/services.h"
 #include "reconcile/reconcile_report.h"
-#include "data/month_file_pass.h"
-
-OutstandingTotals SumOutstanding(HWND owner) {
-  OutstandingTotals totals;
-  MonthPassOptions options;
-  options.Owner = owner;
-  ForEachMonthRecord(options, [&](const MonthFileRecord& record) {
-    if (record.Flag[0] != '0') return true;
-    std::int32_t& sum = IsDeposit(record.Number) ? totals.Deposits : totals.Checks;
-    sum = CentsPlus(sum, AmountToCents(record.Amount));
-    return true;
-  });
-  return totals;
-}
 
 void ComputeReconciliation(const char* endingBalanceText) {
   ReconcileRecord copy{};

@@ -14,6 +14,8 @@ packages=(
   # installing and packaging: the icons, the desktop's and Debian's checkers, the package test's display
   librsvg2-bin desktop-file-utils appstream libxml2-utils shared-mime-info libglib2.0-bin man-db
   dpkg-dev fakeroot lintian xdotool
+  # quillfen-cli: statements (OFX, CSV), its command line, and the journal tools its tests read exports with
+  libofx-dev libcsv-dev libcli11-dev ledger hledger
   # file names compared by Unicode case folding: the data the table is checked against
   unicode-data
   # printing: libcups for the print server's queues; for the tests a private

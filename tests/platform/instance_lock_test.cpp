@@ -6,7 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "platform/qt/instance_lock.h"
+#include "platform/instance_lock.h"
 #include "tests/platform/window_fixtures.h"
 
 namespace window_test {

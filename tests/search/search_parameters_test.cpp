@@ -1,6 +1,7 @@
 // The search's reading of its parameters and its test of one record.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -17,8 +18,7 @@ SearchRecord Defaults() {
 }
 
 void SetField(char* field, std::size_t size, const char* text) {
-  std::strncpy(field, text, size - 1);
-  field[size - 1] = 0;
+  std::snprintf(field, size, "%s", text);  // cut to the field's room, always ended
 }
 #define SET(record, field, text) SetField(record.field, sizeof record.field, text)
 

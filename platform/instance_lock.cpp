@@ -1,4 +1,4 @@
-#include "platform/qt/instance_lock.h"
+#include "platform/instance_lock.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

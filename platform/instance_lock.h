@@ -1,7 +1,8 @@
 // The single-instance lock: a per-user lock file in the runtime directory,
 // held with flock for the life of an application object. The kernel drops
 // the lock when its process dies, so a stale file never blocks a start.
-// Internal to the platform.
+// The program and its companion command take the same lock, so that the
+// command never writes an account the running program could save over.
 #pragma once
 
 #include <string>

@@ -1,0 +1,186 @@
+// The companion command's import of a 2000-transaction statement into a
+// year of full months (13 month files of 32767 entries each), against the
+// program's own read of the same year (Reconcile's pass over the month
+// files) in the same run; the counter "x_read" is the import's time over
+// the read's. The statement is December's, as CSV and as OFX 1.02: 1000
+// checks cleared by number, 1000 entries by amount and date. The dry run
+// reads, matches and prints; the import also writes the marks (the month
+// files are put back between runs, outside the timing).
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/cli_app.h"
+#include "data/open_account_state.h"
+#include "reconcile/reconcile_sums.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr int EntriesPerMonth = 32767;
+constexpr int StatementLines = 2000;
+
+struct BenchEntry {
+  int number;
+  int day;
+  int cents;
+  bool cancelled;
+};
+
+BenchEntry EntryOf(int month, int i) {
+  return {i % 10 == 0 ? 9999 : 1000 + (month * 3001 + i) % 8999, 1 + i % 28, 100 + (month * 7919 + i * 131) % 99900,
+          i % 3 == 0};
+}
+
+std::string Cents(int cents) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%d.%02d", cents / 100, cents % 100);
+  return text;
+}
+
+void WriteMonth(const fs::path& dir, int month) {
+  std::ofstream out(dir / ("year" + std::to_string(month) + ".DAT"), std::ios::binary);
+  out << EntriesPerMonth << "\r\n";
+  for (int i = 0; i < EntriesPerMonth; ++i) {
+    const BenchEntry e = EntryOf(month, i);
+    out << e.number << "\r\n" << (month == 0 ? 12 : month) << "/" << e.day << "/" << (month == 0 ? 25 : 26)
+        << "\r\nAnytown Hardware and Supply\r\n" << Cents(e.cents) << "\r\nmemo text for the entry\r\n"
+        << (e.cancelled ? 1 : 0) << "\r\n";
+  }
+}
+
+// December's statement lines: even ones by check number, odd ones by amount
+// and a date two days later, from entries not yet cancelled.
+struct Line {
+  int day, cents, number;
+  bool deposit;
+};
+
+std::vector<Line> StatementOf() {
+  std::vector<Line> lines;
+  for (int i = 0; static_cast<int>(lines.size()) < StatementLines; ++i) {
+    const BenchEntry e = EntryOf(12, i);
+    if (e.cancelled) continue;
+    const bool byNumber = lines.size() % 2 == 0 && e.number != 9999;
+    lines.push_back({std::min(31, e.day + 2), e.cents, byNumber ? e.number : 0, e.number == 9999});
+  }
+  return lines;
+}
+
+void WriteStatements(const fs::path& dir) {
+  const std::vector<Line> lines = StatementOf();
+  std::ofstream csv(dir / "december.csv", std::ios::binary);
+  csv << "Date,Check Number,Description,Amount\r\n";
+  for (const Line& l : lines)
+    csv << "12/" << l.day << "/2026," << (l.number ? std::to_string(l.number) : "") << ",ANYTOWN HARDWARE,"
+        << (l.deposit ? "" : "-") << Cents(l.cents) << "\r\n";
+  std::ofstream ofx(dir / "december.ofx", std::ios::binary);
+  ofx << "OFXHEADER:100\r\nDATA:OFXSGML\r\nVERSION:102\r\nSECURITY:NONE\r\nENCODING:USASCII\r\nCHARSET:1252\r\n"
+         "COMPRESSION:NONE\r\nOLDFILEUID:NONE\r\nNEWFILEUID:NONE\r\n\r\n<OFX>\r\n<SIGNONMSGSRSV1>\r\n<SONRS>\r\n"
+         "<STATUS>\r\n<CODE>0\r\n<SEVERITY>INFO\r\n</STATUS>\r\n<DTSERVER>20270101\r\n<LANGUAGE>ENG\r\n</SONRS>\r\n"
+         "</SIGNONMSGSRSV1>\r\n<BANKMSGSRSV1>\r\n<STMTTRNRS>\r\n<TRNUID>1\r\n<STATUS>\r\n<CODE>0\r\n<SEVERITY>INFO\r\n"
+         "</STATUS>\r\n<STMTRS>\r\n<CURDEF>USD\r\n<BANKACCTFROM>\r\n<BANKID>1\r\n<ACCTID>2\r\n<ACCTTYPE>CHECKING\r\n"
+         "</BANKACCTFROM>\r\n<BANKTRANLIST>\r\n<DTSTART>20261201\r\n<DTEND>20261231\r\n";
+  int id = 0;
+  for (const Line& l : lines) {
+    char day[16];
+    std::snprintf(day, sizeof day, "202612%02d", l.day);
+    ofx << "<STMTTRN>\r\n<TRNTYPE>" << (l.deposit ? "DEP" : "DEBIT") << "\r\n<DTPOSTED>" << day << "\r\n<TRNAMT>"
+        << (l.deposit ? "" : "-") << Cents(l.cents) << "\r\n<FITID>" << ++id << "\r\n"
+        << (l.number ? "<CHECKNUM>" + std::to_string(l.number) + "\r\n" : "") << "<NAME>ANYTOWN HARDWARE\r\n</STMTTRN>\r\n";
+  }
+  ofx << "</BANKTRANLIST>\r\n<LEDGERBAL>\r\n<BALAMT>1234.56\r\n<DTASOF>20261231\r\n</LEDGERBAL>\r\n</STMTRS>\r\n"
+         "</STMTTRNRS>\r\n</BANKMSGSRSV1>\r\n</OFX>\r\n";
+}
+
+const fs::path& YearDirectory() {
+  static const fs::path dir = [] {
+    const fs::path d = fs::temp_directory_path() / ("quillfen-import-bench-" + std::to_string(::getpid()));
+    fs::create_directories(d / "pristine");
+    std::ofstream(d / "year.QFN", std::ios::binary) << "Jane Doe\r\n1 Main St\r\nSpringfield IL 62701\r\n0\r\n";
+    for (int m = 0; m <= 12; ++m) {
+      WriteMonth(d, m);
+      fs::copy_file(d / ("year" + std::to_string(m) + ".DAT"), d / "pristine" / ("year" + std::to_string(m) + ".DAT"));
+    }
+    WriteStatements(d);
+    return d;
+  }();
+  return dir;
+}
+
+void PutMonthsBack() {
+  for (int m = 0; m <= 12; ++m) {
+    const std::string name = "year" + std::to_string(m) + ".DAT";
+    fs::copy_file(YearDirectory() / "pristine" / name, YearDirectory() / name, fs::copy_options::overwrite_existing);
+  }
+}
+
+double Seconds(const std::function<void()>& work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The program's read of the year: Reconcile's sums over the month files.
+void ReadYear() {
+  std::strcpy(AccountPath, (YearDirectory() / "year.QFN").c_str());
+  const OutstandingTotals totals = SumOutstanding(nullptr);
+  benchmark::DoNotOptimize(totals);
+}
+
+int Import(const std::string& statement, bool dryRun) {
+  const std::string account = (YearDirectory() / "year.QFN").string();
+  const std::string path = (YearDirectory() / statement).string();
+  std::vector<const char*> argv = {"quillfen-cli", "import", account.c_str(), path.c_str()};
+  if (dryRun) argv.push_back("--dry-run");
+  std::ostringstream out, err;
+  const int code = RunCli(static_cast<int>(argv.size()), argv.data(), out, err);
+  if (code != 0) std::fprintf(stderr, "import failed: %s\n", err.str().c_str());
+  return code;
+}
+
+void AgainstReadOfTheYear(benchmark::State& state, const std::string& statement, bool dryRun) {
+  YearDirectory();
+  double importTotal = 0, readTotal = 0;
+  for (auto _ : state) {
+    if (!dryRun) PutMonthsBack();
+    readTotal += Seconds(ReadYear);
+    int code = 0;
+    const double t = Seconds([&] { code = Import(statement, dryRun); });
+    if (code != 0) state.SkipWithError("the import failed");
+    importTotal += t;
+    state.SetIterationTime(t);
+  }
+  state.counters["read_ms"] = readTotal * 1000 / static_cast<double>(state.iterations());
+  state.counters["x_read"] = importTotal / readTotal;
+}
+
+void BM_ImportCsvDryRun(benchmark::State& state) { AgainstReadOfTheYear(state, "december.csv", true); }
+void BM_ImportCsv(benchmark::State& state) { AgainstReadOfTheYear(state, "december.csv", false); }
+void BM_ImportOfxDryRun(benchmark::State& state) { AgainstReadOfTheYear(state, "december.ofx", true); }
+void BM_ImportOfx(benchmark::State& state) { AgainstReadOfTheYear(state, "december.ofx", false); }
+
+BENCHMARK(BM_ImportCsvDryRun)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportCsv)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportOfxDryRun)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportOfx)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::error_code ec;
+  fs::remove_all(YearDirectory(), ec);
+  return 0;
+}

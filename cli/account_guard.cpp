@@ -1,0 +1,26 @@
+#include "cli/account_guard.h"
+
+#include "cli/text.h"
+#include "data/interrupted_work.h"
+#include "data/open_account_state.h"
+
+bool AccountGuard::Take(AccountAccess access, Problem& problem) {
+  lock_ = std::make_unique<platform::InstanceLock>(ProgramLockName);
+  if (lock_->HeldElsewhere()) {
+    lock_.reset();
+    if (access == AccountAccess::Read) return true;
+    return Fail(problem, "", 0,
+                "Quillfen is running; close it first, since it would save its open month over the marks. "
+                "Nothing was changed.");
+  }
+  // Messages of the recovery go to standard error, as the program's boxes.
+  if (!FinishInterruptedWork(nullptr, AccountPath))
+    return Fail(problem, Utf8FromAnsi(AccountPath), 0, "interrupted work in the account's files could not be finished");
+  return true;
+}
+
+bool ReadGuardedYear(const std::string& accountArgument, AccountAccess access, AccountGuard& guard, AccountYear& year,
+                     Problem& problem) {
+  return SetAccountPath(accountArgument, problem) && guard.Take(access, problem) &&
+         ReadAccountYear(accountArgument, year, problem);
+}

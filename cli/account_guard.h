@@ -1,0 +1,36 @@
+// The companion command's hold on an account while it works: the program's
+// own single-instance lock, so that the command never writes while Quillfen
+// runs (the program would save its open month over the change) and the
+// program does not start while the command writes; and, under the lock, the
+// work a crash interrupted finished first, as the program does before it
+// reads an account.
+//
+// Does not: read or write the account's files itself.
+#pragma once
+
+#include <memory>
+
+#include "cli/account_year.h"
+#include "cli/problem.h"
+#include "platform/instance_lock.h"
+
+// The lock's name: the application object's name, as the program takes it.
+inline constexpr const char ProgramLockName[] = "Quillfen";
+
+enum class AccountAccess { Read, Write };
+
+class AccountGuard {
+ public:
+  // For the account at AccountPath. Write: false, with the problem, while
+  // the program runs. Read: goes on without the lock then (the program has
+  // finished any interrupted work when it opened the account).
+  bool Take(AccountAccess access, Problem& problem);
+
+ private:
+  std::unique_ptr<platform::InstanceLock> lock_;
+};
+
+// The account named on the command line read under guard: its path set,
+// the lock taken for access, interrupted work finished, the year read.
+bool ReadGuardedYear(const std::string& accountArgument, AccountAccess access, AccountGuard& guard, AccountYear& year,
+                     Problem& problem);

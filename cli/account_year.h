@@ -1,0 +1,85 @@
+// The account's fourteen files as the companion command reads them: the
+// balance of the account file and every entry of the thirteen month files,
+// each entry with where it stands in its file.
+//
+// Does: check the files strictly against their layout and refuse, naming
+// the file and line, what the program would read otherwise than its bytes
+// say: a line longer than its field, a CR without LF, a count that is not
+// the number of entries, a cancelled flag other than 0 or 1, an amount of
+// other than digits and points, a balance that is not a number of cents
+// within 32 bits. Sets AccountPath, so the data layer's names apply.
+// Does not: write anything or show message boxes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/problem.h"
+#include "data/month_file.h"
+#include "reconcile/reconcile_sums.h"
+
+// One entry of a month file, its texts where they stand in the file's bytes
+// (which the year keeps): small, for a year of full months.
+struct YearEntry {
+  const char* Text = nullptr;    // its first line
+  std::uint8_t Size[5] = {};     // of its number, date, payee, amount and memo
+  std::uint8_t Month = 0;        // 0 to 12
+  bool Deposit = false;          // number "9999"
+  bool Cancelled = false;        // the mark as the year now holds it
+  std::int32_t Cents = 0;        // AmountToCents of the amount, as the program reads it
+  std::uint32_t Index = 0;       // position in its month file, from 0
+  std::uint32_t Line = 0;        // line of its number in the month file
+  std::uint32_t FlagOffset = 0;  // the cancelled flag's byte in the month file
+
+  // Line k of the entry (0 number, 1 date, 2 payee, 3 amount, 4 memo).
+  std::string_view Field(int k) const;
+  std::string_view Number() const { return Field(0); }
+  std::string_view Date() const { return Field(1); }
+  std::string_view Payee() const { return Field(2); }
+  std::string_view Amount() const { return Field(3); }
+  std::string_view Memo() const { return Field(4); }
+  // Adds the entry to Reconcile's sums, as they add a record of its lines.
+  void AddTo(OutstandingTotals& totals) const;
+  // Cents with the sign of the balance: a check takes off, a deposit adds.
+  std::int32_t SignedCents() const { return Deposit ? Cents : -Cents; }
+};
+
+struct MonthFileText {
+  int Month = 0;
+  std::string Path;   // the system's name (MonthFilePath)
+  std::string Shown;  // as it stands on disk, for messages
+  std::string Bytes;  // the file as read; its entries point into it
+};
+
+// The year in place: its entries point into its months' bytes, so it is
+// neither copied nor moved.
+struct AccountYear {
+  AccountYear() = default;
+  AccountYear(const AccountYear&) = delete;
+  AccountYear& operator=(const AccountYear&) = delete;
+
+  std::string Shown;        // the account file as it stands on disk
+  std::string Holder;       // its name line, UTF-8
+  std::int32_t Balance = 0; // its balance line in cents
+  std::vector<MonthFileText> Months;  // months 0 to 12
+  std::vector<YearEntry> Entries;     // month by month, each in file order
+};
+
+// Reads the account file named on the command line (a host path) and its
+// thirteen month files. False with the problem when a file is missing,
+// unreadable or malformed.
+bool ReadAccountYear(const std::string& accountArgument, AccountYear& year, Problem& problem);
+
+// The entries of one month file's bytes (which must outlive them),
+// appended to entries; false with the problem where the bytes break the
+// layout. shown names the file in the problem.
+bool ReadMonthEntries(std::string_view bytes, int month, const std::string& shown, std::vector<YearEntry>& entries,
+                      Problem& problem);
+
+// The account file named on the command line as the system's path in
+// AccountPath; false when it cannot be one (characters code page 1252
+// cannot hold, too long, or no extension of four characters).
+bool SetAccountPath(const std::string& accountArgument, Problem& problem);

@@ -1,0 +1,101 @@
+#include "cli/amount_text.h"
+
+#include <cstdint>
+#include <utility>
+
+#include "cli/text.h"
+#include "reconcile/reconcile_sums.h"
+
+namespace {
+
+constexpr std::int64_t kMaxCents = INT32_MAX;
+
+// Takes the sign and the '$' off text; false when signs conflict.
+bool TakeSign(std::string_view& text, bool& negative) {
+  negative = false;
+  int signs = 0;
+  if (text.size() >= 2 && text.front() == '(' && text.back() == ')') {
+    text = Trim(text.substr(1, text.size() - 2));
+    negative = true;
+    ++signs;
+  }
+  if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+    negative = negative || text.front() == '-';
+    text = Trim(text.substr(1));
+    ++signs;
+  }
+  if (!text.empty() && text.front() == '$') text = Trim(text.substr(1));
+  if (!text.empty() && (text.front() == '-' || text.front() == '+') && signs == 0) {
+    negative = text.front() == '-';
+    text = Trim(text.substr(1));
+    ++signs;
+  }
+  if (!text.empty() && text.back() == '-') {
+    negative = true;
+    text = Trim(text.substr(0, text.size() - 1));
+    ++signs;
+  }
+  return signs <= 1;
+}
+
+bool Refuse(std::string& why, std::string text) {
+  why = std::move(text);
+  return false;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Whole units: digits, or groups of three after the first when grouping.
+bool ReadUnits(std::string_view units, const AmountSyntax& syntax, std::int64_t& value) {
+  value = 0;
+  int groupDigits = 0;
+  bool grouped = false;
+  for (char c : units) {
+    const bool separator = syntax.Grouping && (syntax.Decimal == '.' ? c == ',' : (c == '.' || c == ' '));
+    if (separator) {
+      if (groupDigits == 0 || (grouped && groupDigits != 3) || (!grouped && groupDigits > 3)) return false;
+      grouped = true;
+      groupDigits = 0;
+      continue;
+    }
+    if (!IsDigit(c)) return false;
+    ++groupDigits;
+    if (value <= kMaxCents) value = value * 10 + (c - '0');
+  }
+  return !grouped || groupDigits == 3;
+}
+
+}  // namespace
+
+bool ReadAmount(std::string_view text, const AmountSyntax& syntax, std::int32_t& cents, std::string& why) {
+  const std::string shown(Trim(text));
+  std::string_view rest = Trim(text);
+  bool negative = false;
+  if (!TakeSign(rest, negative)) return Refuse(why, "\"" + shown + "\" has more than one sign");
+  const std::size_t point = rest.find(syntax.Decimal);
+  const std::string_view units = rest.substr(0, point);
+  const std::string_view decimals = point == std::string_view::npos ? std::string_view() : rest.substr(point + 1);
+  std::int64_t value = 0;
+  bool digits = !units.empty() || !decimals.empty();
+  if (!ReadUnits(units, syntax, value)) digits = false;
+  for (char c : decimals)
+    if (!IsDigit(c)) digits = false;
+  if (rest.empty() || !digits) {
+    const bool comma = syntax.Grouping && syntax.Decimal == '.' && shown.find(',') != std::string::npos;
+    const char* hint = comma ? " (a decimal comma needs --decimal-comma)" : "";
+    return Refuse(why, "\"" + shown + "\" is not an amount" + hint);
+  }
+  if (decimals.size() > 2) return Refuse(why, "\"" + shown + "\" has more than two decimals");
+  value *= 100;
+  if (decimals.size() >= 1) value += 10 * (decimals[0] - '0');
+  if (decimals.size() == 2) value += decimals[1] - '0';
+  if (value > kMaxCents) return Refuse(why, "\"" + shown + "\" is beyond the program's range of 21474836.47");
+  cents = static_cast<std::int32_t>(negative ? -value : value);
+  return true;
+}
+
+std::string AmountText(std::int32_t cents) {
+  char text[ReportAmountSize];
+  FormatReportAmount(cents, text);
+  return text;
+}

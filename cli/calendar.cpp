@@ -1,0 +1,136 @@
+#include "cli/calendar.h"
+
+#include <cstdio>
+
+namespace {
+
+bool MakeDay(int year, int month, int day, Day& out) {
+  const std::chrono::year_month_day date{std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(month)},
+                                         std::chrono::day{static_cast<unsigned>(day)}};
+  if (month < 1 || month > 12 || day < 1 || day > 31 || !date.ok()) return false;
+  out = Day(date);
+  return true;
+}
+
+int FullYear(int year, std::size_t digits) {
+  if (digits > 2) return year;
+  return year < 70 ? 2000 + year : 1900 + year;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Reads between min and max digits at text[at].
+bool TakeNumber(std::string_view text, std::size_t& at, std::size_t min, std::size_t max, int& value) {
+  std::size_t count = 0;
+  value = 0;
+  while (at < text.size() && count < max && IsDigit(text[at])) {
+    value = value * 10 + (text[at++] - '0');
+    ++count;
+  }
+  return count >= min;
+}
+
+struct Number {
+  int value = 0;
+  std::size_t digits = 0;
+};
+
+// Up to three numbers of one to four digits between one kind of separator:
+// '/', '-' or '.'.
+struct DateParts {
+  Number Part[3];
+  std::size_t Count = 0;
+};
+
+bool SplitEntryDate(std::string_view text, DateParts& parts) {
+  std::size_t at = 0;
+  char separator = 0;
+  while (at < text.size() && parts.Count < 3) {
+    Number& part = parts.Part[parts.Count++];
+    const std::size_t start = at;
+    if (!TakeNumber(text, at, 1, 4, part.value)) return false;
+    part.digits = at - start;
+    if (at == text.size()) return true;
+    const char c = text[at++];
+    if ((c != '/' && c != '-' && c != '.') || (separator != 0 && c != separator) || at == text.size()) return false;
+    separator = c;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool ReadDate(std::string_view text, std::string_view format, Day& day) {
+  int year = 0, month = 0, dayOfMonth = 0;
+  std::size_t at = 0;
+  for (std::size_t f = 0; f < format.size(); ++f) {
+    if (format[f] != '%' || f + 1 == format.size()) {
+      if (at >= text.size() || text[at] != format[f]) return false;
+      ++at;
+      continue;
+    }
+    const char field = format[++f];
+    bool ok = false;
+    if (field == 'd') ok = TakeNumber(text, at, 1, 2, dayOfMonth);
+    if (field == 'm') ok = TakeNumber(text, at, 1, 2, month);
+    if (field == 'Y') ok = TakeNumber(text, at, 4, 4, year);
+    if (field == 'y') {
+      ok = TakeNumber(text, at, 2, 2, year);
+      year = FullYear(year, 2);
+    }
+    if (!ok) return false;
+  }
+  return at == text.size() && MakeDay(year, month, dayOfMonth, day);
+}
+
+bool IsDateFormat(std::string_view format) {
+  int d = 0, m = 0, y = 0;
+  for (std::size_t f = 0; f + 1 < format.size(); ++f) {
+    if (format[f] != '%') continue;
+    const char field = format[++f];
+    if (field == 'd') ++d;
+    else if (field == 'm') ++m;
+    else if (field == 'Y' || field == 'y') ++y;
+    else return false;
+  }
+  return d == 1 && m == 1 && y == 1;
+}
+
+bool ReadOfxDate(std::string_view text, Day& day) {
+  std::size_t at = 0;
+  int year = 0, month = 0, dayOfMonth = 0;
+  if (!TakeNumber(text, at, 4, 4, year) || !TakeNumber(text, at, 2, 2, month) || !TakeNumber(text, at, 2, 2, dayOfMonth))
+    return false;
+  return (at == text.size() || IsDigit(text[at]) || text[at] == '[' || text[at] == '.') &&
+         MakeDay(year, month, dayOfMonth, day);
+}
+
+bool ReadEntryDate(std::string_view text, DayOrder order, int defaultYear, Day& day) {
+  DateParts parts;
+  if (!SplitEntryDate(text, parts) || parts.Count < 2) return false;
+  Number year{defaultYear, 4};
+  const Number* monthDay = parts.Part;
+  if (parts.Count == 3) {
+    year = order == DayOrder::YearFirst ? parts.Part[0] : parts.Part[2];
+    if (order == DayOrder::YearFirst) monthDay = parts.Part + 1;
+  }
+  const Number& month = order == DayOrder::DayFirst ? monthDay[1] : monthDay[0];
+  const Number& dayOfMonth = order == DayOrder::DayFirst ? monthDay[0] : monthDay[1];
+  if (month.digits > 2 || dayOfMonth.digits > 2 || year.digits == 3) return false;
+  return MakeDay(FullYear(year.value, year.digits), month.value, dayOfMonth.value, day);
+}
+
+bool EntryDateNamesYear(std::string_view text) {
+  DateParts parts;
+  return SplitEntryDate(text, parts) && parts.Count == 3;
+}
+
+std::string DayText(Day day) {
+  const std::chrono::year_month_day date{day};
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
+                static_cast<unsigned>(date.day()));
+  return text;
+}
+
+int YearOf(Day day) { return static_cast<int>(std::chrono::year_month_day{day}.year()); }

@@ -1,0 +1,34 @@
+// Calendar days of statement lines and entries, read from the ways they are
+// written, and written back as YYYY-MM-DD.
+//
+// Does not: know time of day or time zones: a day is the date as written.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <string_view>
+
+using Day = std::chrono::sys_days;
+
+// A date by a format: %d day and %m month of one or two digits, %Y a year of
+// four digits, %y of two (1970 to 2069); any other character stands for
+// itself. False when the text does not fit the format or is no real day.
+bool ReadDate(std::string_view text, std::string_view format, Day& day);
+// True for a format with each of %d, %m and one of %Y or %y exactly once.
+bool IsDateFormat(std::string_view format);
+
+// An OFX date: YYYYMMDD, then any time and zone, which do not move the day.
+bool ReadOfxDate(std::string_view text, Day& day);
+
+// Entry dates are free text as typed; these are the orders they are read in.
+enum class DayOrder { MonthFirst, DayFirst, YearFirst };
+// Two or three numbers between '/', '-' or '.': with two, the year is
+// defaultYear; a year below 100 is 1970 to 2069. False for anything else.
+bool ReadEntryDate(std::string_view text, DayOrder order, int defaultYear, Day& day);
+// True when an entry date has three numbers, so names its own year.
+bool EntryDateNamesYear(std::string_view text);
+
+std::string DayText(Day day);
+int YearOf(Day day);
+// Days from one day to another (negative when to is earlier).
+inline long DaysBetween(Day from, Day to) { return static_cast<long>((to - from).count()); }

@@ -1,0 +1,70 @@
+#include "cli/cancel_marks.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "cli/text.h"
+#include "data/account_file.h"
+#include "data/month_file_clash.h"
+#include "data/open_account_state.h"
+#include "platform/file_set.h"
+#include "platform/files.h"
+
+std::vector<int> SetCancelledMarks(AccountYear& year, const std::vector<std::size_t>& entries) {
+  std::vector<int> months;
+  for (std::size_t i : entries) {
+    YearEntry& e = year.Entries[i];
+    if (e.Cancelled) continue;
+    e.Cancelled = true;
+    months.push_back(e.Month);
+  }
+  std::sort(months.begin(), months.end());
+  months.erase(std::unique(months.begin(), months.end()), months.end());
+  return months;
+}
+
+namespace {
+
+// The month file's bytes with every entry's mark as the year now holds it.
+std::string MarkedBytes(const AccountYear& year, const MonthFileText& month) {
+  std::string bytes = month.Bytes;
+  for (const YearEntry& e : year.Entries)
+    if (e.Month == month.Month) bytes[e.FlagOffset] = e.Cancelled ? '1' : '0';
+  return bytes;
+}
+
+}  // namespace
+
+bool CommitMonths(const AccountYear& year, const std::vector<int>& months, Problem& problem) {
+  FileSet files("Import", AccountPath);
+  for (int m : months) {
+    const MonthFileText& month = year.Months[static_cast<std::size_t>(m)];
+    const std::string bytes = MarkedBytes(year, month);
+    const HFILE file = files.Create(month.Path.c_str());
+    if (file == HFILE_ERROR) return Fail(problem, month.Shown, 0, "cannot be replaced; no month file was changed");
+    const UINT size = static_cast<UINT>(bytes.size());
+    const bool written = _lwrite(file, bytes.data(), size) == size;
+    if (_lclose(file) == HFILE_ERROR || !written)
+      return Fail(problem, month.Shown, 0, "cannot be written; no month file was changed");
+  }
+  if (!files.Commit())
+    return Fail(problem, year.Shown, 0,
+                "the month files could not be replaced; they are as they were, or the next run completes the change");
+  return true;
+}
+
+bool CheckOwnMonthFiles(const AccountYear& year, Problem& problem) {
+  const std::size_t dirLength = AccountDirectoryLength();
+  char dir[PathBufferSize];
+  std::snprintf(dir, sizeof dir, "%.*s", static_cast<int>(dirLength), AccountPath);
+  char other[PathBufferSize];
+  switch (FindMonthFileClash(dir, AccountPath + dirLength, other, sizeof other)) {
+    case MonthFileClash::None:
+      return true;
+    case MonthFileClash::Unknown:
+      return Fail(problem, year.Shown, 0, "its directory cannot be listed to check the month files are its own");
+    default:
+      return Fail(problem, year.Shown, 0,
+                  "its month files are also those of the account " + Utf8FromAnsi(other) + "; nothing was changed");
+  }
+}

@@ -1,0 +1,51 @@
+// The companion command's three commands, each run on its parsed options.
+// Every run returns the exit code: 0 done, 1 a file or data error (the
+// message, naming the file and line, is on err), 2 a usage error.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+#include "cli/csv_layout.h"
+#include "cli/matching.h"
+
+inline constexpr int ExitDone = 0;
+inline constexpr int ExitDataError = 1;
+inline constexpr int ExitUsage = 2;
+
+enum class StatementKind { Detect, Ofx, Csv };
+
+struct ImportOptions {
+  std::string Account;    // host path of the account file
+  std::string Statement;  // host path of the statement
+  bool DryRun = false;
+  StatementKind Kind = StatementKind::Detect;
+  CsvLayout Layout;
+  MatchOptions Match;     // DefaultYear 0: the statement's year
+  std::optional<std::int32_t> EndingBalance;  // instead of the statement's ledger balance
+};
+int RunImport(const ImportOptions& options, std::ostream& out, std::ostream& err);
+
+enum class ExportFormat { Csv, Ledger };
+
+struct ExportOptions {
+  std::string Account;
+  ExportFormat Format = ExportFormat::Csv;
+  std::optional<int> Month;   // one month, else all thirteen
+  std::string Output;         // host path; "" for standard output
+  DayOrder EntryDates = DayOrder::MonthFirst;
+  std::optional<int> Year;    // for dates typed without a year
+  std::string LedgerAccount = "Assets:Checking";
+};
+int RunExport(const ExportOptions& options, std::ostream& out, std::ostream& err);
+
+struct GapsOptions {
+  std::string Account;
+};
+int RunGaps(const GapsOptions& options, std::ostream& out, std::ostream& err);
+
+// Prints the problem on err as "quillfen-cli: file:line: text" and returns
+// ExitDataError.
+int ReportProblem(const Problem& problem, std::ostream& err);

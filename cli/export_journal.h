@@ -1,0 +1,29 @@
+// The year (or some of its months) as a plain-text accounting journal, as
+// ledger and hledger read it: first the opening balance (the account's
+// balance before the exported months, which puts the journal's end at the
+// account's balance), then one transaction per entry in month and file
+// order, dated as typed (YYYY-MM-DD), cleared entries marked "*", the check
+// number as the code, the payee as the description, the memo as a comment.
+// A check goes from the account to "Expenses:Checks", a deposit from
+// "Income:Deposits" to the account.
+//
+// An entry whose date cannot be read keeps the day of the transaction
+// before it and says its typed date in a comment. A ';' in a payee (which
+// would start a comment) is written ','; a payee the journal would take for
+// a mark or a code (a leading '*', '!' or '(') is written after "- ".
+#pragma once
+
+#include <string>
+
+#include "cli/account_year.h"
+#include "cli/calendar.h"
+
+struct JournalOptions {
+  int FromMonth = 0;
+  int ToMonth = 12;
+  DayOrder EntryDates = DayOrder::MonthFirst;
+  int DefaultYear = 0;  // for dates typed without a year
+  std::string Account = "Assets:Checking";
+};
+
+std::string YearJournal(const AccountYear& year, const JournalOptions& options);

@@ -1,0 +1,76 @@
+// import ACCOUNT STATEMENT: reads the statement, matches it against the
+// year's entries, sets the cancelled mark of the matched entries that lack
+// it (all month files at once, or none), and prints what it did and the
+// reconciliation.
+#include <ostream>
+
+#include "cli/account_guard.h"
+#include "cli/cancel_marks.h"
+#include "cli/commands.h"
+#include "cli/csv_statement.h"
+#include "cli/import_report.h"
+#include "cli/ofx_statement.h"
+#include "cli/statement_file.h"
+
+namespace {
+
+// ExitDone with the statement read, ExitDataError with the problem, or
+// ExitUsage (said on err) for a CSV layout that cannot be read with.
+int ReadStatement(const ImportOptions& options, Statement& statement, Problem& problem, std::ostream& err) {
+  std::string bytes;
+  if (!ReadStatementFile(options.Statement, bytes, problem)) return ExitDataError;
+  const bool ofx = options.Kind == StatementKind::Ofx || (options.Kind == StatementKind::Detect && LooksLikeOfx(bytes));
+  if (ofx) return ReadOfxStatement(options.Statement, bytes, statement, problem) ? ExitDone : ExitDataError;
+  std::string why;
+  if (!CheckCsvLayout(options.Layout, why)) {
+    err << "quillfen-cli import: " << why << "\n";
+    return ExitUsage;
+  }
+  return ReadCsvStatement(options.Statement, bytes, options.Layout, statement, problem) ? ExitDone : ExitDataError;
+}
+
+MatchOptions WithYear(MatchOptions match, const Statement& statement) {
+  if (match.DefaultYear == 0) {
+    const std::optional<Day> last = statement.LastDay();
+    match.DefaultYear = last ? YearOf(*last) : 2000;
+  }
+  return match;
+}
+
+std::vector<std::size_t> MatchedEntries(const Matching& matching, const AccountYear& year,
+                                        std::vector<bool>& alreadyCleared) {
+  std::vector<std::size_t> entries;
+  for (const Match& m : matching.Matches) {
+    entries.push_back(m.Entry);
+    alreadyCleared.push_back(year.Entries[m.Entry].Cancelled);
+  }
+  return entries;
+}
+
+}  // namespace
+
+int RunImport(const ImportOptions& options, std::ostream& out, std::ostream& err) {
+  Problem problem;
+  Statement statement;
+  const int read = ReadStatement(options, statement, problem, err);
+  if (read == ExitUsage) return read;
+  if (read != ExitDone) return ReportProblem(problem, err);
+  AccountGuard guard;
+  const AccountAccess access = options.DryRun ? AccountAccess::Read : AccountAccess::Write;
+  AccountYear year;
+  if (!ReadGuardedYear(options.Account, access, guard, year, problem)) return ReportProblem(problem, err);
+  const Matching matching = MatchStatement(statement, year.Entries, WithYear(options.Match, statement));
+  std::vector<bool> alreadyCleared;
+  const std::vector<int> changed = SetCancelledMarks(year, MatchedEntries(matching, year, alreadyCleared));
+  if (!options.DryRun && !changed.empty() &&
+      (!CheckOwnMonthFiles(year, problem) || !CommitMonths(year, changed, problem)))
+    return ReportProblem(problem, err);
+  ImportSummary summary{statement, year, matching, alreadyCleared, changed, options.DryRun, options.EndingBalance,
+                        "given"};
+  if (!summary.EndingBalance && statement.LedgerBalance) {
+    summary.EndingBalance = statement.LedgerBalance;
+    summary.EndingSource = "the statement's ledger balance";
+  }
+  out << ImportReport(summary);
+  return ExitDone;
+}

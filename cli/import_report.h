@@ -1,0 +1,31 @@
+// What an import prints: the statement in one line, the table of matches
+// (each ticked, to be ticked on a dry run, or already cleared), the
+// statement lines with no entry, the entries the statement does not show,
+// what was changed, and the reconciliation as Reconcile computes it,
+// against the statement's ledger balance when there is one.
+//
+// Does not: change anything.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/account_year.h"
+#include "cli/matching.h"
+#include "cli/statement.h"
+#include "reconcile/reconcile_sums.h"
+
+struct ImportSummary {
+  const Statement& Bank;
+  const AccountYear& Year;          // with the marks as they are now
+  const Matching& Matched;
+  std::vector<bool> AlreadyCleared;  // per match, before the import
+  std::vector<int> ChangedMonths;
+  bool DryRun = false;
+  std::optional<std::int32_t> EndingBalance;
+  std::string EndingSource;         // where the ending balance comes from
+};
+
+std::string ImportReport(const ImportSummary& summary);

@@ -1,0 +1,145 @@
+#include "cli/matching.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+
+#include "cli/payee_similarity.h"
+#include "cli/text.h"
+
+namespace {
+
+constexpr long kUnknownDistance = 1L << 30;
+
+struct Pair {
+  long Distance;
+  double Similarity;
+  std::size_t Line;
+  std::size_t Entry;
+};
+
+bool PairFirst(const Pair& a, const Pair& b) {
+  return std::tie(a.Distance, b.Similarity, a.Line, a.Entry) < std::tie(b.Distance, a.Similarity, b.Line, b.Entry);
+}
+
+class Matcher {
+ public:
+  Matcher(const Statement& statement, const std::vector<YearEntry>& entries, const MatchOptions& options)
+      : statement_(statement), entries_(entries), options_(options), lineTaken_(statement.Lines.size()),
+        entryTaken_(entries.size()), dateState_(entries.size(), kNotRead), dates_(entries.size()) {
+    // Only entries of an amount the statement holds can match.
+    for (const StatementLine& l : statement.Lines) byCents_[l.Cents < 0 ? -l.Cents : l.Cents];
+    for (std::size_t e = 0; e < entries.size(); ++e) {
+      const auto found = byCents_.find(entries[e].Cents);
+      if (found != byCents_.end()) found->second.push_back(e);
+    }
+  }
+
+  Matching Run() {
+    for (std::size_t l = 0; l < statement_.Lines.size(); ++l) MatchByNumber(l);
+    MatchByAmountAndDate();
+    std::sort(result_.Matches.begin(), result_.Matches.end(), [](const Match& a, const Match& b) { return a.Line < b.Line; });
+    CollectUnmatched();
+    return result_;
+  }
+
+ private:
+  static constexpr signed char kNotRead = 0, kRead = 1, kUnreadable = 2;
+
+  // The entry's date, read when first asked for.
+  const Day* DateOf(std::size_t entry) {
+    if (dateState_[entry] == kNotRead)
+      dateState_[entry] = ReadEntryDate(Trim(entries_[entry].Date()), options_.EntryDates, options_.DefaultYear,
+                                        dates_[entry])
+                              ? kRead
+                              : kUnreadable;
+    return dateState_[entry] == kRead ? &dates_[entry] : nullptr;
+  }
+
+  long Distance(std::size_t line, std::size_t entry) {
+    const Day* date = DateOf(entry);
+    return date ? DaysBetween(*date, statement_.Lines[line].Date) : kUnknownDistance;
+  }
+
+  const std::vector<std::size_t>& EntriesOf(std::int32_t cents) const { return byCents_.at(cents); }
+
+  void Take(std::size_t line, std::size_t entry, MatchRule rule) {
+    lineTaken_[line] = entryTaken_[entry] = true;
+    result_.Matches.push_back({line, entry, rule});
+  }
+
+  void MatchByNumber(std::size_t line) {
+    const StatementLine& l = statement_.Lines[line];
+    const std::string key = CheckNumberKey(l.CheckNumber);
+    if (key.empty() || l.Cents >= 0) return;
+    std::optional<std::size_t> best;
+    for (std::size_t e : EntriesOf(-l.Cents)) {
+      if (entryTaken_[e] || entries_[e].Deposit || CheckNumberKey(entries_[e].Number()) != key) continue;
+      if (!best || std::labs(Distance(line, e)) < std::labs(Distance(line, *best))) best = e;
+    }
+    if (best) Take(line, *best, MatchRule::CheckNumber);
+  }
+
+  static bool SameKind(const StatementLine& l, const YearEntry& e) { return l.Cents == 0 || (l.Cents > 0) == e.Deposit; }
+
+  // A line and a check that both carry numbers, different ones.
+  bool NumbersConflict(const std::string& lineKey, std::size_t entry) const {
+    if (lineKey.empty() || entries_[entry].Deposit) return false;
+    const std::string entryKey = CheckNumberKey(entries_[entry].Number());
+    return !entryKey.empty() && entryKey != lineKey;
+  }
+
+  void MatchByAmountAndDate() {
+    std::vector<Pair> pairs;
+    for (std::size_t line = 0; line < statement_.Lines.size(); ++line) {
+      if (lineTaken_[line]) continue;
+      const StatementLine& l = statement_.Lines[line];
+      const std::string key = CheckNumberKey(l.CheckNumber);
+      for (std::size_t e : EntriesOf(l.Cents < 0 ? -l.Cents : l.Cents)) {
+        if (entryTaken_[e] || !SameKind(l, entries_[e]) || !DateOf(e) || NumbersConflict(key, e)) continue;
+        const long apart = Distance(line, e);
+        if (apart > options_.DaysAfter || apart < -options_.DaysBefore) continue;
+        pairs.push_back({std::labs(apart), PayeeSimilarity(l.Payee, Utf8FromAnsi(entries_[e].Payee())), line, e});
+      }
+    }
+    std::sort(pairs.begin(), pairs.end(), PairFirst);
+    for (const Pair& p : pairs)
+      if (!lineTaken_[p.Line] && !entryTaken_[p.Entry]) Take(p.Line, p.Entry, MatchRule::AmountAndDate);
+  }
+
+  void CollectUnmatched() {
+    for (std::size_t l = 0; l < statement_.Lines.size(); ++l)
+      if (!lineTaken_[l]) result_.UnmatchedLines.push_back(l);
+    const std::optional<Day> first = statement_.FirstDay(), last = statement_.LastDay();
+    for (std::size_t e = 0; e < entries_.size(); ++e) {
+      if (entryTaken_[e] || entries_[e].Cancelled) continue;
+      const Day* date = DateOf(e);
+      if (!date || !first || (*date >= *first && *date <= *last)) result_.UnmatchedEntries.push_back(e);
+    }
+  }
+
+  const Statement& statement_;
+  const std::vector<YearEntry>& entries_;
+  const MatchOptions& options_;
+  std::vector<bool> lineTaken_, entryTaken_;
+  std::vector<signed char> dateState_;
+  std::vector<Day> dates_;
+  std::unordered_map<std::int32_t, std::vector<std::size_t>> byCents_;
+  Matching result_;
+};
+
+}  // namespace
+
+std::string CheckNumberKey(std::string_view number) {
+  const std::string_view text = Trim(number);
+  const bool digits = !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+  if (!digits) return UpperAscii(text);
+  const std::size_t first = text.find_first_not_of('0');
+  return first == std::string_view::npos ? std::string("0") : std::string(text.substr(first));
+}
+
+Matching MatchStatement(const Statement& statement, const std::vector<YearEntry>& entries, const MatchOptions& options) {
+  return Matcher(statement, entries, options).Run();
+}

@@ -1,0 +1,56 @@
+// Statement lines against the entries of the account's thirteen months.
+//
+// The rule, in this order; each entry and each line is matched at most once:
+// 1. A line with a check number takes the check of an equal number (numbers
+//    of digits compared as numbers, so 0101 is 101) and an equal amount,
+//    whatever the dates: a check may clear weeks after it was written, in a
+//    later month. Of several such checks, the one of the nearest date.
+// 2. Every other line takes an entry of an equal amount and the same kind
+//    (money out a check, money in a deposit, 9999) whose date the line's
+//    day follows by at most DaysAfter days or precedes by at most
+//    DaysBefore days (10 and 3 by default). A line and a
+//    check that both carry numbers, different ones, never match. Of all such
+//    pairs the nearest dates go first; equally near ones go by payee
+//    similarity, then statement order, then entry order.
+// Cancelled entries match like any other (the import reports them as
+// already cleared), so the same statement matches the same way every time.
+//
+// Does not: change any entry, or read any file.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "cli/account_year.h"
+#include "cli/calendar.h"
+#include "cli/statement.h"
+
+struct MatchOptions {
+  int DaysAfter = 10;   // the line may be this many days after the entry
+  int DaysBefore = 3;   // or this many days before it
+  DayOrder EntryDates = DayOrder::MonthFirst;
+  int DefaultYear = 0;  // for entry dates typed without a year
+};
+
+enum class MatchRule { CheckNumber, AmountAndDate };
+
+struct Match {
+  std::size_t Line = 0;   // index into the statement's lines
+  std::size_t Entry = 0;  // index into the year's entries
+  MatchRule Rule = MatchRule::CheckNumber;
+};
+
+struct Matching {
+  std::vector<Match> Matches;              // in statement order
+  std::vector<std::size_t> UnmatchedLines;  // lines with no entry
+  // Entries neither cancelled nor matched, dated within the statement's
+  // days (or with a date that cannot be read): what the bank has not shown.
+  // Older ones still outstanding count in the reconciliation all the same.
+  std::vector<std::size_t> UnmatchedEntries;
+};
+
+Matching MatchStatement(const Statement& statement, const std::vector<YearEntry>& entries, const MatchOptions& options);
+
+// The key check numbers are compared by: digits without leading zeros, any
+// other text trimmed and upper-cased; "" for none.
+std::string CheckNumberKey(std::string_view number);

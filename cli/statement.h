@@ -1,0 +1,35 @@
+// A bank statement as the importers hand it on: its transactions with exact
+// cents and the day as the bank wrote it, and the ledger balance when the
+// file gives one.
+//
+// Does not: read any file (ofx_statement.h and csv_statement.h do).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/calendar.h"
+
+struct StatementLine {
+  long Line = 0;             // where it stands in the statement file
+  Day Date{};
+  std::int32_t Cents = 0;    // negative takes money off the account
+  std::string CheckNumber;   // "" when the bank gives none
+  std::string Payee;         // UTF-8
+  std::string Memo;          // UTF-8
+};
+
+struct Statement {
+  std::string Shown;  // the file as the user named it
+  std::vector<StatementLine> Lines;
+  std::optional<std::int32_t> LedgerBalance;
+  std::optional<Day> LedgerDate;
+  std::optional<Day> StartDate;  // the first day it covers, when it says
+  std::optional<Day> EndDate;    // the last day it covers, when it says
+  // The days of the statement: its start and end dates, else its earliest
+  // and latest lines; none for a statement of no line and no dates.
+  std::optional<Day> FirstDay() const;
+  std::optional<Day> LastDay() const;
+};

@@ -1,0 +1,47 @@
+#include "reconcile/reconcile_sums.h"
+
+#include <cstdio>
+
+#include "data/check_list.h"
+#include "data/money.h"
+#include "data/month_file_pass.h"
+
+void AddOutstanding(OutstandingTotals& totals, const MonthFileRecord& record) {
+  AddOutstanding(totals, record.Flag, record.Number, record.Amount);
+}
+
+void AddOutstanding(OutstandingTotals& totals, const char* flag, const char* number, const char* amount) {
+  if (flag[0] != '0') return;
+  std::int32_t& sum = IsDeposit(number) ? totals.Deposits : totals.Checks;
+  sum = CentsPlus(sum, AmountToCents(amount));
+}
+
+OutstandingTotals SumOutstanding(HWND owner) {
+  OutstandingTotals totals;
+  MonthPassOptions options;
+  options.Owner = owner;
+  ForEachMonthRecord(options, [&](const MonthFileRecord& record) {
+    AddOutstanding(totals, record);
+    return true;
+  });
+  return totals;
+}
+
+ReconcileFigures FiguresOf(std::int32_t endingBalance, const OutstandingTotals& totals, std::int32_t balance) {
+  ReconcileFigures f;
+  f.EndingBalance = endingBalance;
+  f.OutstandingChecks = totals.Checks;
+  f.Subtotal = CentsMinus(endingBalance, totals.Checks);
+  f.OutstandingDeposits = totals.Deposits;
+  f.ShouldBe = CentsPlus(f.Subtotal, totals.Deposits);
+  f.Balance = balance;
+  f.Difference = CentsMinus(f.ShouldBe, balance);
+  return f;
+}
+
+void FormatReportAmount(std::int32_t cents, char* out) {
+  const long long value = cents;  // the most negative value has no 32-bit magnitude
+  const char* sign = value < 0 ? "-" : "";
+  const long long magnitude = value < 0 ? -value : value;
+  std::snprintf(out, ReportAmountSize, "%s%lld.%02lld", sign, magnitude / 100, magnitude % 100);
+}

@@ -1,0 +1,222 @@
+// export: the year as RFC 4180 CSV, and as a journal that parses back (here
+// and, where installed, in ledger and hledger) to the program's balance.
+#include <gtest/gtest.h>
+#include <stdio.h>
+
+#include <cctype>
+#include <map>
+
+#include "tests/cli/cli_support.h"
+
+namespace {
+
+using namespace clitest;
+
+Months ExportMonths() {
+  Months m = JanuaryMonths();
+  m[1].push_back({"111", "1/29/24", "Caf\xE9 \"Le Coin\", Inc", "8.75", "lunch; tip", false});  // code page 1252
+  m[3].push_back({"112", "sometime", "(Cash) Store", "3.00", "", true});
+  return m;
+}
+
+TEST(ExportCsv, TheYearRowByRowQuotedWhereNeeded) {
+  TempDir dir;
+  WriteAccount(dir, "HOME", JanuaryBalance, ExportMonths());
+  const CliRun run = Cli({"export", dir.File("HOME.QFN"), "--format", "csv"});
+  ASSERT_EQ(run.Code, 0) << run.Err;
+  const std::string expected =
+      "Month,Number,Date,Payee,Amount,Memo,Cleared\r\n"
+      "0,95,12/28/23,Old Check,-20.00,,no\r\n"
+      "1,101,1/3/24,ACME Hardware,-12.50,nails,no\r\n"
+      "1,9999,1/1/24,Payroll,1500.00,,no\r\n"
+      "1,102,1/5/24,City Water,-45.00,,no\r\n"
+      "1,103,1/12/24,Grocer,-45.00,,no\r\n"
+      "1,104,1/20/24,Bob,-40.00,,yes\r\n"
+      "1,105,1/25/24,Gas Co,-60.00,,no\r\n"
+      "1,106,1/28/24,Book Store,-25.00,,no\r\n"
+      "1,107,1/28/24,Shoe Store,-25.00,,no\r\n"
+      "1,111,1/29/24,\"Caf\xC3\xA9 \"\"Le Coin\"\", Inc\",-8.75,lunch; tip,no\r\n"
+      "2,108,2/1/24,Rent,-500.00,February,no\r\n"
+      "2,109,2/10/24,Phone,-30.00,,no\r\n"
+      "3,110,3/1/24,Dentist,-80.00,,no\r\n"
+      "3,112,sometime,(Cash) Store,-3.00,,yes\r\n";
+  EXPECT_EQ(run.Out, expected);
+  const CliRun month = Cli({"export", dir.File("HOME.QFN"), "--format", "csv", "--month", "2"});
+  EXPECT_EQ(month.Out, "Month,Number,Date,Payee,Amount,Memo,Cleared\r\n2,108,2/1/24,Rent,-500.00,February,no\r\n"
+                       "2,109,2/10/24,Phone,-30.00,,no\r\n");
+}
+
+// A journal read back: every transaction's day, mark, code, description,
+// and its postings' accounts and cents (an elided amount balances the rest).
+struct Posting {
+  std::string Account;
+  long long Cents = 0;
+};
+struct Transaction {
+  std::string Day, Code, Description;
+  bool Cleared = false;
+  std::vector<std::string> Comments;
+  std::vector<Posting> Postings;
+};
+
+// "DAY[ *][ (CODE)][ DESCRIPTION]"
+bool ParseHead(const std::string& line, Transaction& t) {
+  if (line.size() < 10 || line[4] != '-' || line[7] != '-' || !std::isdigit(static_cast<unsigned char>(line[0])))
+    return false;
+  t.Day = line.substr(0, 10);
+  std::string rest = line.substr(10);
+  if (rest.rfind(" *", 0) == 0) {
+    t.Cleared = true;
+    rest = rest.substr(2);
+  }
+  if (rest.rfind(" (", 0) == 0 && rest.find(')') != std::string::npos) {
+    t.Code = rest.substr(2, rest.find(')') - 2);
+    rest = rest.substr(rest.find(')') + 1);
+  }
+  if (!rest.empty() && rest[0] == ' ') t.Description = rest.substr(1);
+  return rest.empty() || rest[0] == ' ';
+}
+
+// "    ACCOUNT[  $[-]D.CC]"; an elided amount balances the postings before it.
+bool ParsePosting(const std::string& line, Transaction& t) {
+  if (line.rfind("    ", 0) != 0 || line.size() < 5 || line[4] == ' ' || line[4] == ';') return false;
+  const std::size_t gap = line.find("  ", 4);
+  Posting p{line.substr(4, gap == std::string::npos ? std::string::npos : gap - 4), 0};
+  if (gap == std::string::npos) {
+    for (const Posting& other : t.Postings) p.Cents -= other.Cents;
+  } else {
+    std::string amount = line.substr(line.find_first_not_of(' ', gap));
+    if (amount.empty() || amount[0] != '$') return false;
+    amount = amount.substr(1);
+    const bool negative = !amount.empty() && amount[0] == '-';
+    if (negative) amount = amount.substr(1);
+    const std::size_t point = amount.find('.');
+    if (point == std::string::npos || amount.size() != point + 3) return false;
+    p.Cents = std::stoll(amount.substr(0, point) + amount.substr(point + 1)) * (negative ? -1 : 1);
+  }
+  t.Postings.push_back(p);
+  return true;
+}
+
+std::vector<Transaction> ParseJournal(const std::string& text) {
+  std::vector<Transaction> out;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == ';') continue;
+    Transaction head;
+    if (ParseHead(line, head)) {
+      out.push_back(head);
+    } else if (!out.empty() && line.rfind("    ; ", 0) == 0) {
+      out.back().Comments.push_back(line.substr(6));
+    } else if (out.empty() || !ParsePosting(line, out.back())) {
+      ADD_FAILURE() << "not a journal line: " << line;
+    }
+  }
+  return out;
+}
+
+long long AccountTotal(const std::vector<Transaction>& journal, const std::string& account) {
+  long long total = 0;
+  for (const Transaction& t : journal)
+    for (const Posting& p : t.Postings) total += p.Account == account ? p.Cents : 0;
+  return total;
+}
+
+TEST(ExportJournal, ParsesBackToTheProgramsBalance) {
+  TempDir dir;
+  WriteAccount(dir, "HOME", JanuaryBalance, ExportMonths());
+  const CliRun run = Cli({"export", dir.File("HOME.QFN"), "--format", "ledger"});
+  ASSERT_EQ(run.Code, 0) << run.Err;
+  const std::vector<Transaction> journal = ParseJournal(run.Out);
+  ASSERT_EQ(journal.size(), 15u) << run.Out;  // the opening balance and 14 entries
+  EXPECT_EQ(AccountTotal(journal, "Assets:Checking"), 211067);
+  for (const Transaction& t : journal) {
+    ASSERT_EQ(t.Postings.size(), 2u) << t.Description;
+    EXPECT_EQ(t.Postings[0].Cents + t.Postings[1].Cents, 0) << t.Description;
+  }
+  const Transaction& opening = journal[0];
+  EXPECT_EQ(opening.Description, "Opening balance");
+  EXPECT_EQ(opening.Day, "2023-12-28") << "the first entry's day";
+  EXPECT_EQ(opening.Postings[1].Account, "Equity:Opening Balances");
+  const Transaction& deposit = journal[3];
+  EXPECT_EQ(deposit.Description, "Payroll");
+  EXPECT_EQ(deposit.Code, "") << "a deposit's 9999 is no check number";
+  EXPECT_EQ(deposit.Postings[1].Account, "Income:Deposits");
+  const Transaction& bob = journal[6];
+  EXPECT_TRUE(bob.Cleared);
+  EXPECT_EQ(bob.Code, "104");
+  EXPECT_EQ(bob.Postings[0].Cents, -4000);
+  EXPECT_FALSE(journal[7].Cleared);
+  const Transaction& cafe = journal[10];
+  EXPECT_EQ(cafe.Description, "Caf\xC3\xA9 \"Le Coin\", Inc");
+  EXPECT_EQ(cafe.Comments, std::vector<std::string>{"lunch; tip"});
+  const Transaction& cash = journal[14];
+  EXPECT_EQ(cash.Description, "- (Cash) Store") << "not a code";
+  EXPECT_EQ(cash.Day, "2024-03-01") << "the day before it, for a date that cannot be read";
+  EXPECT_EQ(cash.Comments, std::vector<std::string>{"date as entered: sometime"});
+}
+
+TEST(ExportJournal, OneMonthOpensWithTheBalanceBeforeIt) {
+  TempDir dir;
+  WriteAccount(dir, "HOME", JanuaryBalance, ExportMonths());
+  const std::string out = dir.File("feb.ledger");
+  const CliRun run = Cli({"export", dir.File("HOME.QFN"), "--format", "ledger", "--month", "2", "-o", out});
+  ASSERT_EQ(run.Code, 0) << run.Err;
+  EXPECT_EQ(run.Out, "");
+  const std::vector<Transaction> journal = ParseJournal(ReadBytes(out));
+  ASSERT_EQ(journal.size(), 3u);
+  // Months 2 and 3 took 530.00 and 83.00 off: before month 2 the account
+  // held 2110.67 + 613.00; after it, 2110.67 + 83.00.
+  EXPECT_EQ(journal[0].Postings[0].Cents, 272367);
+  EXPECT_EQ(AccountTotal(journal, "Assets:Checking"), 219367);
+}
+
+TEST(Export, NeverWritesOverTheAccountsOwnFiles) {
+  TempDir dir;
+  WriteAccount(dir, "HOME", JanuaryBalance, ExportMonths());
+  const auto files = DirectoryFiles(dir.Path());
+  for (const char* name : {"HOME.QFN", "home3.dat"}) {
+    const CliRun run = Cli({"export", dir.File("HOME.QFN"), "--format", "csv", "-o", dir.File(name)});
+    EXPECT_EQ(run.Code, 2) << name;
+    EXPECT_NE(run.Err.find("is one of the account's own files"), std::string::npos) << run.Err;
+  }
+  EXPECT_EQ(DirectoryFiles(dir.Path()), files);
+}
+
+// The tool's answer to "balance of Assets:Checking" for the journal, or ""
+// when the tool is not installed.
+std::string ToolBalance(const std::string& command) {
+  FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+  if (pipe == nullptr) return "";
+  std::string out;
+  char buffer[512];
+  while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
+  const int status = ::pclose(pipe);
+  return status == 0 ? out : "(failed: " + out + ")";
+}
+
+bool Installed(const char* tool) { return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0; }
+
+TEST(ExportJournal, LedgerAndHledgerReadTheProgramsBalance) {
+  TempDir dir;
+  WriteAccount(dir, "HOME", JanuaryBalance, ExportMonths());
+  const std::string journal = dir.File("home.ledger");
+  ASSERT_EQ(Cli({"export", dir.File("HOME.QFN"), "--format", "ledger", "-o", journal}).Code, 0);
+  const std::map<std::string, std::string> tools = {
+      {"ledger", "ledger -f " + journal + " balance --flat Assets:Checking"},
+      {"hledger", "hledger -f " + journal + " balance --flat --no-total Assets:Checking"},
+  };
+  int checked = 0;
+  for (const auto& [tool, command] : tools) {
+    if (!Installed(tool.c_str())) continue;
+    ++checked;
+    const std::string out = ToolBalance(command);
+    EXPECT_NE(out.find("$2110.67"), std::string::npos) << tool << ": " << out;
+    const std::string deposits = ToolBalance(tool + " -f " + journal + " balance --flat Income:Deposits");
+    EXPECT_NE(deposits.find("$-1500.00"), std::string::npos) << tool << ": " << deposits;
+  }
+  if (checked == 0) GTEST_SKIP() << "neither ledger nor hledger is installed";
+}
+
+}  // namespace
