@@ -48,14 +48,15 @@ bool WriteJournal(const std::string& path, const platform::Journal& journal, pla
 
 bool ProcessAlive(long pid) { return pid != ::getpid() && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM); }
 
-// The names in dir (a host path), or nothing when it cannot be listed.
-std::vector<std::string> Entries(const std::string& dir) {
-  std::vector<std::string> names;
+// The names in dir (a host path); false when it cannot be listed whole.
+bool Entries(const std::string& dir, std::vector<std::string>& names) {
+  names.clear();
   DIR* listing = platform::calls::OpenDir(dir.empty() ? "." : dir.c_str());
-  if (listing == nullptr) return names;
+  if (listing == nullptr) return false;
   while (const dirent* entry = platform::calls::ReadDir(listing)) names.emplace_back(entry->d_name);
+  const bool whole = errno == 0;
   platform::calls::CloseDir(listing);
-  return names;
+  return whole;
 }
 
 bool IsJournalName(const std::string& entry) {
@@ -65,15 +66,18 @@ bool IsJournalName(const std::string& entry) {
 }
 
 // Temporary files of ours that no live process is writing and no journal
-// in the directory still needs.
+// in the directory still needs. A listing or a journal that cannot be read
+// whole removes nothing: a staged file a journal needs must never go.
 int RemoveStaleFiles(const std::string& dir) {
-  const std::vector<std::string> names = Entries(dir);
+  std::vector<std::string> names;
+  if (!Entries(dir, names)) return 0;
   std::set<std::string> needed;
   for (const std::string& entry : names) {
     platform::Journal journal;
     bool whole = false;
-    if (IsJournalName(entry) && platform::ReadJournal(Join(dir, entry), journal, whole))
-      for (const auto& file : journal.files) needed.insert(file.first);
+    if (!IsJournalName(entry)) continue;
+    if (!platform::ReadJournal(Join(dir, entry), journal, whole)) return 0;
+    for (const auto& file : journal.files) needed.insert(file.first);
   }
   int removed = 0;
   for (const std::string& entry : names) {
@@ -192,7 +196,9 @@ std::vector<std::string> AccountsWithJournals(const char* dir) {
   const std::string given = dir == nullptr || dir[0] == 0 ? std::string() : platform::HostPathFromAnsi(dir);
   if (platform::Resolve(given, host) != platform::Lookup::Found) return accounts;
   const std::string suffix = platform::kJournalSuffix;
-  for (const std::string& entry : Entries(host)) {
+  std::vector<std::string> names;
+  Entries(host, names);  // what could be listed: each journal found is completed
+  for (const std::string& entry : names) {
     if (!IsJournalName(entry)) continue;
     const std::string account = entry.substr(1, entry.size() - 1 - suffix.size());
     accounts.push_back(platform::AnsiFromHostPath(Join(host, account)));
