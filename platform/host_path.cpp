@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/case_fold.h"
 #include "platform/file_calls.h"
 
 namespace platform {
@@ -71,16 +72,6 @@ char32_t DecodeUtf8(std::string_view text, std::size_t& i) {
   }
   i += extra + 1;
   return cp;
-}
-
-char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
-  }
-  return true;
 }
 
 // 1 when path exists, 0 when it does not, -1 when that cannot be told.
@@ -160,7 +151,7 @@ Lookup FindEntry(const std::string& dir, const std::string& name, std::string& e
 }
 
 Lookup Resolve(const std::string& hostPath, std::string& resolved) {
-  resolved = !hostPath.empty() && hostPath[0] == '/' ? "/" : "";
+  resolved.assign(!hostPath.empty() && hostPath[0] == '/' ? 1 : 0, '/');
   Lookup result = Lookup::Found;
   for (const std::string& part : Components(hostPath)) {
     std::string entry = part;

@@ -3,14 +3,14 @@
 // name without regard to the case of its letters.
 //
 // Does: convert a path both ways, find the entry of a directory that matches
-// a name when case is ignored (ASCII letters), resolve every component of a
+// a name when case is ignored (EqualIgnoringCase of case_fold.h: Unicode
+// simple case folding), resolve every component of a
 // path that way. One rule everywhere: the exact spelling wins; otherwise the
 // single entry that matches; several matches and none exact, or a directory
 // that cannot be listed, is a failure (never a guess, never a second
 // spelling created beside the first).
 // Does not: open, create or delete files (files.cpp does), follow or
-// resolve symbolic links beyond what the host does, or fold the case of
-// letters outside ASCII.
+// resolve symbolic links beyond what the host does.
 #pragma once
 
 #include <string>

@@ -3,12 +3,19 @@
 // regard to case and the first match wins. A value loses the blanks around
 // it and one pair of enclosing quotes. The file is read on every call, so
 // an edit takes effect at once. Does not write the profile.
+//
+// The file is UTF-8 (a byte order mark is skipped); a file that is not
+// valid UTF-8 is taken as code page 1252, as profiles of old were written.
+// A value that code page 1252 cannot hold is not used: the answer is the
+// caller's default and standard error says why.
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QList>
 #include <QString>
+#include <QStringDecoder>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -34,6 +41,15 @@ QString ProfilePath() {
   return config + QStringLiteral("/quillfen/win.ini");
 }
 
+// The profile's text: UTF-8 without its byte order mark, else code page 1252.
+QString DecodeProfile(QByteArray bytes) {
+  if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  QString text = utf8(bytes);
+  if (!utf8.hasError()) return text;
+  return platform::FromAnsi(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
+
 QString Unquoted(QString value) {
   if (value.size() >= 2 && value.front() == u'"' && value.back() == u'"') return value.mid(1, value.size() - 2);
   return value;
@@ -45,9 +61,10 @@ bool SameName(const QString& a, const QString& b) { return a.compare(b, Qt::Case
 std::optional<QString> Lookup(const QString& section, const QString& key) {
   QFile file(ProfilePath());
   if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  const QString text = DecodeProfile(file.readAll());
   bool inSection = false;
-  for (const QByteArray& raw : file.readAll().split('\n')) {
-    const QString line = platform::FromAnsi(std::string_view(raw.constData(), raw.size())).trimmed();
+  for (const QStringView raw : QStringView(text).split(u'\n')) {
+    const QString line = raw.trimmed().toString();
     if (line.isEmpty() || line.front() == u';' || line.front() == u'#') continue;
     if (line.front() == u'[') {
       const qsizetype close = line.indexOf(u']');
@@ -87,7 +104,13 @@ int GetProfileString(const char* section, const char* key, const char* defaultTe
   if (section && key) {
     const QString sectionName = platform::FromAnsi(section), keyName = platform::FromAnsi(key);
     value = Lookup(sectionName, keyName);
-    if (!value) value = Fallback(sectionName, keyName);
+    if (value && !platform::FitsAnsi(*value)) {
+      std::fprintf(stderr, "quillfen: the profile's [%s] %s= value \"%s\" has characters that cannot be used\n",
+                   section, key, value->toUtf8().constData());
+      value.reset();
+    } else if (!value) {
+      value = Fallback(sectionName, keyName);
+    }
   }
   return CopyOut(value ? platform::ToAnsi(*value) : std::string(defaultText ? defaultText : ""), buffer, size);
 }

@@ -5,16 +5,20 @@
 // replaceable user interface (the real one shows Qt's windows; tests
 // install the scripted one of platform/testing/).
 //
-// Profile: WIN.INI-style, $XDG_CONFIG_HOME/quillfen/win.ini (default
-// ~/.config/quillfen/win.ini) or the file named by QUILLFEN_PROFILE. With no
-// [windows] device= entry the answer is the system's default printer (CUPS)
-// as "Name,CUPS,Name", or the default given when there is none.
+// Profile: WIN.INI-style, UTF-8 (or code page 1252),
+// $XDG_CONFIG_HOME/quillfen/win.ini (default ~/.config/quillfen/win.ini) or
+// the file named by QUILLFEN_PROFILE. With no [windows] device= entry the
+// answer is the system's default printer (CUPS) as "Name,CUPS,Name", or the
+// default given when there is none.
 //
 // Printer: CreateDC(driver, device, port): driver "PDF" writes a PDF file
-// named by port; any other non-empty driver prints on the CUPS printer named
-// device; anything else gives no device context. Escape STARTDOC begins a
-// document named by its input, NEWFRAME ends a page, ENDDOC ends the
-// document. The printer's default font is DejaVu Sans Mono, 10 pt.
+// named by port, on the system's paper; any other non-empty driver prints on
+// the CUPS printer named device, on its default paper; anything else gives
+// no device context. Escape STARTDOC begins a document named by its input,
+// NEWFRAME ends a page (a page with nothing drawn on it is never emitted),
+// ENDDOC ends the document and hands it to the file or the print server:
+// it fails when they do not take it. The printer's default font is DejaVu
+// Sans Mono, 10 pt.
 #pragma once
 
 #include "platform/wintypes.h"

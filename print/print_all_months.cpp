@@ -4,7 +4,7 @@
 #include "print/printer_job.h"
 #include "data/month_file_pass.h"
 
-void PrintAllMonths(HWND owner) {
+bool PrintAllMonths(HWND owner) {
   PrintedPage page;
   char line[PrintLineSize];
   MonthPassOptions options;
@@ -14,5 +14,5 @@ void PrintAllMonths(HWND owner) {
     page.PrintEntryLine(line);
     return true;
   });
-  EndPrinting();
+  return EndPrinting();
 }

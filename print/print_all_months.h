@@ -6,5 +6,5 @@
 
 // Called after a successful StartPrinting; ends the document. A month file
 // that does not open gives "File open error!" / "Error" on owner and is left
-// out.
-void PrintAllMonths(HWND owner);
+// out. False when the printer did not take the document (EndPrinting).
+bool PrintAllMonths(HWND owner);

@@ -9,9 +9,18 @@
 #include "print/print_lines.h"
 #include "print/printer_job.h"
 
+namespace {
+
+// A document the printer did not take (a page end or the end of the
+// document failed: the queue refused the job, the file could not be
+// written) is reported once it has ended, never passed over as printed.
+void PrintErrorBox(Window* frame) { MessageBox(frame->HWindow, "Print Error", "Error", MB_OK | MB_ICONEXCLAMATION); }
+
+}  // namespace
+
 void PrintWindowCommand(Window* frame) {
   if (StartPrinting() <= 0) {
-    MessageBox(frame->HWindow, "Print Error", "Error", MB_OK | MB_ICONEXCLAMATION);
+    PrintErrorBox(frame);
     return;
   }
   PrintedPage page;
@@ -20,7 +29,7 @@ void PrintWindowCommand(Window* frame) {
     BuildWindowLine(*check, line);
     page.PrintEntryLine(line);
   }
-  EndPrinting();
+  if (!EndPrinting()) PrintErrorBox(frame);
 }
 
 void PrintRegisterCommand(Window* frame) {
@@ -29,5 +38,5 @@ void PrintRegisterCommand(Window* frame) {
     return;
   }
   if (StartPrinting() <= 0) return;
-  PrintAllMonths(frame->HWindow);
+  if (!PrintAllMonths(frame->HWindow)) PrintErrorBox(frame);
 }

@@ -16,11 +16,13 @@ constexpr int AmountWidth = 9;
 constexpr int DateWidth = 9;
 constexpr std::size_t MemoPrinted = 25;
 
+// A tab is one character cell, on screen and in the printed columns: it
+// goes to paper as one blank, not to the printer's next tab stop.
 void Append(char* line, const char* text, std::size_t most = PrintLineSize) {
   const std::size_t used = std::strlen(line);
   std::size_t n = std::min(std::strlen(text), most);
   n = std::min(n, PrintLineSize - 1 - used);
-  std::memcpy(line + used, text, n);
+  std::replace_copy(text, text + n, line + used, '\t', ' ');
   line[used + n] = 0;
 }
 
@@ -62,10 +64,12 @@ PrintedPage::PrintedPage() : y_(2 * PrintLineHeight) {
   PrintText(PrintRule, PrintLeftMargin, PrintLineHeight + 1);
 }
 
+// The next line must lie wholly inside the printable height, its bottom
+// included; a line whose top only reaches the height would fall off the page.
 void PrintedPage::PrintEntryLine(const char* line) {
   PrintText(line, PrintLeftMargin, y_);
   y_ += PrintLineHeight;
-  if (y_ > PrintPageHeight) {
+  if (y_ + PrintTextHeight > PrintPageHeight) {
     NewPage();
     y_ = 2 * PrintLineHeight;
   }

@@ -18,6 +18,8 @@ inline constexpr std::size_t PrintLineSize = 128;
 
 // Appends count single spaces to line (room PrintLineSize); nothing when
 // count is 0 or less.
+//
+// Entry lines print a tab of a field as one blank.
 void AppendSpaces(char* line, int count);
 
 // An entry line of the open month (one-character marker).
@@ -31,7 +33,8 @@ class PrintedPage {
   // Prints the heading and the rule (first page only) and starts the lines.
   PrintedPage();
   // Prints the line at the current y, then moves down; a new page when the
-  // next line's top would pass the page height.
+  // next line would not end within the page height (PrintTextHeight below
+  // its top).
   void PrintEntryLine(const char* line);
 
  private:

@@ -1,15 +1,21 @@
 #include "print/printer_job.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "data/open_account_state.h"
 #include "platform/gdi.h"
 #include "platform/services.h"
 
+std::int16_t PrintTextHeight = 0;
+
 namespace {
 
 constexpr char DocumentName[] = "Checks";
-constexpr int ProfileEntrySize = 81;
+constexpr int ProfileEntrySize = 81;  // at most 80 characters
+
+// An escape of the open document failed (PrintStatus keeps only the last).
+bool DocumentFailed = false;
 
 // Cuts text at its next comma; the rest after it, or "" when there is none.
 char* CutAtComma(char* text) {
@@ -23,7 +29,25 @@ void MeasurePage() {
   TEXTMETRIC metrics;
   GetTextMetrics(PrinterDC, &metrics);
   PrintPageHeight = static_cast<std::int16_t>(GetDeviceCaps(PrinterDC, VERTRES));
+  PrintTextHeight = static_cast<std::int16_t>(metrics.tmHeight);
   PrintLineHeight = LineHeightFor(metrics.tmHeight);
+}
+
+// The device entry into entryText; false when it does not fit, so that a
+// cut entry (another port, another file) is never used. The buffer is one
+// byte larger than the entry's room, so a longer entry shows itself.
+bool ReadDeviceEntry(char (&entryText)[ProfileEntrySize + 1]) {
+  const int length = GetProfileString("windows", "device", ",,", entryText, sizeof entryText);
+  if (length < ProfileEntrySize) return true;
+  std::fprintf(stderr, "quillfen: the profile's [windows] device= entry is longer than %d characters: %s...\n",
+               ProfileEntrySize - 1, entryText);
+  return false;
+}
+
+HDC CreatePrinterDC(char (&entryText)[ProfileEntrySize + 1]) {
+  if (!ReadDeviceEntry(entryText)) return nullptr;
+  const PrinterEntry entry = SplitPrinterEntry(entryText);
+  return CreateDC(entry.Driver, entry.Device, entry.Port, nullptr);
 }
 
 }  // namespace
@@ -43,10 +67,8 @@ std::int16_t LineHeightFor(int charHeight) {
 }
 
 std::int16_t StartPrinting() {
-  char entryText[ProfileEntrySize];
-  GetProfileString("windows", "device", ",,", entryText, sizeof entryText);
-  const PrinterEntry entry = SplitPrinterEntry(entryText);
-  PrinterDC = CreateDC(entry.Driver, entry.Device, entry.Port, nullptr);
+  char entryText[ProfileEntrySize + 1];
+  PrinterDC = CreatePrinterDC(entryText);
   PrintStatus = 0;
   if (PrinterDC != nullptr) {
     PrintStatus = static_cast<std::int16_t>(
@@ -58,21 +80,26 @@ std::int16_t StartPrinting() {
     PrinterDC = nullptr;
     return PrintStatus;
   }
+  DocumentFailed = false;
   SetCursor(LoadCursor(nullptr, IDC_WAIT));
   MeasurePage();
   return PrintStatus;
 }
 
-void NewPage() { PrintStatus = static_cast<std::int16_t>(Escape(PrinterDC, NEWFRAME, 0, nullptr, nullptr)); }
+void NewPage() {
+  PrintStatus = static_cast<std::int16_t>(Escape(PrinterDC, NEWFRAME, 0, nullptr, nullptr));
+  if (PrintStatus <= 0) DocumentFailed = true;
+}
 
 void PrintText(const char* text, int x, int y) {
   TextOut(PrinterDC, x, y, text, static_cast<int>(std::strlen(text)));
 }
 
-void EndPrinting() {
+bool EndPrinting() {
   NewPage();
-  if (PrintStatus > 0) Escape(PrinterDC, ENDDOC, 0, nullptr, nullptr);
+  if (PrintStatus > 0 && Escape(PrinterDC, ENDDOC, 0, nullptr, nullptr) <= 0) DocumentFailed = true;
   SetCursor(LoadCursor(nullptr, IDC_ARROW));
   DeleteDC(PrinterDC);
   PrinterDC = nullptr;
+  return !DocumentFailed;
 }

@@ -16,6 +16,12 @@ packages=(
   dpkg-dev fakeroot lintian xdotool
   # quillfen-cli: statements (OFX, CSV), its command line, and the journal tools its tests read exports with
   libofx-dev libcsv-dev libcli11-dev ledger hledger
+  # file names compared by Unicode case folding: the data the table is checked against
+  unicode-data
+  # printing: libcups for the print server's queues; for the tests a private
+  # scheduler with a PDF queue (cups-pdf, which runs Ghostscript); the
+  # system's paper setting (/etc/papersize)
+  libcups2-dev cups cups-daemon cups-client cups-filters printer-driver-cups-pdf ghostscript libpaper1
 )
 
 missing=()

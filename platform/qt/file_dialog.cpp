@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QScreen>
+#include <QSettings>
 #include <QStyle>
 #include <QTreeView>
 #include <algorithm>
@@ -109,6 +110,19 @@ void FitColumns(QFileDialog& files) {
   files.installEventFilter(new WidenToColumns(&files, list));
 }
 
+// Qt's file dialog stores its history and view in the user's settings when
+// it closes; Quillfen keeps no settings. The user's settings are placed
+// under /dev/null, a file, so no folder for them can be made there and
+// nothing is ever written (nor read).
+void KeepNoSettings() {
+  static const bool kept = [] {
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("/dev/null"));
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("/dev/null"));
+    return true;
+  }();
+  (void)kept;
+}
+
 }  // namespace
 
 QString FileDialogFilter(const FileOpenDialog& dialog) {
@@ -136,6 +150,7 @@ bool StoreChosenFile(FileOpenDialog& dialog, const QString& path, QString* probl
 }
 
 std::unique_ptr<QFileDialog> MakeFileDialog(const FileOpenDialog& dialog) {
+  KeepNoSettings();
   auto files = std::make_unique<QFileDialog>(OwnerWidget(dialog), QStringLiteral("Open"), QDir::currentPath());
   files->setOption(QFileDialog::DontUseNativeDialog);
   // Any name may be typed: a missing file is the caller's to report.

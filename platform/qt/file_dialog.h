@@ -5,7 +5,9 @@
 // the process's current directory. A path the buffer cannot hold (too long,
 // or with characters code page 1252 has not) is refused with a message and
 // the dialog stays open. It opens wide enough to show the name, size, type
-// and date columns of its list whole. Internal to the platform.
+// and date columns of its list whole, and writes no settings file (Qt's own
+// dialog would keep its history in the user's settings). Internal to the
+// platform.
 #pragma once
 
 #include <QFileDialog>

@@ -1,17 +1,17 @@
 #include "platform/qt/printer_context.h"
 
 #include <QMarginsF>
-#include <QPageLayout>
 #include <QPageSize>
-#include <QPrinterInfo>
 #include <cstring>
 
 #include "platform/qt/cp1252.h"
+#include "platform/qt/cups_queue.h"
+#include "platform/qt/system_paper.h"
 
 namespace platform {
 namespace {
 
-constexpr int kPdfDpi = 300;
+constexpr int kDpi = 300;
 // A PDF page keeps the quarter-inch border a printer cannot print on, so
 // that the printed page looks the same on paper and on screen.
 constexpr qreal kPdfMarginPoints = 18;
@@ -35,33 +35,31 @@ QFont PrinterFont() {
 }
 
 std::unique_ptr<PrinterContext> PrinterContext::ForPdf(const std::string& path) {
-  auto printer = std::make_unique<QPrinter>(QPrinter::ScreenResolution);
-  printer->setOutputFormat(QPrinter::PdfFormat);
-  printer->setOutputFileName(FromAnsi(path));
-  printer->setResolution(kPdfDpi);
-  printer->setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait,
-                                     QMarginsF(kPdfMarginPoints, kPdfMarginPoints, kPdfMarginPoints, kPdfMarginPoints),
-                                     QPageLayout::Point));
-  return std::unique_ptr<PrinterContext>(new PrinterContext(std::move(printer)));
+  const QMarginsF margins(kPdfMarginPoints, kPdfMarginPoints, kPdfMarginPoints, kPdfMarginPoints);
+  const QPageLayout layout(SystemPaperSize(), QPageLayout::Portrait, margins, QPageLayout::Point);
+  return std::unique_ptr<PrinterContext>(new PrinterContext(PdfFileOutput(FromAnsi(path)), layout));
 }
 
 std::unique_ptr<PrinterContext> PrinterContext::ForPrinter(const std::string& name) {
-  const QString printerName = FromAnsi(name);
-  if (QPrinterInfo::printerInfo(printerName).isNull()) return nullptr;
-  auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-  printer->setOutputFormat(QPrinter::NativeFormat);
-  printer->setPrinterName(printerName);
-  if (!printer->isValid()) return nullptr;
-  return std::unique_ptr<PrinterContext>(new PrinterContext(std::move(printer)));
+  const QString queue = FromAnsi(name);
+  const std::optional<QPageLayout> layout = QueuePage(queue);
+  if (!layout) return nullptr;
+  return std::unique_ptr<PrinterContext>(new PrinterContext(QueueOutput(queue), *layout));
 }
 
-PrinterContext::PrinterContext(std::unique_ptr<QPrinter> printer)
-    : DeviceContext(PrinterFont()), printer_(std::move(printer)) {
-  UseDevice(printer_.get());
+PrinterContext::PrinterContext(std::unique_ptr<PrintOutput> output, const QPageLayout& layout)
+    : DeviceContext(PrinterFont()), output_(std::move(output)), writer_(std::make_unique<QPdfWriter>(output_->Device())) {
+  writer_->setResolution(kDpi);
+  writer_->setPageLayout(layout);
+  writer_->setCreator(QStringLiteral("Quillfen"));
+  UseDevice(writer_.get());
 }
 
-// Painting must end while the printer still exists: that finishes the document.
-PrinterContext::~PrinterContext() { End(); }
+// Painting must end while the writer still exists.
+PrinterContext::~PrinterContext() {
+  if (document_ == Document::Open) EndDoc();
+  End();
+}
 
 int PrinterContext::Escape(int escape, int count, const char* input, void*) {
   switch (escape) {
@@ -73,39 +71,42 @@ int PrinterContext::Escape(int escape, int count, const char* input, void*) {
 }
 
 int PrinterContext::StartDoc(int count, const char* name) {
-  if (started_ || Painting()) return kSpError;
-  printer_->setDocName(DocumentName(count, name));
-  if (!Begin(printer_.get())) return kSpError;
-  started_ = true;
-  pagePending_ = false;
+  if (document_ != Document::NotStarted || Painting()) return kSpError;
+  writer_->setTitle(DocumentName(count, name));
+  if (!output_->Open() || !Begin(writer_.get())) return kSpError;
+  document_ = Document::Open;
+  drawnOnPage_ = pagePending_ = false;
   return 1;
 }
 
 int PrinterContext::NewFrame() {
-  if (!started_ || !OpenPendingPage()) return kSpError;
-  pagePending_ = true;
+  if (document_ != Document::Open) return kSpError;
+  if (drawnOnPage_) {
+    pagePending_ = true;
+    drawnOnPage_ = false;
+  }
   return 1;
 }
 
+// One document per context: the writer is done once the document ends.
 int PrinterContext::EndDoc() {
-  if (!started_) return kSpError;
-  started_ = false;
+  if (document_ != Document::Open) return kSpError;
+  document_ = Document::Ended;
   End();
-  return 1;
+  const bool delivered = output_->Deliver(writer_->title());
+  return delivered ? 1 : kSpError;
 }
 
-// The first page opens with the document; later ones when first needed.
-bool PrinterContext::OpenPendingPage() {
-  if (!pagePending_) return true;
-  if (!printer_->newPage()) return false;
-  pagePending_ = false;
-  return true;
+void PrinterContext::BeforeDraw() {
+  if (pagePending_) {
+    writer_->newPage();
+    pagePending_ = false;
+  }
+  drawnOnPage_ = true;
 }
-
-void PrinterContext::BeforeDraw() { OpenPendingPage(); }
 
 int PrinterContext::DeviceCaps(int index) const {
-  const QRect printable = printer_->pageLayout().paintRectPixels(printer_->resolution());
+  const QRect printable = writer_->pageLayout().paintRectPixels(writer_->resolution());
   if (index == HORZRES) return printable.width();
   if (index == VERTRES) return printable.height();
   return 0;

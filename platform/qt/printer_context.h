@@ -1,21 +1,27 @@
 // A printer's device context: the drawing of DeviceContext on the pages of
-// one print document, on a CUPS printer or into a PDF file, and the escapes
-// that frame the document (STARTDOC, NEWFRAME, ENDDOC). Internal to the
-// platform; CreateDC makes it.
+// one print document, written as PDF and handed at ENDDOC to its output (a
+// PDF file, or a job on a print server queue), and the escapes that frame
+// the document (STARTDOC, NEWFRAME, ENDDOC). Internal to the platform;
+// CreateDC makes it.
 //
-// Pages: each NEWFRAME ejects the current page, even a blank one; the next
-// page is opened only by the next draw or NEWFRAME, so ENDDOC adds no empty
-// page at the end. Drawing before STARTDOC or after ENDDOC is refused.
+// Pages: a page on which nothing was drawn is never emitted. NEWFRAME ends
+// the current page when something was drawn on it; the next page opens with
+// the next draw. So a NEWFRAME right after another, or before ENDDOC, adds
+// no blank page (a document on which nothing at all was drawn still has its
+// one page). Drawing before STARTDOC or after ENDDOC is refused. ENDDOC
+// fails when the output does not take the document; deleting the context
+// with the document open ends it as ENDDOC would.
 //
-// Does not: abort a document, collate, choose a tray or a page size other
-// than the device's (Letter for a PDF file).
+// Does not: abort a document, collate, choose a tray, or print in colour.
 #pragma once
 
-#include <QPrinter>
+#include <QPageLayout>
+#include <QPdfWriter>
 #include <memory>
 #include <string>
 
 #include "platform/qt/device_context.h"
+#include "platform/qt/print_output.h"
 
 namespace platform {
 
@@ -24,9 +30,10 @@ QFont PrinterFont();
 
 class PrinterContext : public DeviceContext {
  public:
-  // A PDF file at path (code page 1252), Letter, 300 dpi.
+  // A PDF file at path (code page 1252) on the system's paper, 300 dpi.
   static std::unique_ptr<PrinterContext> ForPdf(const std::string& path);
-  // The CUPS printer named name; null when the system knows no such printer.
+  // The print server's queue named name (code page 1252) on the queue's
+  // default paper, 300 dpi; null when the server knows no such queue.
   static std::unique_ptr<PrinterContext> ForPrinter(const std::string& name);
   ~PrinterContext() override;
 
@@ -38,15 +45,16 @@ class PrinterContext : public DeviceContext {
   void BeforeDraw() override;
 
  private:
-  explicit PrinterContext(std::unique_ptr<QPrinter> printer);
+  PrinterContext(std::unique_ptr<PrintOutput> output, const QPageLayout& layout);
   int StartDoc(int count, const char* name);
   int NewFrame();
   int EndDoc();
-  bool OpenPendingPage();
 
-  std::unique_ptr<QPrinter> printer_;
-  bool started_ = false;      // STARTDOC succeeded and ENDDOC has not come
-  bool pagePending_ = false;  // the last page was ejected; the next is not open yet
+  std::unique_ptr<PrintOutput> output_;
+  std::unique_ptr<QPdfWriter> writer_;
+  enum class Document { NotStarted, Open, Ended } document_ = Document::NotStarted;
+  bool drawnOnPage_ = false;   // something was drawn on the open page
+  bool pagePending_ = false;   // the page was ended; the next opens with the next draw
 };
 
 }  // namespace platform

@@ -23,7 +23,7 @@ same "Package" quillfen "$(field Package)"
 same "Version is the project's" "$version" "$(field Version)"
 same "Section" misc "$(field Section)"
 depends=$(field Depends)
-for needed in fonts-dejavu-core libqt6widgets6 libqt6printsupport6 libc6; do
+for needed in fonts-dejavu-core libqt6widgets6 libcups2 libc6; do
   case ", $depends," in
     *", $needed "* | *", $needed,"*) ok "Depends names $needed" ;;
     *) fail "Depends names $needed" "Depends: $depends" ;;

@@ -1,9 +1,12 @@
 // The printer device context, through the PDF driver: the document's title,
-// one page per NEWFRAME, texts at their device positions (read back with
-// poppler's pdfinfo and pdftotext), and the failures of CreateDC and Escape.
+// the system's paper, pages only for what was drawn, texts at their device
+// positions (read back with poppler's pdfinfo and pdftotext), and the
+// failures of CreateDC and Escape.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,8 +23,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr double kDpi = 300;
-constexpr int kLetterWidthPx = 2550;  // 8.5 in
-constexpr int kLetterHeightPx = 3300;  // 11 in
 
 // A word of the document with its page, counting from 1.
 struct Word {
@@ -40,6 +41,11 @@ std::vector<Word> Words(const std::string& path) {
   return all;
 }
 
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 const Word* Find(const std::vector<Word>& words, const std::string& text) {
   for (const Word& w : words)
     if (w.text == text) return &w;
@@ -49,14 +55,23 @@ const Word* Find(const std::vector<Word>& words, const std::string& text) {
 class PrinterTest : public ::testing::Test {
  protected:
   PrinterTest() {
-    dir_ = fs::temp_directory_path() / ("qf-printer-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '-');
+    dir_ = fs::temp_directory_path() / ("qf-printer-" + std::to_string(::getpid()) + "-" + name);
     fs::create_directories(dir_);
+    UsePaper("letter");
   }
   ~PrinterTest() override {
     ::unsetenv("QUILLFEN_PROFILE");
+    ::unsetenv("PAPERCONF");
     std::error_code ec;
     fs::remove_all(dir_, ec);
+  }
+  // The system's paper setting, as /etc/papersize holds it.
+  void UsePaper(const std::string& text) {
+    ::unsetenv("PAPERSIZE");
+    std::ofstream((dir_ / "papersize").string()) << text;
+    ::setenv("PAPERCONF", (dir_ / "papersize").c_str(), 1);
   }
   std::string Pdf() const { return (dir_ / "checks.pdf").string(); }
   static int Print(HDC dc, int x, int y, const std::string& text) {
@@ -66,14 +81,29 @@ class PrinterTest : public ::testing::Test {
   fs::path dir_;
 };
 
-TEST_F(PrinterTest, PdfDocumentHasTheTitleThePagesAndTheTextsAtTheirPositions) {
+struct Paper {
+  const char* setting;  // the paper file's text
+  const char* pdfinfo;  // pdfinfo's page size
+  int widthPx, heightPx;
+};
+
+class PaperTest : public PrinterTest, public ::testing::WithParamInterface<Paper> {};
+
+TEST_P(PaperTest, PdfDocumentHasTheTitleThePagesAndTheTextsAtTheirPositions) {
+  UsePaper(GetParam().setting);
+  // The locale's paper stands in only where the file names none: C's is A4.
+  const char* all = std::getenv("LC_ALL");
+  const std::string savedAll = all ? all : "";
+  ::setenv("LC_ALL", "C", 1);
   HDC dc = CreateDC("PDF", "Checks", Pdf().c_str(), nullptr);
+  if (all) ::setenv("LC_ALL", savedAll.c_str(), 1); else ::unsetenv("LC_ALL");
   ASSERT_NE(dc, nullptr);
   ASSERT_GT(Escape(dc, STARTDOC, 6, "Checks", nullptr), 0);
   TEXTMETRIC tm;
   ASSERT_TRUE(GetTextMetrics(dc, &tm));
-  const int margin = (kLetterWidthPx - GetDeviceCaps(dc, HORZRES)) / 2;
-  EXPECT_EQ(GetDeviceCaps(dc, VERTRES), kLetterHeightPx - 2 * margin);
+  const int margin = 75;  // a quarter inch at 300 dpi
+  EXPECT_NEAR(GetDeviceCaps(dc, HORZRES), GetParam().widthPx - 2 * margin, 1);
+  EXPECT_NEAR(GetDeviceCaps(dc, VERTRES), GetParam().heightPx - 2 * margin, 1);
   const int pitch = tm.tmHeight + tm.tmHeight / 2;
   Print(dc, 10, 1, "  NUM PAYEE");
   Print(dc, 10, 2 * pitch, "*1001 Grocer");
@@ -85,6 +115,7 @@ TEST_F(PrinterTest, PdfDocumentHasTheTitleThePagesAndTheTextsAtTheirPositions) {
 
   EXPECT_EQ(pdf::Info(Pdf(), "Title"), "Checks");
   EXPECT_EQ(pdf::Info(Pdf(), "Pages"), "2");
+  EXPECT_NE(pdf::Info(Pdf(), "Page size").find(GetParam().pdfinfo), std::string::npos) << pdf::Info(Pdf(), "Page size");
   const std::vector<Word> words = Words(Pdf());
   const Word* num = Find(words, "NUM");
   const Word* payee = Find(words, "PAYEE");
@@ -102,6 +133,37 @@ TEST_F(PrinterTest, PdfDocumentHasTheTitleThePagesAndTheTextsAtTheirPositions) {
   EXPECT_EQ(first->page, 1);
   EXPECT_EQ(second->page, 2);
   EXPECT_NEAR(second->y, first->y, 0.5);
+}
+
+// /etc/papersize's format, with the locale's paper where it names none.
+INSTANTIATE_TEST_SUITE_P(SystemPaper, PaperTest,
+                         ::testing::Values(Paper{"letter\n", "612 x 792", 2550, 3300},
+                                           Paper{"# the system's paper\nA4\n", "595 x 842", 2480, 3508},
+                                           Paper{"  legal  \n", "612 x 1008", 2550, 4200},
+                                           Paper{"", "595 x 842", 2480, 3508}),  // C locale: A4
+                         [](const auto& info) { return "Paper" + std::to_string(info.index); });
+
+TEST_F(PrinterTest, PaperSizeVariableWinsOverThePaperFile) {
+  UsePaper("a4\n");
+  ::setenv("PAPERSIZE", "letter", 1);
+  HDC dc = CreateDC("PDF", "Checks", Pdf().c_str(), nullptr);
+  ASSERT_NE(dc, nullptr);
+  EXPECT_EQ(GetDeviceCaps(dc, VERTRES), 3300 - 150);
+  DeleteDC(dc);
+  ::unsetenv("PAPERSIZE");
+  // A name no paper has: the locale's paper (C's: A4), and a note why.
+  UsePaper("no-such-paper\n");
+  const char* all = std::getenv("LC_ALL");
+  const std::string savedAll = all ? all : "";
+  ::setenv("LC_ALL", "C", 1);
+  testing::internal::CaptureStderr();
+  dc = CreateDC("PDF", "Checks", Pdf().c_str(), nullptr);
+  const std::string note = testing::internal::GetCapturedStderr();
+  if (all) ::setenv("LC_ALL", savedAll.c_str(), 1); else ::unsetenv("LC_ALL");
+  ASSERT_NE(dc, nullptr);
+  EXPECT_NEAR(GetDeviceCaps(dc, VERTRES), 3508 - 150, 1);
+  EXPECT_NE(note.find("no-such-paper"), std::string::npos) << note;
+  DeleteDC(dc);
 }
 
 TEST_F(PrinterTest, PrinterFontIsFixedPitchTenPoint) {
@@ -127,7 +189,8 @@ struct PageCase {
 
 class PageCountTest : public PrinterTest, public ::testing::WithParamInterface<PageCase> {};
 
-TEST_P(PageCountTest, EachNewFrameEjectsOnePageAndEndDocAddsNone) {
+// A page is emitted only when something was drawn on it.
+TEST_P(PageCountTest, NewFrameEndsAPageOnlyWhenSomethingWasDrawnAndEndDocAddsNone) {
   HDC dc = CreateDC("pdf", "Checks", Pdf().c_str(), nullptr);
   ASSERT_NE(dc, nullptr);
   ASSERT_GT(Escape(dc, STARTDOC, 6, "Checks", nullptr), 0);
@@ -144,9 +207,12 @@ TEST_P(PageCountTest, EachNewFrameEjectsOnePageAndEndDocAddsNone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PrinterSteps, PageCountTest,
-                         ::testing::Values(PageCase{"OnePage", "TN", 1}, PageCase{"BlankPageAfterABreak", "TNN", 2},
-                                           PageCase{"TwoPrintedPages", "TNTN", 2}, PageCase{"BlankPagesOnly", "NNN", 3},
-                                           PageCase{"NoNewFrameKeepsTheText", "T", 1}),
+                         ::testing::Values(PageCase{"OnePage", "TN", 1}, PageCase{"NoBlankPageAfterABreak", "TNN", 1},
+                                           PageCase{"TwoPrintedPages", "TNTN", 2},
+                                           PageCase{"NothingDrawnStillOnePage", "NNN", 1},
+                                           PageCase{"NoNewFrameKeepsTheText", "T", 1},
+                                           PageCase{"NoBlankPageBetween", "TNNTN", 2},
+                                           PageCase{"NoBlankPageBefore", "NTN", 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PrinterTest, DeleteDcFinishesAnOpenDocument) {
@@ -183,6 +249,39 @@ TEST_F(PrinterTest, StartDocFailsWhenTheFileCannotBeCreated) {
   EXPECT_LE(Escape(dc, NEWFRAME, 0, nullptr, nullptr), 0);
   EXPECT_TRUE(DeleteDC(dc));
   EXPECT_FALSE(fs::exists(path));
+}
+
+// The file is written only at the end of the document; when it cannot be
+// written then, ENDDOC fails and nothing is left behind.
+TEST_F(PrinterTest, EndDocFailsWhenTheFileCannotBeWrittenAtTheEnd) {
+  const fs::path folder = dir_ / "gone";
+  fs::create_directories(folder);
+  const std::string path = (folder / "checks.pdf").string();
+  HDC dc = CreateDC("PDF", "Checks", path.c_str(), nullptr);
+  ASSERT_NE(dc, nullptr);
+  ASSERT_GT(Escape(dc, STARTDOC, 6, "Checks", nullptr), 0);
+  EXPECT_TRUE(Print(dc, 10, 1, "lost"));
+  EXPECT_FALSE(fs::exists(path));  // not before the end
+  fs::remove_all(folder);
+  testing::internal::CaptureStderr();
+  EXPECT_LE(Escape(dc, ENDDOC, 0, nullptr, nullptr), 0);
+  const std::string reason = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(DeleteDC(dc));
+  EXPECT_FALSE(fs::exists(path));
+  EXPECT_NE(reason.find(path), std::string::npos) << reason;
+}
+
+// An old file of the port's name stays as it was until the new document is complete.
+TEST_F(PrinterTest, TheOldFileIsReplacedOnlyByACompleteDocument) {
+  std::ofstream(Pdf()) << "old";
+  HDC dc = CreateDC("PDF", "Checks", Pdf().c_str(), nullptr);
+  ASSERT_GT(Escape(dc, STARTDOC, 6, "Checks", nullptr), 0);
+  Print(dc, 10, 1, "new");
+  Escape(dc, NEWFRAME, 0, nullptr, nullptr);
+  EXPECT_EQ(ReadAll(Pdf()), "old");
+  EXPECT_GT(Escape(dc, ENDDOC, 0, nullptr, nullptr), 0);
+  DeleteDC(dc);
+  EXPECT_NE(Find(Words(Pdf()), "new"), nullptr);
 }
 
 TEST_F(PrinterTest, EscapesOutOfOrderFail) {

@@ -84,12 +84,30 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"CommasKept", "[windows]\ndevice=PostScript Printer,PSCRIPT,LPT1:\n", "windows", "device",
                   "PostScript Printer,PSCRIPT,LPT1:"},
         ParseCase{"Code page 1252 bytes kept", "[intl]\nkey=caf\xE9 \x80\n", "intl", "key", "caf\xE9 \x80"},
-        ParseCase{"LineWithoutEquals", "[intl]\nkey\nkey=v\n", "intl", "key", "v"}),
+        ParseCase{"LineWithoutEquals", "[intl]\nkey\nkey=v\n", "intl", "key", "v"},
+        // The file is UTF-8; a byte order mark does not hide the first section.
+        ParseCase{"ByteOrderMarkSkipped", "\xEF\xBB\xBF[windows]\r\ndevice=Checks,PDF,out.pdf\r\n", "windows",
+                  "device", "Checks,PDF,out.pdf"},
+        ParseCase{"Utf8PathInCodePage1252", "[windows]\ndevice=Checks,PDF,/home/J\xC3\xB6rg/\xE2\x82\xAC.pdf\n",
+                  "windows", "device", "Checks,PDF,/home/J\xF6rg/\x80.pdf"},
+        ParseCase{"Utf8SectionAndKeyNames", "[\xC3\x84nderung]\n\xC3\xBC=1\n", "\xC4NDERUNG", "\xDC", "1"},
+        // Not valid UTF-8: code page 1252, with or without a mark.
+        ParseCase{"CodePage1252AfterAMark", "\xEF\xBB\xBF[intl]\nkey=J\xF6rg\n", "intl", "key", "J\xF6rg"}),
     [](const auto& info) {
       std::string name = info.param.name;
       std::erase(name, ' ');
       return name;
     });
+
+// A value code page 1252 cannot hold is not used bent into '?': the
+// default, and standard error says why.
+TEST_F(ProfileTest, AValueOutsideCodePage1252GivesTheDefault) {
+  Write(Path(), "[windows]\ndevice=Checks,PDF,/home/\xD0\x94\xD0\xBC/out.pdf\n");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Get("windows", "device", ",,"), ",,");
+  const std::string reason = testing::internal::GetCapturedStderr();
+  EXPECT_NE(reason.find("[windows] device="), std::string::npos) << reason;
+}
 
 TEST_F(ProfileTest, MissingFileGivesTheDefault) {
   EXPECT_EQ(Get("intl", "sCurrency", "$"), "$");

@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -37,9 +37,12 @@ inline std::string RunCommand(const std::string& command) {
 
 // One field of pdfinfo's answer, such as "Title" or "Pages".
 inline std::string Info(const std::string& path, const std::string& field) {
-  std::smatch m;
-  const std::string info = RunCommand("pdfinfo '" + path + "' 2>/dev/null");
-  return std::regex_search(info, m, std::regex("(^|\\n)" + field + ":\\s*([^\\n]*)")) ? m[2].str() : std::string();
+  const std::string info = "\n" + RunCommand("pdfinfo '" + path + "' 2>/dev/null");
+  const std::size_t at = info.find("\n" + field + ":");
+  if (at == std::string::npos) return {};
+  std::size_t start = at + field.size() + 2;
+  while (start < info.size() && (info[start] == ' ' || info[start] == '\t')) ++start;
+  return info.substr(start, info.find('\n', start) - start);
 }
 
 inline std::string Title(const std::string& path) { return Info(path, "Title"); }
@@ -52,15 +55,24 @@ inline std::string Unescape(std::string s) {
   return s;
 }
 
+// The number after name=" in the tag, or 0.
+inline double Attribute(const std::string& tag, const char* name) {
+  const std::size_t at = tag.find(std::string(name) + "=\"");
+  return at == std::string::npos ? 0 : std::strtod(tag.c_str() + at + std::strlen(name) + 2, nullptr);
+}
+
+// pdftotext -bbox: <page ...> starts a page, <word xMin="" yMin="" ...>text</word> is a word.
 inline std::vector<std::vector<Word>> Words(const std::string& path) {
   const std::string html = RunCommand("pdftotext -bbox '" + path + "' - 2>/dev/null");
   std::vector<std::vector<Word>> pages;
-  const std::regex token("<page |<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>([^<]*)</word>");
-  for (auto it = std::sregex_iterator(html.begin(), html.end(), token); it != std::sregex_iterator(); ++it) {
-    if ((*it)[1].length() == 0) {
+  for (std::size_t at = html.find('<'); at != std::string::npos; at = html.find('<', at + 1)) {
+    if (html.compare(at, 6, "<page ") == 0) {
       pages.emplace_back();
-    } else if (!pages.empty()) {
-      pages.back().push_back({std::stod((*it)[1]), std::stod((*it)[2]), Unescape((*it)[3])});
+    } else if (html.compare(at, 6, "<word ") == 0 && !pages.empty()) {
+      const std::size_t close = html.find('>', at), end = html.find("</word>", at);
+      if (close == std::string::npos || end == std::string::npos) break;
+      const std::string tag = html.substr(at, close - at);
+      pages.back().push_back({Attribute(tag, "xMin"), Attribute(tag, "yMin"), Unescape(html.substr(close + 1, end - close - 1))});
     }
   }
   return pages;

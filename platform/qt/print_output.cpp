@@ -1,0 +1,38 @@
+#include "platform/qt/print_output.h"
+
+#include <QSaveFile>
+#include <cstdio>
+
+namespace platform {
+namespace {
+
+// The file is written beside its final name and renamed over it at the end,
+// so a document that fails halfway leaves the old file as it was.
+class PdfFile : public PrintOutput {
+ public:
+  explicit PdfFile(const QString& path) : file_(path) {}
+  QIODevice* Device() override { return &file_; }
+  bool Open() override {
+    if (file_.open(QIODevice::WriteOnly)) return true;
+    Report("cannot be created");
+    return false;
+  }
+  bool Deliver(const QString&) override {
+    if (file_.commit()) return true;
+    Report("could not be written");
+    return false;
+  }
+
+ private:
+  void Report(const char* what) const {
+    std::fprintf(stderr, "quillfen: the PDF file %s %s: %s\n", file_.fileName().toLocal8Bit().constData(), what,
+                 file_.errorString().toLocal8Bit().constData());
+  }
+  QSaveFile file_;
+};
+
+}  // namespace
+
+std::unique_ptr<PrintOutput> PdfFileOutput(const QString& path) { return std::make_unique<PdfFile>(path); }
+
+}  // namespace platform
