@@ -56,7 +56,10 @@ std::string ListText() {
 // Where a line falls in the read buffer must not change how it reads: the
 // input again, behind a first line that the count reader skips and that
 // puts the input just before the 64 KiB edge of the read buffer.
+// An input with no CR at all reads its LF as the line end; the padding line
+// brings a CR, so such an input is not compared.
 void CheckAtBufferEdge(const std::uint8_t* data, std::size_t size, const std::string& unpadded) {
+  if (size > 0 && std::memchr(data, '\r', size) == nullptr && std::memchr(data, '\n', size) != nullptr) return;
   const std::size_t shift = size > 0 ? data[0] % 96 : 0;
   std::string bytes(65536 - 48 + shift - 2, ' ');
   bytes += "\r\n";
