@@ -131,7 +131,10 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
 deposits of each month with a running balance, marks for the entries the
 bank has cleared, search over the year, reconciliation against a bank
 statement, printing, and a year-end carry-over of what is still
-outstanding. Each account is a set of small plain text files.")
+outstanding. Each account is a set of small plain text files.
+The companion command quillfen-cli imports a bank statement (OFX or CSV)
+and marks the entries the bank cleared, exports the books as CSV or as a
+plain-text accounting journal, and lists gaps in the check numbers.")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${QF_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
