@@ -19,12 +19,19 @@ bool AtEndOfFile(HFILE file, const platform::ReadView& view) {
   return view.next == view.end && !platform::RefillRead(file);
 }
 
+// The five text fields a check list record and a month file record share,
+// in file order.
+template <typename Record>
+void ReadTextFields(HFILE file, platform::ReadView& view, Record& record) {
+  ReadFieldFromView<NumberLimit>(file, view, record.Number);
+  ReadFieldFromView<DateLimit>(file, view, record.Date);
+  ReadFieldFromView<PayeeLimit>(file, view, record.Payee);
+  ReadFieldFromView<AmountLimit>(file, view, record.Amount);
+  ReadFieldFromView<MemoLimit>(file, view, record.Memo);
+}
+
 void ReadRecordInto(HFILE file, platform::ReadView& view, CheckRec& check) {
-  ReadFieldFromView<NumberLimit>(file, view, check.Number);
-  ReadFieldFromView<DateLimit>(file, view, check.Date);
-  ReadFieldFromView<PayeeLimit>(file, view, check.Payee);
-  ReadFieldFromView<AmountLimit>(file, view, check.Amount);
-  ReadFieldFromView<MemoLimit>(file, view, check.Memo);
+  ReadTextFields(file, view, check);
   char flag[FlagLimit + 1];
   ReadFieldFromView<FlagLimit>(file, view, flag);
   check.Cancelled = flag[0] == '1';
@@ -39,11 +46,7 @@ std::int32_t ReadCountLine(HFILE file, int limit) {
 }
 
 void ReadMonthFileRecordFromView(HFILE file, platform::ReadView& view, MonthFileRecord& record) {
-  ReadFieldFromView<NumberLimit>(file, view, record.Number);
-  ReadFieldFromView<DateLimit>(file, view, record.Date);
-  ReadFieldFromView<PayeeLimit>(file, view, record.Payee);
-  ReadFieldFromView<AmountLimit>(file, view, record.Amount);
-  ReadFieldFromView<MemoLimit>(file, view, record.Memo);
+  ReadTextFields(file, view, record);
   ReadFieldFromView<FlagLimit>(file, view, record.Flag);
 }
 
