@@ -124,8 +124,11 @@ HFILE FileSet::Create(const char* path) {
     failed_ = true;
     return HFILE_ERROR;
   }
-  staged->staged = Join(platform::AbsoluteDir(staged->dir), staged->staged.substr(staged->staged.rfind('/') + 1));
-  staged->target = Join(platform::AbsoluteDir(staged->dir), staged->target.substr(staged->target.rfind('/') + 1));
+  // The journal names both by absolute paths, so a recovery from another
+  // current directory finds them.
+  const std::string dir = platform::AbsoluteDir(staged->dir);
+  staged->staged = Join(dir, staged->staged.substr(staged->staged.rfind('/') + 1));
+  staged->target = Join(dir, staged->target.substr(staged->target.rfind('/') + 1));
   files_.push_back(std::move(staged));
   return file;
 }
