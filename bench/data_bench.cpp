@@ -145,13 +145,22 @@ BENCHMARK(BM_AllocateFullMonth)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveMonthAndAccount)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawWriteAndSync)->Unit(benchmark::kMillisecond);
 
-// Heap in use by a full month in the list, as malloc counts it.
+// Memory malloc has handed out, on its heap and in mappings of its own.
+std::size_t HeapInUse() {
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+}
+
+// Heap a full month takes as the first month the program reads: its records
+// and the file layer's buffers. Measured before any benchmark has run, since
+// the list keeps its pool's memory for the next month once one was read.
 double FullMonthHeapMB() {
+  const Month& month = TheMonth();
   ClearCheckList();
   malloc_trim(0);
-  const std::size_t before = mallinfo2().uordblks;
-  LoadMonth(TheMonth());
-  const std::size_t after = mallinfo2().uordblks;
+  const std::size_t before = HeapInUse();
+  LoadMonth(month);
+  const std::size_t after = HeapInUse();
   return static_cast<double>(after - before) / (1024.0 * 1024.0);
 }
 
@@ -159,10 +168,10 @@ double FullMonthHeapMB() {
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
+  const double heap = FullMonthHeapMB();
   bench::SummaryReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   auto& s = reporter.seconds;
-  const double heap = FullMonthHeapMB();
   std::printf("\nfull month: %d entries, %zu bytes\n", CheckCount, TheMonth().monthBytes.size());
   if (s.count("BM_ReadMonthFile") && s.count("BM_RawRead")) {
     std::printf("read  / raw read           = %.2f (goal under 3)\n", s["BM_ReadMonthFile"] / s["BM_RawRead"]);

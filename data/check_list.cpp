@@ -10,6 +10,15 @@
 #include <new>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define QF_POISON(at, size) ASAN_POISON_MEMORY_REGION(at, size)
+#define QF_UNPOISON(at, size) ASAN_UNPOISON_MEMORY_REGION(at, size)
+#else
+#define QF_POISON(at, size) ((void)(at), (void)(size))
+#define QF_UNPOISON(at, size) ((void)(at), (void)(size))
+#endif
+
 CheckRec* CheckHead = nullptr;
 CheckRec* CheckTail = nullptr;
 std::int16_t CheckCount = 0;
@@ -33,9 +42,13 @@ struct Block {
   }
 };
 
+// The blocks stay when the list is cleared: the next month is read into
+// memory already mapped and warm, not into pages the system must fault in
+// and zero again (which cost more than reading the month).
 struct Pool {
   std::vector<Block> blocks;
-  std::size_t used = 0;                // records handed out of the last block
+  std::size_t inUse = 0;               // blocks[0, inUse) hold records of the list
+  std::size_t used = 0;                // records handed out of blocks[inUse - 1]
   const CheckRec* lastHanded = nullptr;  // the record NewPooledCheck gave last
   // Records appended other than the one just handed out: when there were
   // none, every record is the pool's and clearing need not walk the list.
@@ -58,6 +71,13 @@ struct Pool {
 Pool ThePool;
 
 bool Grow(Pool& pool) {
+  if (pool.inUse < pool.blocks.size()) {  // a block kept from an earlier list
+    Block& kept = pool.blocks[pool.inUse++];
+    QF_UNPOISON(kept.records.get(), kept.capacity * sizeof(CheckRec));
+    new (kept.records.get()) CheckRec[kept.capacity]();
+    pool.used = 0;
+    return true;
+  }
   const std::size_t capacity =
       pool.blocks.empty() ? FirstBlockRecords : std::min(pool.blocks.back().capacity * 2, LargestBlockRecords);
   if (pool.blocks.size() == pool.blocks.capacity()) {
@@ -73,6 +93,7 @@ bool Grow(Pool& pool) {
   block.records.reset(new (storage) CheckRec[capacity]());  // zeroed at once, not record by record
   block.capacity = capacity;
   pool.blocks.push_back(std::move(block));
+  pool.inUse = pool.blocks.size();
   pool.used = 0;
   return true;
 }
@@ -105,18 +126,29 @@ void AppendCheck(CheckRec* check) {
 }
 
 CheckRec* NewPooledCheck() {
-  if ((ThePool.blocks.empty() || ThePool.used == ThePool.blocks.back().capacity) && !Grow(ThePool)) return nullptr;
-  CheckRec* check = &ThePool.blocks.back().records[ThePool.used++];
+  if ((ThePool.inUse == 0 || ThePool.used == ThePool.blocks[ThePool.inUse - 1].capacity) && !Grow(ThePool)) return nullptr;
+  CheckRec* check = &ThePool.blocks[ThePool.inUse - 1].records[ThePool.used++];
   ThePool.lastHanded = check;
   return check;
 }
 
 void ClearCheckList() {
   if (ThePool.others > 0) DeleteSingleRecords(ThePool);
-  ThePool = Pool{};
+  for (std::size_t i = 0; i < ThePool.inUse; ++i) {
+    QF_POISON(ThePool.blocks[i].records.get(), ThePool.blocks[i].capacity * sizeof(CheckRec));
+  }
+  ThePool.inUse = 0;
+  ThePool.used = 0;
+  ThePool.lastHanded = nullptr;
+  ThePool.others = 0;
   CheckHead = nullptr;
   CheckTail = nullptr;
   CheckCount = 0;
+}
+
+void FreeCheckList() {
+  ClearCheckList();
+  ThePool = Pool{};
 }
 
 CheckRec* CheckAt(std::int16_t n) {

@@ -4,7 +4,8 @@
 // entry order (CheckHead, CheckTail, CheckCount), append, clear, index.
 // The records a month file brings come from the list's pool (blocks of
 // records, no heap allocation each); records added later (the entry
-// dialog) are allocated singly with new. ClearCheckList frees both kinds.
+// dialog) are allocated singly with new. ClearCheckList frees the single
+// ones and keeps the pool's blocks for the next month the list reads.
 // Does not: read or write files, change the balance, or keep the count:
 // whoever appends keeps CheckCount (the month reader, the entry dialog).
 #pragma once
@@ -38,7 +39,11 @@ void AppendCheck(CheckRec* check);
 // A zeroed record from the list's pool, for a reader that brings many; it
 // lives until ClearCheckList. nullptr when memory ran out.
 CheckRec* NewPooledCheck();
-// Frees every record and the pool; the list is empty and CheckCount 0.
+// Frees the records made with new and hands the pool's back to the pool
+// (their memory stays for the next month); the list is empty and
+// CheckCount 0.
 void ClearCheckList();
+// ClearCheckList, and the pool's memory given back as well.
+void FreeCheckList();
 // The n-th record counting from 1; the caller ensures 1 <= n <= CheckCount.
 CheckRec* CheckAt(std::int16_t n);

@@ -51,7 +51,7 @@ void Zero(T& value) {
 }  // namespace
 
 void ResetGlobals() {
-  ClearCheckList();
+  FreeCheckList();
   ScratchDC = nullptr;
   RowHeight = 0;
   Zero(AccountPath);
