@@ -20,7 +20,7 @@ bool AccountGuard::Take(AccountAccess access, Problem& problem) {
 }
 
 bool ReadGuardedYear(const std::string& accountArgument, AccountAccess access, AccountGuard& guard, AccountYear& year,
-                     Problem& problem) {
+                     Problem& problem, const EntryFilter& keep) {
   return SetAccountPath(accountArgument, problem) && guard.Take(access, problem) &&
-         ReadAccountYear(accountArgument, year, problem);
+         ReadAccountYear(accountArgument, year, problem, keep);
 }

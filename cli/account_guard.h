@@ -31,6 +31,7 @@ class AccountGuard {
 };
 
 // The account named on the command line read under guard: its path set,
-// the lock taken for access, interrupted work finished, the year read.
+// the lock taken for access, interrupted work finished, the year read
+// (keeping the entries keep takes, all without one).
 bool ReadGuardedYear(const std::string& accountArgument, AccountAccess access, AccountGuard& guard, AccountYear& year,
-                     Problem& problem);
+                     Problem& problem, const EntryFilter& keep = {});

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "cli/read_window.h"
 #include "cli/text.h"
 #include "data/account_file.h"
 #include "data/check_list.h"
@@ -15,47 +16,66 @@
 
 namespace {
 
-// One line of a file in the program's layout, without its CR LF.
+// One line of a file in the program's layout, without its CR LF: where it
+// starts in the file and how long it is.
 struct FileLine {
-  std::string_view Text;
   std::size_t Offset = 0;
+  std::size_t Size = 0;
 };
 
-// A file's lines one at a time: every line ends with CR LF; a CR before
-// anything else, or a last line without its end, is refused.
+// A file's lines one at a time through its window: every line ends with CR
+// LF; a CR before anything else, or a last line without its end, is
+// refused. The lines from the last Mark() on stay in the window.
 class LineCursor {
  public:
-  LineCursor(std::string_view bytes, const std::string& shown) : bytes_(bytes), shown_(shown) {}
-  bool AtEnd() const { return at_ == bytes_.size(); }
+  LineCursor(ReadWindow& window, const std::string& shown) : window_(window), shown_(shown) {}
+  bool AtEnd() { return at_ == window_.End() && !window_.More(mark_); }
   long Number() const { return number_; }  // of the last line taken
+  void Mark() { mark_ = at_; }
+  std::string_view Text(const FileLine& line) const { return window_.View(line.Offset, line.Size); }
   bool Next(FileLine& line, Problem& problem) {
-    const std::size_t cr = FindCr();
-    if (cr == std::string_view::npos) return Fail(problem, shown_, number_ + 1, "the last line has no line end (CR LF)");
-    if (cr + 1 == bytes_.size() || bytes_[cr + 1] != '\n') return Fail(problem, shown_, number_ + 1, "a CR without its LF");
-    line = {bytes_.substr(at_, cr - at_), at_};
+    std::size_t from = at_;
+    std::size_t cr = FindCr(from);
+    while (cr == kNone || cr + 1 == window_.End()) {
+      if (cr == kNone) from = window_.End();
+      if (!window_.More(mark_)) {
+        if (window_.Failed()) return Fail(problem, shown_, number_ + 1, "cannot be read");
+        return Fail(problem, shown_, number_ + 1,
+                    cr == kNone ? "the last line has no line end (CR LF)" : "a CR without its LF");
+      }
+      if (cr == kNone) cr = FindCr(from);
+    }
+    if (window_.Data()[cr + 1 - window_.Base()] != '\n') return Fail(problem, shown_, number_ + 1, "a CR without its LF");
+    line = {at_, cr - at_};
     at_ = cr + 2;
     ++number_;
     return true;
   }
 
  private:
-  // The next CR from at_, eight bytes at a time (the line reader's scan).
-  std::size_t FindCr() const {
-    std::size_t at = at_;
-    for (; at + 8 <= bytes_.size(); at += 8) {
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+  // The file offset of the next CR in the window from offset from, eight
+  // bytes at a time (the line reader's scan); kNone when there is none.
+  std::size_t FindCr(std::size_t from) const {
+    const char* bytes = window_.Data();
+    std::size_t at = from - window_.Base();
+    const std::size_t end = window_.Size();
+    for (; at + 8 <= end; at += 8) {
       std::uint64_t word;
-      std::memcpy(&word, bytes_.data() + at, sizeof word);
+      std::memcpy(&word, bytes + at, sizeof word);
       const unsigned cr = line_reader_detail::FirstCr(word);
-      if (cr < 8) return at + cr;
+      if (cr < 8) return window_.Base() + at + cr;
     }
-    for (; at < bytes_.size(); ++at)
-      if (bytes_[at] == '\r') return at;
-    return std::string_view::npos;
+    for (; at < end; ++at)
+      if (bytes[at] == '\r') return window_.Base() + at;
+    return kNone;
   }
 
-  std::string_view bytes_;
+  ReadWindow& window_;
   const std::string& shown_;
   std::size_t at_ = 0;
+  std::size_t mark_ = 0;
   long number_ = 0;
 };
 
@@ -64,8 +84,7 @@ std::string ShownName(const char* path) {
   return platform::ResolvePath(path, resolved, sizeof resolved);
 }
 
-// A file open for reading, its bytes in the file layer's buffer (which
-// holds the whole file from the open) until it is closed.
+// A file open for reading, closed with the object.
 class OpenedFile {
  public:
   OpenedFile() = default;
@@ -76,24 +95,18 @@ class OpenedFile {
   }
   bool Open(const char* path, const std::string& shown, Problem& problem) {
     file_ = _lopen(path, OF_READ);
-    if (file_ == HFILE_ERROR) {
-      const platform::FileState state = platform::StateOfFile(path);
-      return Fail(problem, shown, 0,
-                  state == platform::FileState::Missing ? "no such file"
-                  : state == platform::FileState::Unknown
-                      ? "cannot be looked up (several names differ only in case, or the directory cannot be listed)"
-                      : "cannot be read");
-    }
-    const char* bytes = nullptr;
-    std::size_t size = 0;
-    if (platform::PeekRead(file_, &bytes, &size)) bytes_ = std::string_view(bytes, size);
-    return true;
+    if (file_ != HFILE_ERROR) return true;
+    const platform::FileState state = platform::StateOfFile(path);
+    return Fail(problem, shown, 0,
+                state == platform::FileState::Missing ? "no such file"
+                : state == platform::FileState::Unknown
+                    ? "cannot be looked up (several names differ only in case, or the directory cannot be listed)"
+                    : "cannot be read");
   }
-  std::string_view Bytes() const { return bytes_; }
+  HFILE Handle() const { return file_; }
 
  private:
   HFILE file_ = HFILE_ERROR;
-  std::string_view bytes_;
 };
 
 bool IsBalanceText(std::string_view text) {
@@ -119,18 +132,19 @@ bool FitsCents(std::string_view digitsAndPoints) {
 bool ReadAccountFileText(AccountYear& year, Problem& problem) {
   OpenedFile file;
   if (!file.Open(AccountPath, year.Shown, problem)) return false;
-  LineCursor cursor(file.Bytes(), year.Shown);
+  ReadWindow window(file.Handle());
+  LineCursor cursor(window, year.Shown);
   FileLine lines[4];
   for (int i = 0; i < 4; ++i) {
     if (cursor.AtEnd())
       return Fail(problem, year.Shown, 0, "holds " + std::to_string(i) + " lines; an account file has four");
     if (!cursor.Next(lines[i], problem)) return false;
   }
-  const std::string balance(lines[3].Text);
+  const std::string balance(cursor.Text(lines[3]));
   if (!IsBalanceText(balance)) return Fail(problem, year.Shown, 4, "the balance \"" + Utf8FromAnsi(balance) + "\" is not a number");
   if (!FitsCents(balance)) return Fail(problem, year.Shown, 4, "the balance " + balance + " is beyond the program's 32-bit cents");
   year.Balance = BalanceTextToCents(balance.c_str());
-  year.Holder = Utf8FromAnsi(lines[0].Text);
+  year.Holder = Utf8FromAnsi(cursor.Text(lines[0]));
   return true;
 }
 
@@ -151,33 +165,35 @@ struct Field {
 constexpr Field kFields[6] = {{"number", NumberLimit}, {"date", DateLimit},  {"payee", PayeeLimit},
                               {"amount", AmountLimit}, {"memo", MemoLimit}, {"cancelled flag", FlagLimit}};
 
-// The six lines of entry index; false at a line that breaks the layout, or
-// (with ended true) when the file ends first.
+// The six lines of the next entry, its texts pointing into the window;
+// false at a line that breaks the layout, or (with ended true) when the
+// file ends first.
 bool ReadEntry(LineCursor& cursor, const std::string& shown, YearEntry& entry, bool& ended, Problem& problem) {
+  cursor.Mark();
   FileLine lines[6];
   for (int k = 0; k < 6; ++k) {
     ended = cursor.AtEnd();
     if (ended || !cursor.Next(lines[k], problem)) return false;
-    if (lines[k].Text.size() > static_cast<std::size_t>(kFields[k].Limit))
+    if (lines[k].Size > static_cast<std::size_t>(kFields[k].Limit))
       return Fail(problem, shown, cursor.Number(),
-                  "the " + std::string(kFields[k].Name) + " has " + std::to_string(lines[k].Text.size()) +
+                  "the " + std::string(kFields[k].Name) + " has " + std::to_string(lines[k].Size) +
                       " characters; a month file holds at most " + std::to_string(kFields[k].Limit));
   }
-  const std::string_view amount = lines[3].Text, flag = lines[5].Text;
+  const std::string_view amount = cursor.Text(lines[3]), flag = cursor.Text(lines[5]);
   if (!IsAmountText(amount))
     return Fail(problem, shown, cursor.Number() - 2, "the amount \"" + Utf8FromAnsi(amount) + "\" is not digits and a point");
   if (flag != "0" && flag != "1")
     return Fail(problem, shown, cursor.Number(), "the cancelled flag \"" + Utf8FromAnsi(flag) + "\" is not 0 or 1");
-  entry.Text = lines[0].Text.data();
-  for (int k = 0; k < 5; ++k) entry.Size[k] = static_cast<std::uint8_t>(lines[k].Text.size());
-  entry.Cancelled = flag == "1";
+  entry.Text = cursor.Text(lines[0]).data();
+  for (int k = 0; k < 5; ++k) entry.Size[k] = static_cast<std::uint8_t>(lines[k].Size);
+  entry.Cancelled = entry.CancelledAsRead = flag == "1";
   entry.Line = static_cast<std::uint32_t>(cursor.Number() - 5);
   entry.FlagOffset = static_cast<std::uint32_t>(lines[5].Offset);
   char text[AmountLimit + 1];
   std::memcpy(text, amount.data(), amount.size());
   text[amount.size()] = 0;
   entry.Cents = AmountToCents(text);
-  entry.Deposit = lines[0].Text == DepositNumber;
+  entry.Deposit = cursor.Text(lines[0]) == DepositNumber;
   return true;
 }
 
@@ -185,7 +201,7 @@ bool ReadCount(LineCursor& cursor, const std::string& shown, int& count, Problem
   FileLine line;
   if (cursor.AtEnd()) return Fail(problem, shown, 0, "is empty; a month file starts with its count line");
   if (!cursor.Next(line, problem)) return false;
-  const std::string_view text = line.Text;
+  const std::string_view text = cursor.Text(line);
   bool digits = !text.empty() && text.size() <= 5;
   for (char c : text) digits = digits && c >= '0' && c <= '9';
   if (!digits || std::stoi(std::string(text)) > MaxMonthEntries)
@@ -194,14 +210,19 @@ bool ReadCount(LineCursor& cursor, const std::string& shown, int& count, Problem
   return true;
 }
 
-bool ReadEntries(LineCursor& cursor, int month, const std::string& shown, int count, std::vector<YearEntry>& entries,
-                 Problem& problem) {
+// Every entry of the month file, checked, handed to take while its texts
+// are in the window.
+template <typename Take>
+bool ReadEntries(LineCursor& cursor, int month, const std::string& shown, int count, Take take, Problem& problem) {
   for (int i = 0; i < count; ++i) {
-    YearEntry& entry = entries.emplace_back();
+    YearEntry entry;
     entry.Month = static_cast<std::uint8_t>(month);
     entry.Index = static_cast<std::uint32_t>(i);
     bool ended = false;
-    if (ReadEntry(cursor, shown, entry, ended, problem)) continue;
+    if (ReadEntry(cursor, shown, entry, ended, problem)) {
+      take(entry);
+      continue;
+    }
     if (!ended) return false;
     return Fail(problem, shown, cursor.Number(),
                 "the count line says " + std::to_string(count) + " entries, but the file ends within entry " +
@@ -210,6 +231,39 @@ bool ReadEntries(LineCursor& cursor, int month, const std::string& shown, int co
   if (!cursor.AtEnd())
     return Fail(problem, shown, cursor.Number() + 1,
                 "more lines than the " + std::to_string(count) + " entries the count line says");
+  return true;
+}
+
+// Month m's file into the year: the entries keep takes (all without one)
+// with their texts copied into the month's, the others into the Unlisted
+// sums.
+bool ReadMonth(AccountYear& year, int m, const EntryFilter& keep, Problem& problem) {
+  MonthFileText& month = year.Months[static_cast<std::size_t>(m)];
+  month.Month = m;
+  char path[PathBufferSize];
+  MonthFilePath(m, path, sizeof path);
+  month.Path = path;
+  month.Shown = ShownName(path);
+  OpenedFile file;
+  if (!file.Open(path, month.Shown, problem)) return false;
+  ReadWindow window(file.Handle());
+  LineCursor cursor(window, month.Shown);
+  if (!ReadCount(cursor, month.Shown, month.Count, problem)) return false;
+  // The texts' offsets in Kept, made pointers once it has stopped growing.
+  const std::size_t first = year.Entries.size();
+  std::vector<std::size_t> offsets;
+  const auto take = [&](const YearEntry& entry) {
+    if (keep && !keep(entry)) {
+      entry.AddTo(year.Unlisted);
+      return;
+    }
+    offsets.push_back(month.Kept.size());
+    month.Kept.append(entry.Text, entry.TextSize());
+    year.Entries.push_back(entry);
+  };
+  if (!ReadEntries(cursor, m, month.Shown, month.Count, take, problem)) return false;
+  month.Size = window.End();
+  for (std::size_t k = 0; k < offsets.size(); ++k) year.Entries[first + k].Text = month.Kept.data() + offsets[k];
   return true;
 }
 
@@ -242,39 +296,45 @@ void YearEntry::AddTo(OutstandingTotals& totals) const {
   AddOutstanding(totals, Cancelled ? "1" : "0", number, amount);
 }
 
-bool ReadMonthEntries(std::string_view bytes, int month, const std::string& shown, std::vector<YearEntry>& entries,
-                      Problem& problem) {
-  LineCursor cursor(bytes, shown);
-  int count = 0;
-  return ReadCount(cursor, shown, count, problem) && ReadEntries(cursor, month, shown, count, entries, problem);
+std::size_t YearEntry::TextSize() const {
+  std::size_t size = 0;
+  for (std::uint8_t field : Size) size += field + 2u;
+  return size;
 }
 
-bool ReadAccountYear(const std::string& accountArgument, AccountYear& year, Problem& problem) {
+bool ReadMonthEntries(std::string_view bytes, int month, const std::string& shown, std::vector<YearEntry>& entries,
+                      Problem& problem) {
+  ReadWindow window(bytes);
+  LineCursor cursor(window, shown);
+  int count = 0;
+  return ReadCount(cursor, shown, count, problem) &&
+         ReadEntries(cursor, month, shown, count, [&](const YearEntry& e) { entries.push_back(e); }, problem);
+}
+
+bool ReadAccountYear(const std::string& accountArgument, AccountYear& year, Problem& problem, const EntryFilter& keep) {
   if (!SetAccountPath(accountArgument, problem)) return false;
   year.Shown = ShownName(AccountPath);
   if (!ReadAccountFileText(year, problem)) return false;
-  // Every month's bytes and count first, so that the entries are stored
-  // once, without growing.
   year.Months.resize(13);
-  std::vector<LineCursor> cursors;
-  int counts[13] = {};
-  std::size_t total = 0;
-  for (int m = 0; m <= 12; ++m) {
-    MonthFileText& month = year.Months[m];
-    month.Month = m;
-    char path[PathBufferSize];
-    MonthFilePath(m, path, sizeof path);
-    month.Path = path;
-    month.Shown = ShownName(path);
-    OpenedFile file;
-    if (!file.Open(path, month.Shown, problem)) return false;
-    month.Bytes.assign(file.Bytes());
-    cursors.emplace_back(month.Bytes, month.Shown);
-    if (!ReadCount(cursors[m], month.Shown, counts[m], problem)) return false;
-    total += static_cast<std::size_t>(counts[m]);
-  }
-  year.Entries.reserve(total);
   for (int m = 0; m <= 12; ++m)
-    if (!ReadEntries(cursors[m], m, year.Months[m].Shown, counts[m], year.Entries, problem)) return false;
+    if (!ReadMonth(year, m, keep, problem)) return false;
+  return true;
+}
+
+bool ReadMonthBytes(const MonthFileText& month, std::string& bytes, Problem& problem) {
+  OpenedFile file;
+  if (!file.Open(month.Path.c_str(), month.Shown, problem)) return false;
+  // One byte more than the year read tells a file that has grown.
+  bytes.resize(month.Size + 1);
+  std::size_t size = 0;
+  for (;;) {
+    const UINT room = static_cast<UINT>(bytes.size() - size);
+    const UINT got = _lread(file.Handle(), bytes.data() + size, room);
+    if (got == static_cast<UINT>(HFILE_ERROR) || got > room) return Fail(problem, month.Shown, 0, "cannot be read");
+    if (got == 0) break;
+    size += got;
+    if (size == bytes.size()) bytes.resize(bytes.size() * 2);
+  }
+  bytes.resize(size);
   return true;
 }

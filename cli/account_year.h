@@ -1,6 +1,8 @@
 // The account's fourteen files as the companion command reads them: the
-// balance of the account file and every entry of the thirteen month files,
-// each entry with where it stands in its file.
+// balance of the account file and the entries of the thirteen month files,
+// each with where it stands in its file. The month files are read a window
+// at a time, not held whole: the year keeps the entries a filter takes (all
+// without one) with their texts, and Reconcile's sums of the others.
 //
 // Does: check the files strictly against their layout and refuse, naming
 // the file and line, what the program would read otherwise than its bytes
@@ -13,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,14 +24,16 @@
 #include "data/month_file.h"
 #include "reconcile/reconcile_sums.h"
 
-// One entry of a month file, its texts where they stand in the file's bytes
-// (which the year keeps): small, for a year of full months.
+// One entry of a month file, its texts (its first five lines, each with its
+// CR LF, as in the file) in its month's Kept: small, for a year of full
+// months.
 struct YearEntry {
   const char* Text = nullptr;    // its first line
   std::uint8_t Size[5] = {};     // of its number, date, payee, amount and memo
   std::uint8_t Month = 0;        // 0 to 12
   bool Deposit = false;          // number "9999"
   bool Cancelled = false;        // the mark as the year now holds it
+  bool CancelledAsRead = false;  // the mark in the file
   std::int32_t Cents = 0;        // AmountToCents of the amount, as the program reads it
   std::uint32_t Index = 0;       // position in its month file, from 0
   std::uint32_t Line = 0;        // line of its number in the month file
@@ -41,6 +46,8 @@ struct YearEntry {
   std::string_view Payee() const { return Field(2); }
   std::string_view Amount() const { return Field(3); }
   std::string_view Memo() const { return Field(4); }
+  // The bytes of the five lines from Text, their line ends included.
+  std::size_t TextSize() const;
   // Adds the entry to Reconcile's sums, as they add a record of its lines.
   void AddTo(OutstandingTotals& totals) const;
   // Cents with the sign of the balance: a check takes off, a deposit adds.
@@ -51,10 +58,16 @@ struct MonthFileText {
   int Month = 0;
   std::string Path;   // the system's name (MonthFilePath)
   std::string Shown;  // as it stands on disk, for messages
-  std::string Bytes;  // the file as read; its entries point into it
+  int Count = 0;         // of its entries, as its count line says
+  std::size_t Size = 0;  // of the file in bytes
+  std::string Kept;      // the texts of the entries the year keeps
 };
 
-// The year in place: its entries point into its months' bytes, so it is
+// Which entries a read of the year keeps; it is asked with each entry's
+// texts in place, before they are copied.
+using EntryFilter = std::function<bool(const YearEntry&)>;
+
+// The year in place: its entries point into its months' texts, so it is
 // neither copied nor moved.
 struct AccountYear {
   AccountYear() = default;
@@ -65,13 +78,16 @@ struct AccountYear {
   std::string Holder;       // its name line, UTF-8
   std::int32_t Balance = 0; // its balance line in cents
   std::vector<MonthFileText> Months;  // months 0 to 12
-  std::vector<YearEntry> Entries;     // month by month, each in file order
+  std::vector<YearEntry> Entries;     // kept: month by month, each in file order
+  OutstandingTotals Unlisted;         // Reconcile's sums of the entries not kept
 };
 
 // Reads the account file named on the command line (a host path) and its
-// thirteen month files. False with the problem when a file is missing,
+// thirteen month files, every entry checked, keeping the entries keep takes
+// (all without one). False with the problem when a file is missing,
 // unreadable or malformed.
-bool ReadAccountYear(const std::string& accountArgument, AccountYear& year, Problem& problem);
+bool ReadAccountYear(const std::string& accountArgument, AccountYear& year, Problem& problem,
+                     const EntryFilter& keep = {});
 
 // The entries of one month file's bytes (which must outlive them),
 // appended to entries; false with the problem where the bytes break the
@@ -83,3 +99,7 @@ bool ReadMonthEntries(std::string_view bytes, int month, const std::string& show
 // AccountPath; false when it cannot be one (characters code page 1252
 // cannot hold, too long, or no extension of four characters).
 bool SetAccountPath(const std::string& accountArgument, Problem& problem);
+
+// The whole of the month file the year read as month, read again; false
+// with the problem when it cannot be opened or read.
+bool ReadMonthBytes(const MonthFileText& month, std::string& bytes, Problem& problem);

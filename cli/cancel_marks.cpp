@@ -25,21 +25,33 @@ std::vector<int> SetCancelledMarks(AccountYear& year, const std::vector<std::siz
 
 namespace {
 
-// The month file's bytes with every entry's mark as the year now holds it.
-std::string MarkedBytes(const AccountYear& year, const MonthFileText& month) {
-  std::string bytes = month.Bytes;
-  for (const YearEntry& e : year.Entries)
-    if (e.Month == month.Month) bytes[e.FlagOffset] = e.Cancelled ? '1' : '0';
-  return bytes;
+// The month file's bytes read again for the write, the year's marks set in
+// them. False when the file no longer holds the entries the year read from
+// it where it read them (something else changed it meanwhile).
+bool MarkedBytes(const AccountYear& year, const MonthFileText& month, std::string& bytes, Problem& problem) {
+  std::vector<YearEntry> now;
+  if (!ReadMonthBytes(month, bytes, problem) || !ReadMonthEntries(bytes, month.Month, month.Shown, now, problem))
+    return false;
+  bool same = bytes.size() == month.Size && now.size() == static_cast<std::size_t>(month.Count);
+  for (const YearEntry& e : year.Entries) {
+    if (!same) break;
+    if (e.Month != month.Month) continue;
+    const YearEntry& n = now[e.Index];
+    same = n.FlagOffset == e.FlagOffset && n.CancelledAsRead == e.CancelledAsRead &&
+           std::string_view(n.Text, n.TextSize()) == std::string_view(e.Text, e.TextSize());
+    bytes[e.FlagOffset] = e.Cancelled ? '1' : '0';
+  }
+  return same || Fail(problem, month.Shown, 0, "was changed while the import read it; no month file was changed");
 }
 
 }  // namespace
 
 bool CommitMonths(const AccountYear& year, const std::vector<int>& months, Problem& problem) {
   FileSet files("Import", AccountPath);
+  std::string bytes;
   for (int m : months) {
     const MonthFileText& month = year.Months[static_cast<std::size_t>(m)];
-    const std::string bytes = MarkedBytes(year, month);
+    if (!MarkedBytes(year, month, bytes, problem)) return false;
     const HFILE file = files.Create(month.Path.c_str());
     if (file == HFILE_ERROR) return Fail(problem, month.Shown, 0, "cannot be replaced; no month file was changed");
     const UINT size = static_cast<UINT>(bytes.size());

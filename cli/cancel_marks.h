@@ -17,7 +17,8 @@
 // months whose files changed, in order.
 std::vector<int> SetCancelledMarks(AccountYear& year, const std::vector<std::size_t>& entries);
 
-// Writes the changed months' files through one file set ("Import"). False,
+// Writes the changed months' files through one file set ("Import"), each
+// read again and checked to hold the entries the year read from it. False,
 // with the problem, when they could not all be put in place: every month
 // file is then as it was, or, when the commit had begun, is completed by
 // the next run or the program before the account is read again.

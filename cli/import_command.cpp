@@ -57,9 +57,11 @@ int RunImport(const ImportOptions& options, std::ostream& out, std::ostream& err
   if (read != ExitDone) return ReportProblem(problem, err);
   AccountGuard guard;
   const AccountAccess access = options.DryRun ? AccountAccess::Read : AccountAccess::Write;
+  const MatchOptions match = WithYear(options.Match, statement);
   AccountYear year;
-  if (!ReadGuardedYear(options.Account, access, guard, year, problem)) return ReportProblem(problem, err);
-  const Matching matching = MatchStatement(statement, year.Entries, WithYear(options.Match, statement));
+  if (!ReadGuardedYear(options.Account, access, guard, year, problem, EntriesThatCanMatch(statement, match)))
+    return ReportProblem(problem, err);
+  const Matching matching = MatchStatement(statement, year.Entries, match);
   std::vector<bool> alreadyCleared;
   const std::vector<int> changed = SetCancelledMarks(year, MatchedEntries(matching, year, alreadyCleared));
   if (!options.DryRun && !changed.empty() &&

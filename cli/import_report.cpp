@@ -75,7 +75,7 @@ std::string Changes(const ImportSummary& s) {
 }
 
 std::string Reconciliation(const ImportSummary& s) {
-  OutstandingTotals totals;
+  OutstandingTotals totals = s.Year.Unlisted;
   for (const YearEntry& e : s.Year.Entries) e.AddTo(totals);
   std::string text = std::string("\nReconciliation") + (s.DryRun ? " (as it would be after the import)" : "") + ":\n";
   TextTable table({"", ">"});

@@ -5,6 +5,7 @@
 #include <string>
 #include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "cli/payee_similarity.h"
 #include "cli/text.h"
@@ -142,4 +143,17 @@ std::string CheckNumberKey(std::string_view number) {
 
 Matching MatchStatement(const Statement& statement, const std::vector<YearEntry>& entries, const MatchOptions& options) {
   return Matcher(statement, entries, options).Run();
+}
+
+EntryFilter EntriesThatCanMatch(const Statement& statement, const MatchOptions& options) {
+  std::unordered_set<std::int32_t> amounts;
+  for (const StatementLine& l : statement.Lines) amounts.insert(l.Cents < 0 ? -l.Cents : l.Cents);
+  const std::optional<Day> first = statement.FirstDay(), last = statement.LastDay();
+  return [amounts = std::move(amounts), first, last, options](const YearEntry& e) {
+    if (amounts.count(e.Cents) != 0) return true;
+    if (e.Cancelled) return false;
+    Day day{};
+    if (!first || !ReadEntryDate(Trim(e.Date()), options.EntryDates, options.DefaultYear, day)) return true;
+    return day >= *first && day <= *last;
+  };
 }

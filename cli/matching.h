@@ -51,6 +51,12 @@ struct Matching {
 
 Matching MatchStatement(const Statement& statement, const std::vector<YearEntry>& entries, const MatchOptions& options);
 
+// The entries that can figure in MatchStatement's result for the statement:
+// those of an amount one of its lines holds, and those not cancelled that
+// are dated within its days or whose date cannot be read. Matching only the
+// entries it takes gives the matches and unmatched entries of the year.
+EntryFilter EntriesThatCanMatch(const Statement& statement, const MatchOptions& options);
+
 // The key check numbers are compared by: digits without leading zeros, any
 // other text trimmed and upper-cased; "" for none.
 std::string CheckNumberKey(std::string_view number);

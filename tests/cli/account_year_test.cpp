@@ -101,7 +101,7 @@ TEST(AccountYear, EntriesWithWhereTheyStandAndWhatTheyMean) {
   EXPECT_EQ(deposit.Line, 8);
   EXPECT_TRUE(deposit.Deposit);
   EXPECT_EQ(deposit.SignedCents(), 150000);
-  EXPECT_EQ(year.Months[1].Bytes.substr(deposit.FlagOffset, 3), "0\r\n");
+  EXPECT_EQ(ReadBytes(dir.File("HOME1.DAT")).substr(deposit.FlagOffset, 3), "0\r\n");
   EXPECT_EQ(deposit.Payee(), "Payroll");
   EXPECT_EQ(deposit.Memo(), "");
   EXPECT_EQ(year.Entries[1].Memo(), "nails");
