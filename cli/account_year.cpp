@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "cli/line_ends.h"
 #include "cli/read_window.h"
 #include "cli/text.h"
 #include "data/account_file.h"
@@ -16,11 +17,18 @@
 
 namespace {
 
+struct Field {
+  const char* Name;
+  int Limit;
+};
+constexpr Field kFields[6] = {{"number", NumberLimit}, {"date", DateLimit},  {"payee", PayeeLimit},
+                              {"amount", AmountLimit}, {"memo", MemoLimit}, {"cancelled flag", FlagLimit}};
+
 // One line of a file in the program's layout, without its CR LF: where it
 // starts in the file and how long it is.
 struct FileLine {
-  std::size_t Offset = 0;
-  std::size_t Size = 0;
+  std::size_t Offset;
+  std::size_t Size;
 };
 
 // A file's lines one at a time through its window: every line ends with CR
@@ -29,16 +37,37 @@ struct FileLine {
 class LineCursor {
  public:
   LineCursor(ReadWindow& window, const std::string& shown) : window_(window), shown_(shown) {}
-  bool AtEnd() { return at_ == window_.End() && !window_.More(mark_); }
+  bool AtEnd() { return at_ == window_.End() && !More(); }
   long Number() const { return number_; }  // of the last line taken
   void Mark() { mark_ = at_; }
   std::string_view Text(const FileLine& line) const { return window_.View(line.Offset, line.Size); }
+  // The common entry: its six lines lie in the window, each ended by CR LF
+  // and within its field's limit. False, nothing taken, for any other.
+  bool TakeEntry(FileLine (&lines)[6]) {
+    const std::size_t base = window_.Base(), size = window_.Size();
+    const char* bytes = window_.Data();
+    if (!endsAtCursor_) ends_.Seek(bytes, size, at_ - base);
+    endsAtCursor_ = false;
+    std::size_t start = at_ - base;
+    for (int k = 0; k < 6; ++k) {
+      const std::size_t cr = ends_.Next();
+      if (cr == LineEnds::kNone || cr - start > static_cast<std::size_t>(kFields[k].Limit) || cr + 1 == size ||
+          bytes[cr + 1] != '\n')
+        return false;
+      lines[k] = {base + start, cr - start};
+      start = cr + 2;
+    }
+    at_ = base + start;
+    number_ += 6;
+    endsAtCursor_ = true;
+    return true;
+  }
   bool Next(FileLine& line, Problem& problem) {
     std::size_t from = at_;
     std::size_t cr = FindCr(from);
     while (cr == kNone || cr + 1 == window_.End()) {
       if (cr == kNone) from = window_.End();
-      if (!window_.More(mark_)) {
+      if (!More()) {
         if (window_.Failed()) return Fail(problem, shown_, number_ + 1, "cannot be read");
         return Fail(problem, shown_, number_ + 1,
                     cr == kNone ? "the last line has no line end (CR LF)" : "a CR without its LF");
@@ -49,12 +78,12 @@ class LineCursor {
     line = {at_, cr - at_};
     at_ = cr + 2;
     ++number_;
+    endsAtCursor_ = false;
     return true;
   }
 
  private:
   static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-
   // The file offset of the next CR in the window from offset from, eight
   // bytes at a time (the line reader's scan); kNone when there is none.
   std::size_t FindCr(std::size_t from) const {
@@ -72,8 +101,15 @@ class LineCursor {
     return kNone;
   }
 
+  bool More() {
+    endsAtCursor_ = false;
+    return window_.More(mark_);
+  }
+
   ReadWindow& window_;
   const std::string& shown_;
+  LineEnds ends_;
+  bool endsAtCursor_ = false;  // ends_ is at the cursor's line, in the window as it is
   std::size_t at_ = 0;
   std::size_t mark_ = 0;
   long number_ = 0;
@@ -158,20 +194,14 @@ bool IsAmountText(std::string_view text) {
   return digit;
 }
 
-struct Field {
-  const char* Name;
-  int Limit;
-};
-constexpr Field kFields[6] = {{"number", NumberLimit}, {"date", DateLimit},  {"payee", PayeeLimit},
-                              {"amount", AmountLimit}, {"memo", MemoLimit}, {"cancelled flag", FlagLimit}};
-
 // The six lines of the next entry, its texts pointing into the window;
 // false at a line that breaks the layout, or (with ended true) when the
 // file ends first.
 bool ReadEntry(LineCursor& cursor, const std::string& shown, YearEntry& entry, bool& ended, Problem& problem) {
   cursor.Mark();
   FileLine lines[6];
-  for (int k = 0; k < 6; ++k) {
+  const bool common = cursor.TakeEntry(lines);
+  for (int k = 0; k < 6 && !common; ++k) {
     ended = cursor.AtEnd();
     if (ended || !cursor.Next(lines[k], problem)) return false;
     if (lines[k].Size > static_cast<std::size_t>(kFields[k].Limit))
@@ -288,6 +318,7 @@ std::string_view YearEntry::Field(int k) const {
 }
 
 void YearEntry::AddTo(OutstandingTotals& totals) const {
+  if (Cancelled) return;  // a cancelled entry is not outstanding: it adds nothing
   char number[NumberLimit + 1], amount[AmountLimit + 1];
   std::memcpy(number, Text, Size[0]);
   number[Size[0]] = 0;

@@ -5,7 +5,8 @@
 #include <string>
 #include <tuple>
 #include <unordered_map>
-#include <unordered_set>
+#include <cstring>
+#include <memory>
 
 #include "cli/payee_similarity.h"
 #include "cli/text.h"
@@ -145,15 +146,74 @@ Matching MatchStatement(const Statement& statement, const std::vector<YearEntry>
   return Matcher(statement, entries, options).Run();
 }
 
-EntryFilter EntriesThatCanMatch(const Statement& statement, const MatchOptions& options) {
-  std::unordered_set<std::int32_t> amounts;
-  for (const StatementLine& l : statement.Lines) amounts.insert(l.Cents < 0 ? -l.Cents : l.Cents);
-  const std::optional<Day> first = statement.FirstDay(), last = statement.LastDay();
-  return [amounts = std::move(amounts), first, last, options](const YearEntry& e) {
-    if (amounts.count(e.Cents) != 0) return true;
-    if (e.Cancelled) return false;
+namespace {
+
+// The amounts of a statement's lines, without their signs, to be asked for
+// every entry of the year: a bit per low twelve bits of the cents answers
+// most entries before the sorted list is searched.
+class AmountSet {
+ public:
+  explicit AmountSet(const Statement& statement) {
+    for (const StatementLine& l : statement.Lines) {
+      const std::int32_t cents = l.Cents < 0 ? -l.Cents : l.Cents;
+      amounts_.push_back(cents);
+      seen_[Low(cents) / 64] |= std::uint64_t{1} << (Low(cents) % 64);
+    }
+    std::sort(amounts_.begin(), amounts_.end());
+  }
+  bool Holds(std::int32_t cents) const {
+    return (seen_[Low(cents) / 64] >> (Low(cents) % 64) & 1) != 0 &&
+           std::binary_search(amounts_.begin(), amounts_.end(), cents);
+  }
+
+ private:
+  static unsigned Low(std::int32_t cents) { return static_cast<std::uint32_t>(cents) & 4095u; }
+  std::vector<std::int32_t> amounts_;
+  std::uint64_t seen_[64] = {};
+};
+
+// Whether entry dates fall within the statement's days, each date text read
+// once: a year's entries are dated on few days. An entry date is at most 8
+// characters (DateLimit), so its text is its own key.
+class DaysWithin {
+ public:
+  DaysWithin(std::optional<Day> first, std::optional<Day> last, const MatchOptions& options)
+      : first_(first), last_(last), order_(options.EntryDates), defaultYear_(options.DefaultYear) {}
+  // True for a date within the days, one that cannot be read, or any date
+  // when the statement has no days.
+  bool Holds(std::string_view date) {
+    if (!first_) return true;
+    if (date.size() > sizeof(std::uint64_t)) return Read(date);
+    std::uint64_t key = 0;
+    std::memcpy(&key, date.data(), date.size());
+    Slot& slot = slots_[(key * 0x9E3779B97F4A7C15ull) >> 54];
+    if (!slot.Used || slot.Key != key) slot = {key, true, Read(date)};
+    return slot.Within;
+  }
+
+ private:
+  struct Slot {
+    std::uint64_t Key = 0;
+    bool Used = false;
+    bool Within = false;
+  };
+  bool Read(std::string_view date) const {
     Day day{};
-    if (!first || !ReadEntryDate(Trim(e.Date()), options.EntryDates, options.DefaultYear, day)) return true;
-    return day >= *first && day <= *last;
+    if (!ReadEntryDate(Trim(date), order_, defaultYear_, day)) return true;
+    return day >= *first_ && day <= *last_;
+  }
+  std::optional<Day> first_, last_;
+  DayOrder order_;
+  int defaultYear_;
+  std::vector<Slot> slots_ = std::vector<Slot>(1024);
+};
+
+}  // namespace
+
+EntryFilter EntriesThatCanMatch(const Statement& statement, const MatchOptions& options) {
+  auto amounts = std::make_shared<AmountSet>(statement);
+  auto days = std::make_shared<DaysWithin>(statement.FirstDay(), statement.LastDay(), options);
+  return [amounts, days](const YearEntry& e) {
+    return amounts->Holds(e.Cents) || (!e.Cancelled && days->Holds(e.Date()));
   };
 }
