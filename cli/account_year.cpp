@@ -362,7 +362,10 @@ bool ReadMonthBytes(const MonthFileText& month, std::string& bytes, Problem& pro
     const UINT room = static_cast<UINT>(bytes.size() - size);
     const UINT got = _lread(file.Handle(), bytes.data() + size, room);
     if (got == static_cast<UINT>(HFILE_ERROR) || got > room) return Fail(problem, month.Shown, 0, "cannot be read");
-    if (got == 0) break;
+    if (got == 0) {
+      if (platform::ReadFailed(file.Handle())) return Fail(problem, month.Shown, 0, "cannot be read");
+      break;
+    }
     size += got;
     if (size == bytes.size()) bytes.resize(bytes.size() * 2);
   }

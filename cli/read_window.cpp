@@ -32,5 +32,6 @@ bool ReadWindow::More(std::size_t keep) {
   }
   size_ += got;
   ended_ = got == 0;
+  failed_ = ended_ && platform::ReadFailed(file_);
   return got != 0;
 }
