@@ -39,6 +39,7 @@ class LineCursor {
   LineCursor(ReadWindow& window, const std::string& shown) : window_(window), shown_(shown) {}
   bool AtEnd() { return at_ == window_.End() && !More(); }
   long Number() const { return number_; }  // of the last line taken
+  bool ReadFailed() const { return window_.Failed(); }
   void Mark() { mark_ = at_; }
   std::string_view Text(const FileLine& line) const { return window_.View(line.Offset, line.Size); }
   // The common entry: its six lines lie in the window, each ended by CR LF
@@ -173,7 +174,8 @@ bool ReadAccountFileText(AccountYear& year, Problem& problem) {
   FileLine lines[4];
   for (int i = 0; i < 4; ++i) {
     if (cursor.AtEnd())
-      return Fail(problem, year.Shown, 0, "holds " + std::to_string(i) + " lines; an account file has four");
+      return Fail(problem, year.Shown, 0,
+                  cursor.ReadFailed() ? "cannot be read" : "holds " + std::to_string(i) + " lines; an account file has four");
     if (!cursor.Next(lines[i], problem)) return false;
   }
   const std::string balance(cursor.Text(lines[3]));
@@ -229,7 +231,9 @@ bool ReadEntry(LineCursor& cursor, const std::string& shown, YearEntry& entry, b
 
 bool ReadCount(LineCursor& cursor, const std::string& shown, int& count, Problem& problem) {
   FileLine line;
-  if (cursor.AtEnd()) return Fail(problem, shown, 0, "is empty; a month file starts with its count line");
+  if (cursor.AtEnd())
+    return Fail(problem, shown, 0,
+                cursor.ReadFailed() ? "cannot be read" : "is empty; a month file starts with its count line");
   if (!cursor.Next(line, problem)) return false;
   const std::string_view text = cursor.Text(line);
   bool digits = !text.empty() && text.size() <= 5;
@@ -254,11 +258,14 @@ bool ReadEntries(LineCursor& cursor, int month, const std::string& shown, int co
       continue;
     }
     if (!ended) return false;
+    if (cursor.ReadFailed()) return Fail(problem, shown, cursor.Number() + 1, "cannot be read");
     return Fail(problem, shown, cursor.Number(),
                 "the count line says " + std::to_string(count) + " entries, but the file ends within entry " +
                     std::to_string(i + 1));
   }
-  if (!cursor.AtEnd())
+  const bool atEnd = cursor.AtEnd();
+  if (cursor.ReadFailed()) return Fail(problem, shown, cursor.Number() + 1, "cannot be read");
+  if (!atEnd)
     return Fail(problem, shown, cursor.Number() + 1,
                 "more lines than the " + std::to_string(count) + " entries the count line says");
   return true;
@@ -317,15 +324,7 @@ std::string_view YearEntry::Field(int k) const {
   return {Text + at, Size[k]};
 }
 
-void YearEntry::AddTo(OutstandingTotals& totals) const {
-  if (Cancelled) return;  // a cancelled entry is not outstanding: it adds nothing
-  char number[NumberLimit + 1], amount[AmountLimit + 1];
-  std::memcpy(number, Text, Size[0]);
-  number[Size[0]] = 0;
-  std::memcpy(amount, Amount().data(), Size[3]);
-  amount[Size[3]] = 0;
-  AddOutstanding(totals, Cancelled ? "1" : "0", number, amount);
-}
+void YearEntry::AddTo(OutstandingTotals& totals) const { AddOutstanding(totals, !Cancelled, Deposit, Cents); }
 
 std::size_t YearEntry::TextSize() const {
   std::size_t size = 0;

@@ -31,7 +31,7 @@ struct YearEntry {
   const char* Text = nullptr;    // its first line
   std::uint8_t Size[5] = {};     // of its number, date, payee, amount and memo
   std::uint8_t Month = 0;        // 0 to 12
-  bool Deposit = false;          // number "9999"
+  bool Deposit = false;          // number "9999" (IsDeposit)
   bool Cancelled = false;        // the mark as the year now holds it
   bool CancelledAsRead = false;  // the mark in the file
   std::int32_t Cents = 0;        // AmountToCents of the amount, as the program reads it
@@ -48,7 +48,8 @@ struct YearEntry {
   std::string_view Memo() const { return Field(4); }
   // The bytes of the five lines from Text, their line ends included.
   std::size_t TextSize() const;
-  // Adds the entry to Reconcile's sums, as they add a record of its lines.
+  // Adds the entry to Reconcile's sums, as they add a record of its lines
+  // (its flag, Deposit and Cents are what they read of them).
   void AddTo(OutstandingTotals& totals) const;
   // Cents with the sign of the balance: a check takes off, a deposit adds.
   std::int32_t SignedCents() const { return Deposit ? Cents : -Cents; }

@@ -149,7 +149,7 @@ Matching MatchStatement(const Statement& statement, const std::vector<YearEntry>
 namespace {
 
 // The amounts of a statement's lines, without their signs, to be asked for
-// every entry of the year: a bit per low twelve bits of the cents answers
+// every entry of the year: a bit per low sixteen bits of the cents answers
 // most entries before the sorted list is searched.
 class AmountSet {
  public:
@@ -167,9 +167,9 @@ class AmountSet {
   }
 
  private:
-  static unsigned Low(std::int32_t cents) { return static_cast<std::uint32_t>(cents) & 4095u; }
+  static unsigned Low(std::int32_t cents) { return static_cast<std::uint32_t>(cents) & 0xFFFFu; }
   std::vector<std::int32_t> amounts_;
-  std::uint64_t seen_[64] = {};
+  std::vector<std::uint64_t> seen_ = std::vector<std::uint64_t>(0x10000 / 64);
 };
 
 // Whether entry dates fall within the statement's days, each date text read

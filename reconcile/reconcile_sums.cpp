@@ -12,8 +12,13 @@ void AddOutstanding(OutstandingTotals& totals, const MonthFileRecord& record) {
 
 void AddOutstanding(OutstandingTotals& totals, const char* flag, const char* number, const char* amount) {
   if (flag[0] != '0') return;
-  std::int32_t& sum = IsDeposit(number) ? totals.Deposits : totals.Checks;
-  sum = CentsPlus(sum, AmountToCents(amount));
+  AddOutstanding(totals, true, IsDeposit(number), AmountToCents(amount));
+}
+
+void AddOutstanding(OutstandingTotals& totals, bool outstanding, bool deposit, std::int32_t cents) {
+  if (!outstanding) return;
+  std::int32_t& sum = deposit ? totals.Deposits : totals.Checks;
+  sum = CentsPlus(sum, cents);
 }
 
 OutstandingTotals SumOutstanding(HWND owner) {

@@ -24,6 +24,9 @@ struct OutstandingTotals {
 void AddOutstanding(OutstandingTotals& totals, const MonthFileRecord& record);
 // The same from the record's three lines that count: flag, number, amount.
 void AddOutstanding(OutstandingTotals& totals, const char* flag, const char* number, const char* amount);
+// The same from what those lines say: whether the flag is "0", whether the
+// number is "9999" (IsDeposit), and the amount's cents (AmountToCents).
+void AddOutstanding(OutstandingTotals& totals, bool outstanding, bool deposit, std::int32_t cents);
 
 // Sums months 0 to 12 of the open account on disk; a month file that does
 // not open gives "File open error!" / "Error" on owner and adds nothing.
