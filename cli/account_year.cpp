@@ -48,21 +48,26 @@ class LineCursor {
     const std::size_t base = window_.Base(), size = window_.Size();
     const char* bytes = window_.Data();
     if (!endsAtCursor_) ends_.Seek(bytes, size, at_ - base);
-    endsAtCursor_ = false;
+    // A copy the loop keeps in registers, not in the cursor.
+    LineEnds ends = ends_;
     std::size_t start = at_ - base;
     for (int k = 0; k < 6; ++k) {
-      const std::size_t cr = ends_.Next();
+      const std::size_t cr = ends.Next();
       if (cr == LineEnds::kNone || cr - start > static_cast<std::size_t>(kFields[k].Limit) || cr + 1 == size ||
-          bytes[cr + 1] != '\n')
+          bytes[cr + 1] != '\n') {
+        endsAtCursor_ = false;
         return false;
+      }
       lines[k] = {base + start, cr - start};
       start = cr + 2;
     }
+    ends_ = ends;
     at_ = base + start;
     number_ += 6;
     endsAtCursor_ = true;
     return true;
   }
+
   bool Next(FileLine& line, Problem& problem) {
     std::size_t from = at_;
     std::size_t cr = FindCr(from);

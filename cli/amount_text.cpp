@@ -1,5 +1,6 @@
 #include "cli/amount_text.h"
 
+#include <charconv>
 #include <cstdint>
 #include <utility>
 
@@ -95,7 +96,16 @@ bool ReadAmount(std::string_view text, const AmountSyntax& syntax, std::int32_t&
 }
 
 std::string AmountText(std::int32_t cents) {
+  // As the reconciliation report writes its figures (FormatReportAmount),
+  // without formatting through printf for every line of a long table.
+  const std::int64_t value = cents;  // the most negative value has no 32-bit magnitude
+  const std::int64_t magnitude = value < 0 ? -value : value;
   char text[ReportAmountSize];
-  FormatReportAmount(cents, text);
-  return text;
+  char* at = text;
+  if (value < 0) *at++ = '-';
+  at = std::to_chars(at, text + sizeof text, magnitude / 100).ptr;
+  *at++ = '.';
+  *at++ = static_cast<char>('0' + magnitude % 100 / 10);
+  *at++ = static_cast<char>('0' + magnitude % 10);
+  return std::string(text, at);
 }

@@ -25,40 +25,52 @@ std::string StatementHeading(const Statement& s) {
   return text + "\n";
 }
 
-std::vector<std::string> LineCells(const StatementLine& l) {
-  return {std::to_string(l.Line), DayText(l.Date), AmountText(l.Cents), l.CheckNumber, l.Payee};
-}
+// The columns of a statement line, and of an entry.
+struct LineText {
+  explicit LineText(const StatementLine& l)
+      : Number(std::to_string(l.Line)), Date(DayText(l.Date)), Amount(AmountText(l.Cents)), Check(l.CheckNumber),
+        Payee(l.Payee) {}
+  std::string Number, Date, Amount;
+  std::string_view Check, Payee;
+};
 
-std::vector<std::string> EntryCells(const YearEntry& e) {
-  return {std::to_string(e.Month), Utf8FromAnsi(e.Number()), Utf8FromAnsi(e.Date()),
-          AmountText(e.SignedCents()), Utf8FromAnsi(e.Payee())};
-}
+struct EntryText {
+  explicit EntryText(const YearEntry& e)
+      : Month(std::to_string(e.Month)), Number(Utf8FromAnsi(e.Number())), Date(Utf8FromAnsi(e.Date())),
+        Amount(AmountText(e.SignedCents())), Payee(Utf8FromAnsi(e.Payee())) {}
+  std::string Month, Number, Date, Amount, Payee;
+};
 
 std::string MatchTable(const ImportSummary& s) {
   TextTable table({">Line", "Date", ">Amount", "Check", "Description", "|", ">Month", "Number", "Date", ">Amount", "Payee",
                    "Rule", "Mark"});
   for (std::size_t i = 0; i < s.Matched.Matches.size(); ++i) {
     const Match& m = s.Matched.Matches[i];
-    std::vector<std::string> cells = LineCells(s.Bank.Lines[m.Line]);
-    cells.push_back("|");
-    for (std::string& c : EntryCells(s.Year.Entries[m.Entry])) cells.push_back(std::move(c));
-    cells.push_back(m.Rule == MatchRule::CheckNumber ? "number" : "amount+date");
-    cells.push_back(s.AlreadyCleared[i] ? "already cleared" : s.DryRun ? "to tick" : "ticked");
-    table.Add(std::move(cells));
+    const LineText l(s.Bank.Lines[m.Line]);
+    const EntryText e(s.Year.Entries[m.Entry]);
+    table.Add({l.Number, l.Date, l.Amount, l.Check, l.Payee, "|", e.Month, e.Number, e.Date, e.Amount, e.Payee,
+               m.Rule == MatchRule::CheckNumber ? "number" : "amount+date",
+               s.AlreadyCleared[i] ? "already cleared" : s.DryRun ? "to tick" : "ticked"});
   }
   return "\nMatched (" + std::to_string(s.Matched.Matches.size()) + "):\n" + (table.Empty() ? "" : table.Text());
 }
 
 std::string UnmatchedLines(const ImportSummary& s) {
   TextTable table({">Line", "Date", ">Amount", "Check", "Description"});
-  for (std::size_t l : s.Matched.UnmatchedLines) table.Add(LineCells(s.Bank.Lines[l]));
+  for (std::size_t i : s.Matched.UnmatchedLines) {
+    const LineText l(s.Bank.Lines[i]);
+    table.Add({l.Number, l.Date, l.Amount, l.Check, l.Payee});
+  }
   return "\nStatement lines with no entry (" + std::to_string(s.Matched.UnmatchedLines.size()) + "):\n" +
          (table.Empty() ? "" : table.Text());
 }
 
 std::string UnmatchedEntries(const ImportSummary& s) {
   TextTable table({">Month", "Number", "Date", ">Amount", "Payee"});
-  for (std::size_t e : s.Matched.UnmatchedEntries) table.Add(EntryCells(s.Year.Entries[e]));
+  for (std::size_t i : s.Matched.UnmatchedEntries) {
+    const EntryText e(s.Year.Entries[i]);
+    table.Add({e.Month, e.Number, e.Date, e.Amount, e.Payee});
+  }
   return "\nEntries the statement does not show (" + std::to_string(s.Matched.UnmatchedEntries.size()) + "):\n" +
          (table.Empty() ? "" : table.Text());
 }

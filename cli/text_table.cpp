@@ -11,45 +11,57 @@ TextTable::TextTable(std::vector<std::string> headings) {
   }
 }
 
-void TextTable::Add(std::vector<std::string> cells) {
-  cells.resize(headings_.size());
-  rows_.push_back(std::move(cells));
+void TextTable::Add(const std::vector<std::string>& cells) {
+  std::vector<std::string_view> views(cells.begin(), cells.end());
+  Add(views.data(), views.size());
+}
+
+void TextTable::Add(const std::string_view* cells, std::size_t count) {
+  for (std::size_t c = 0; c < headings_.size(); ++c) Cell(c < count ? cells[c] : std::string_view());
+  ++rows_;
+}
+
+void TextTable::Cell(std::string_view cell) {
+  cells_ += cell;
+  ends_.push_back(cells_.size());
+  widths_.push_back(DisplayWidth(cell));
 }
 
 std::string TextTable::Text(const std::string& indent) const {
-  std::vector<std::size_t> widths;
-  for (const std::string& h : headings_) widths.push_back(DisplayWidth(h));
-  std::vector<std::size_t> cellWidths;
-  cellWidths.reserve(rows_.size() * headings_.size());
-  std::size_t size = 0;
-  for (const auto& row : rows_)
-    for (std::size_t c = 0; c < row.size(); ++c) {
-      cellWidths.push_back(DisplayWidth(row[c]));
-      widths[c] = std::max(widths[c], cellWidths.back());
-    }
+  const std::size_t columns = headings_.size();
+  std::vector<std::size_t> widths, headingWidths;
+  for (const std::string& h : headings_) headingWidths.push_back(DisplayWidth(h));
+  widths = headingWidths;
+  for (std::size_t i = 0; i < widths_.size(); ++i) widths[i % columns] = std::max(widths[i % columns], widths_[i]);
+  std::size_t size = indent.size() + 1;
   for (std::size_t w : widths) size += w + 2;
   bool headed = false;
   for (const std::string& h : headings_) headed = headed || !h.empty();
   std::string text;
-  text.reserve((rows_.size() + 1) * (size + indent.size() + 1));
-  auto line = [&](const std::vector<std::string>& cells, const std::size_t* cellWidth) {
+  text.reserve((rows_ + 1) * size);
+  // One line of cells: cell(c) its text, width[c] its characters.
+  const auto line = [&](auto cell, const std::size_t* width) {
     const std::size_t start = text.size();
     text += indent;
-    for (std::size_t c = 0; c < cells.size(); ++c) {
-      const std::size_t pad = widths[c] - cellWidth[c];
+    for (std::size_t c = 0; c < columns; ++c) {
+      const std::size_t pad = widths[c] - width[c];
       if (right_[c]) text.append(pad, ' ');
-      text += cells[c];
-      if (!right_[c] && c + 1 < cells.size()) text.append(pad, ' ');
-      if (c + 1 < cells.size()) text += "  ";
+      text += cell(c);
+      if (!right_[c] && c + 1 < columns) text.append(pad, ' ');
+      if (c + 1 < columns) text += "  ";
     }
     while (text.size() > start && text.back() == ' ') text.pop_back();
     text += '\n';
   };
-  if (headed) {
-    std::vector<std::size_t> headingWidths;
-    for (const std::string& h : headings_) headingWidths.push_back(DisplayWidth(h));
-    line(headings_, headingWidths.data());
+  if (headed) line([&](std::size_t c) -> std::string_view { return headings_[c]; }, headingWidths.data());
+  for (std::size_t r = 0; r < rows_; ++r) {
+    const std::size_t first = r * columns;
+    line(
+        [&](std::size_t c) {
+          const std::size_t i = first + c, begin = i == 0 ? 0 : ends_[i - 1];
+          return std::string_view(cells_).substr(begin, ends_[i] - begin);
+        },
+        widths_.data() + first);
   }
-  for (std::size_t r = 0; r < rows_.size(); ++r) line(rows_[r], cellWidths.data() + r * headings_.size());
   return text;
 }

@@ -8,6 +8,7 @@
 #include "cli/matching.h"
 #include "cli/payee_similarity.h"
 #include "cli/text.h"
+#include "reconcile/reconcile_sums.h"
 
 namespace {
 
@@ -61,6 +62,15 @@ TEST(AmountText, DollarsAndCents) {
   EXPECT_EQ(AmountText(5), "0.05");
   EXPECT_EQ(AmountText(0), "0.00");
   EXPECT_EQ(AmountText(INT32_MIN), "-21474836.48");
+}
+
+TEST(AmountText, AsTheReconciliationReportWritesItsFigures) {
+  for (const std::int32_t cents : {0, 1, -1, 9, 10, -99, 100, 101, -1000, 123456789, -987654321, INT32_MAX, INT32_MIN,
+                                   INT32_MIN + 1}) {
+    char report[ReportAmountSize];
+    FormatReportAmount(cents, report);
+    EXPECT_EQ(AmountText(cents), report) << cents;
+  }
 }
 
 TEST(ReadDate, ByFormat) {
