@@ -2,6 +2,7 @@
 // year's entries, sets the cancelled mark of the matched entries that lack
 // it (all month files at once, or none), and prints what it did and the
 // reconciliation.
+#include <future>
 #include <ostream>
 
 #include "cli/account_guard.h"
@@ -15,12 +16,15 @@
 namespace {
 
 // ExitDone with the statement read, ExitDataError with the problem, or
-// ExitUsage (said on err) for a CSV layout that cannot be read with.
-int ReadStatement(const ImportOptions& options, Statement& statement, Problem& problem, std::ostream& err) {
+// ExitUsage (said on err) for a CSV layout that cannot be read with. An OFX
+// statement is read as far as its own text (ofx_statement.h); ofx is then
+// set, and its reading through libofx is left to the caller.
+int ReadStatement(const ImportOptions& options, Statement& statement, bool& ofx, OfxRawStatement& raw,
+                  Problem& problem, std::ostream& err) {
   std::string bytes;
   if (!ReadStatementFile(options.Statement, bytes, problem)) return ExitDataError;
-  const bool ofx = options.Kind == StatementKind::Ofx || (options.Kind == StatementKind::Detect && LooksLikeOfx(bytes));
-  if (ofx) return ReadOfxStatement(options.Statement, bytes, statement, problem) ? ExitDone : ExitDataError;
+  ofx = options.Kind == StatementKind::Ofx || (options.Kind == StatementKind::Detect && LooksLikeOfx(bytes));
+  if (ofx) return ReadOfxText(options.Statement, bytes, raw, statement, problem) ? ExitDone : ExitDataError;
   std::string why;
   if (!CheckCsvLayout(options.Layout, why)) {
     err << "quillfen-cli import: " << why << "\n";
@@ -52,15 +56,29 @@ std::vector<std::size_t> MatchedEntries(const Matching& matching, const AccountY
 int RunImport(const ImportOptions& options, std::ostream& out, std::ostream& err) {
   Problem problem;
   Statement statement;
-  const int read = ReadStatement(options, statement, problem, err);
+  bool ofx = false;
+  OfxRawStatement raw;
+  const int read = ReadStatement(options, statement, ofx, raw, problem, err);
   if (read == ExitUsage) return read;
   if (read != ExitDone) return ReportProblem(problem, err);
+  const MatchOptions match = WithYear(options.Match, statement);
+  const EntryFilter candidates = EntriesThatCanMatch(statement, match);
+  // libofx reads the statement while the year is read: the filter and the
+  // options hold what the year needs of it, so that this thread does not
+  // look at the statement until the other is done. A statement libofx
+  // refuses is reported before anything about the account.
+  Problem statementProblem;
+  std::future<bool> statementRead;
+  if (ofx)
+    statementRead = std::async(std::launch::async, [&] {
+      return ReadOfxThroughLibofx(options.Statement, raw, statement, statementProblem);
+    });
   AccountGuard guard;
   const AccountAccess access = options.DryRun ? AccountAccess::Read : AccountAccess::Write;
-  const MatchOptions match = WithYear(options.Match, statement);
   AccountYear year;
-  if (!ReadGuardedYear(options.Account, access, guard, year, problem, EntriesThatCanMatch(statement, match)))
-    return ReportProblem(problem, err);
+  const bool yearRead = ReadGuardedYear(options.Account, access, guard, year, problem, candidates);
+  if (ofx && !statementRead.get()) return ReportProblem(statementProblem, err);
+  if (!yearRead) return ReportProblem(problem, err);
   const Matching matching = MatchStatement(statement, year.Entries, match);
   std::vector<bool> alreadyCleared;
   const std::vector<int> changed = SetCancelledMarks(year, MatchedEntries(matching, year, alreadyCleared));

@@ -158,11 +158,20 @@ bool ReadLedger(const std::string& shown, const OfxRawStatement& raw, Statement&
 
 }  // namespace
 
-bool ReadOfxStatement(const std::string& path, std::string_view bytes, Statement& statement, Problem& problem) {
-  const OfxRawStatement raw = ScanOfx(bytes);
-  std::vector<StatementLine> lines(raw.Transactions.size());
+bool ReadOfxText(const std::string& path, std::string_view bytes, OfxRawStatement& raw, Statement& statement,
+                 Problem& problem) {
+  raw = ScanOfx(bytes);
+  statement.Shown = path;
+  statement.Lines.assign(raw.Transactions.size(), StatementLine{});
   for (std::size_t i = 0; i < raw.Transactions.size(); ++i)
-    if (!ReadRawLine(path, raw.Transactions[i], lines[i], problem)) return false;
+    if (!ReadRawLine(path, raw.Transactions[i], statement.Lines[i], problem)) return false;
+  Day day{};
+  if (raw.StartDate.Line != 0 && ReadOfxDate(raw.StartDate.Text, day)) statement.StartDate = day;
+  if (raw.EndDate.Line != 0 && ReadOfxDate(raw.EndDate.Text, day)) statement.EndDate = day;
+  return true;
+}
+
+bool ReadOfxThroughLibofx(const std::string& path, const OfxRawStatement& raw, Statement& statement, Problem& problem) {
   const LibofxResult libofx = RunLibofx(path);
   if (libofx.Status != 0) return ParseFailure(path, raw, libofx, problem);
   if (raw.Statements == 0) return Fail(problem, path, 0, "holds no bank or card statement (STMTRS or CCSTMTRS)");
@@ -172,12 +181,12 @@ bool ReadOfxStatement(const std::string& path, std::string_view bytes, Statement
     return Fail(problem, path, 0,
                 "libofx found " + std::to_string(libofx.Transactions.size()) + " transactions, the text holds " +
                     std::to_string(raw.Transactions.size()) + " (is it an investment statement?)");
-  for (std::size_t i = 0; i < lines.size(); ++i)
-    if (!AddParsed(path, raw.Transactions[i], libofx.Transactions[i], lines[i], problem)) return false;
-  statement.Shown = path;
-  statement.Lines = std::move(lines);
-  Day day{};
-  if (raw.StartDate.Line != 0 && ReadOfxDate(raw.StartDate.Text, day)) statement.StartDate = day;
-  if (raw.EndDate.Line != 0 && ReadOfxDate(raw.EndDate.Text, day)) statement.EndDate = day;
+  for (std::size_t i = 0; i < statement.Lines.size(); ++i)
+    if (!AddParsed(path, raw.Transactions[i], libofx.Transactions[i], statement.Lines[i], problem)) return false;
   return ReadLedger(path, raw, statement, problem);
+}
+
+bool ReadOfxStatement(const std::string& path, std::string_view bytes, Statement& statement, Problem& problem) {
+  OfxRawStatement raw;
+  return ReadOfxText(path, bytes, raw, statement, problem) && ReadOfxThroughLibofx(path, raw, statement, problem);
 }
