@@ -247,6 +247,26 @@ TEST(Import, AStatementOfNoOrOfSeveralAccountsIsRefused) {
   EXPECT_NE(junk.Err.find("junk.ofx"), std::string::npos) << junk.Err;
 }
 
+TEST(Import, AStatementLibofxRefusesIsReportedBeforeTheAccountsFaults) {
+  // libofx reads the statement while the year is read; its refusal still
+  // comes first, whatever the account's own state.
+  TempDir dir;
+  WriteAccount(dir, "HOME", JanuaryBalance, JanuaryMonths());
+  std::filesystem::remove(dir.File("HOME7.DAT"));
+  const std::string text = ReadBytes(Fixture("january-2x.ofx"));
+  const std::size_t from = text.find("<STMTTRNRS>"), to = text.find("</STMTTRNRS>") + std::strlen("</STMTTRNRS>");
+  WriteBytes(dir.File("two.ofx"), text.substr(0, to) + "\n" + text.substr(from, to - from) + text.substr(to));
+  const auto files = DirectoryFiles(dir.Path());
+  const CliRun run = Cli({"import", dir.File("HOME.QFN"), dir.File("two.ofx")});
+  EXPECT_EQ(run.Code, 1);
+  EXPECT_EQ(run.Err, "quillfen-cli: " + dir.File("two.ofx") + ": holds 2 statements; import one account's at a time\n");
+  EXPECT_EQ(DirectoryFiles(dir.Path()), files);
+  // With a sound statement, the missing month is what is wrong.
+  const CliRun sound = Cli({"import", dir.File("HOME.QFN"), Fixture("january-2x.ofx")});
+  EXPECT_EQ(sound.Code, 1);
+  EXPECT_EQ(sound.Err, "quillfen-cli: " + dir.File("HOME7.DAT") + ": no such file\n");
+}
+
 TEST(Import, ALayoutOfItsOwnFromTheOptions) {
   // Tab-separated, no header, ISO days, amount before payee, no check numbers.
   TempDir dir;
