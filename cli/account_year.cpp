@@ -226,8 +226,10 @@ bool ReadEntry(LineCursor& cursor, const std::string& shown, YearEntry& entry, b
   entry.Cancelled = entry.CancelledAsRead = flag == "1";
   entry.Line = static_cast<std::uint32_t>(cursor.Number() - 5);
   entry.FlagOffset = static_cast<std::uint32_t>(lines[5].Offset);
+  // A whole word: the amount (at least a digit) has its line end, the memo
+  // line and the flag line after it in the window, seven bytes at least.
   char text[AmountLimit + 1];
-  std::memcpy(text, amount.data(), amount.size());
+  std::memcpy(text, amount.data(), AmountLimit);
   text[amount.size()] = 0;
   entry.Cents = AmountToCents(text);
   entry.Deposit = cursor.Text(lines[0]) == DepositNumber;

@@ -181,11 +181,14 @@ class DaysWithin {
       : first_(first), last_(last), order_(options.EntryDates), defaultYear_(options.DefaultYear) {}
   // True for a date within the days, one that cannot be read, or any date
   // when the statement has no days.
+  // The date of an entry as it stands in its texts, where the lines after it
+  // take more than a word: a word is read from its first character.
   bool Holds(std::string_view date) {
+    static_assert(DateLimit <= sizeof(std::uint64_t));
     if (!first_) return true;
-    if (date.size() > sizeof(std::uint64_t)) return Read(date);
     std::uint64_t key = 0;
-    std::memcpy(&key, date.data(), date.size());
+    std::memcpy(&key, date.data(), sizeof key);
+    if (date.size() < sizeof key) key &= (std::uint64_t{1} << (8 * date.size())) - 1;
     Slot& slot = slots_[(key * 0x9E3779B97F4A7C15ull) >> 54];
     if (!slot.Used || slot.Key != key) slot = {key, true, Read(date)};
     return slot.Within;
@@ -214,6 +217,6 @@ EntryFilter EntriesThatCanMatch(const Statement& statement, const MatchOptions& 
   auto amounts = std::make_shared<AmountSet>(statement);
   auto days = std::make_shared<DaysWithin>(statement.FirstDay(), statement.LastDay(), options);
   return [amounts, days](const YearEntry& e) {
-    return amounts->Holds(e.Cents) || (!e.Cancelled && days->Holds(e.Date()));
+    return amounts->Holds(e.Cents) || (!e.Cancelled && days->Holds(e.Date()));  // the date has 14 bytes after it
   };
 }
