@@ -1,7 +1,10 @@
 // A file's bytes a window at a time, for readers that take a line or an
 // entry as one run of bytes: the window keeps the bytes from an offset the
-// reader names while it fetches more, and grows only for a run longer than
-// itself. A window over bytes already in memory has them all from the start.
+// reader names while it fetches more. The window is the file layer's own
+// buffer, read in place; only a run that crosses from one buffer to the
+// next is copied, into a carry of the window's own, which grows only for a
+// run longer than the file layer's buffer. A window over bytes already in
+// memory has them all from the start.
 //
 // Does not: open or close the file, or look at what the bytes mean.
 #pragma once
@@ -14,7 +17,7 @@
 
 class ReadWindow {
  public:
-  // The bytes of a file open for reading, fetched through _lread.
+  // The bytes of a file open for reading, in the file layer's buffer.
   explicit ReadWindow(HFILE file);
   // Bytes in memory, which must outlive the window.
   explicit ReadWindow(std::string_view bytes);
@@ -29,13 +32,20 @@ class ReadWindow {
 
   // Fetches more of the file, keeping its bytes from offset keep (at least
   // Base()) in the window; false at the end of the file or when it cannot
-  // be read (Failed()).
+  // be read (Failed()). The bytes of the window before are gone.
   bool More(std::size_t keep);
   bool Failed() const { return failed_; }
 
  private:
+  bool TakeChunk();
+  void Show(const char* data, std::size_t size, std::size_t base);
+
   HFILE file_ = HFILE_ERROR;
-  std::vector<char> buffer_;
+  const char* chunk_ = nullptr;  // the file layer's buffer, taken whole
+  std::size_t chunkSize_ = 0;
+  std::size_t chunkBase_ = 0;    // its offset in the file
+  std::vector<char> carry_;
+  bool inCarry_ = false;         // the window is in carry_
   const char* data_ = nullptr;
   std::size_t size_ = 0;
   std::size_t base_ = 0;

@@ -125,6 +125,19 @@ TEST(YearRead, EntriesAcrossManyWindowsReadAsWritten) {
   }
 }
 
+TEST(YearRead, ALineLongerThanTheFileLayersBufferIsMeasuredWhole) {
+  TempDir dir;
+  Months months;
+  for (int i = 0; i < 2000; ++i) months[6].push_back({"1", "6/1/24", "Payee", "1.00", "", false});
+  months[6][1500].Payee = std::string(200000, 'x');
+  WriteAccount(dir, "LONG", "0", months);
+  AccountYear year;
+  Problem problem;
+  EXPECT_FALSE(ReadAccountYear(dir.File("LONG.QFN"), year, problem));
+  EXPECT_EQ(Describe(problem), dir.File("LONG6.DAT:") + std::to_string(2 + 6 * 1500 + 2) +
+                                   ": the payee has 200000 characters; a month file holds at most 30");
+}
+
 TEST(YearRead, AMonthFileChangedAfterTheReadIsNotWrittenOver) {
   const struct {
     const char* name;
