@@ -339,13 +339,17 @@ std::size_t YearEntry::TextSize() const {
   return size;
 }
 
-bool ReadMonthEntries(std::string_view bytes, int month, const std::string& shown, std::vector<YearEntry>& entries,
-                      Problem& problem) {
+bool ForEachMonthEntry(std::string_view bytes, int month, const std::string& shown,
+                       const std::function<void(const YearEntry&)>& take, int& count, Problem& problem) {
   ReadWindow window(bytes);
   LineCursor cursor(window, shown);
+  return ReadCount(cursor, shown, count, problem) && ReadEntries(cursor, month, shown, count, take, problem);
+}
+
+bool ReadMonthEntries(std::string_view bytes, int month, const std::string& shown, std::vector<YearEntry>& entries,
+                      Problem& problem) {
   int count = 0;
-  return ReadCount(cursor, shown, count, problem) &&
-         ReadEntries(cursor, month, shown, count, [&](const YearEntry& e) { entries.push_back(e); }, problem);
+  return ForEachMonthEntry(bytes, month, shown, [&](const YearEntry& e) { entries.push_back(e); }, count, problem);
 }
 
 bool ReadAccountYear(const std::string& accountArgument, AccountYear& year, Problem& problem, const EntryFilter& keep) {
@@ -361,20 +365,14 @@ bool ReadAccountYear(const std::string& accountArgument, AccountYear& year, Prob
 bool ReadMonthBytes(const MonthFileText& month, std::string& bytes, Problem& problem) {
   OpenedFile file;
   if (!file.Open(month.Path.c_str(), month.Shown, problem)) return false;
-  // One byte more than the year read tells a file that has grown.
-  bytes.resize(month.Size + 1);
+  bytes.clear();
+  bytes.reserve(month.Size);
+  const char* chunk = nullptr;
   std::size_t size = 0;
-  for (;;) {
-    const UINT room = static_cast<UINT>(bytes.size() - size);
-    const UINT got = _lread(file.Handle(), bytes.data() + size, room);
-    if (got == static_cast<UINT>(HFILE_ERROR) || got > room) return Fail(problem, month.Shown, 0, "cannot be read");
-    if (got == 0) {
-      if (platform::ReadFailed(file.Handle())) return Fail(problem, month.Shown, 0, "cannot be read");
-      break;
-    }
-    size += got;
-    if (size == bytes.size()) bytes.resize(bytes.size() * 2);
+  while (platform::PeekRead(file.Handle(), &chunk, &size)) {
+    bytes.append(chunk, size);
+    platform::ConsumeRead(file.Handle(), size);
   }
-  bytes.resize(size);
+  if (platform::ReadFailed(file.Handle())) return Fail(problem, month.Shown, 0, "cannot be read");
   return true;
 }

@@ -96,6 +96,12 @@ bool ReadAccountYear(const std::string& accountArgument, AccountYear& year, Prob
 bool ReadMonthEntries(std::string_view bytes, int month, const std::string& shown, std::vector<YearEntry>& entries,
                       Problem& problem);
 
+// Each entry of one month file's bytes (which must outlive them), handed to
+// take, and the count its count line gives; false with the problem where
+// the bytes break the layout.
+bool ForEachMonthEntry(std::string_view bytes, int month, const std::string& shown,
+                       const std::function<void(const YearEntry&)>& take, int& count, Problem& problem);
+
 // The account file named on the command line as the system's path in
 // AccountPath; false when it cannot be one (characters code page 1252
 // cannot hold, too long, or no extension of four characters).

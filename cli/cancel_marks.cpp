@@ -29,19 +29,24 @@ namespace {
 // them. False when the file no longer holds the entries the year read from
 // it where it read them (something else changed it meanwhile).
 bool MarkedBytes(const AccountYear& year, const MonthFileText& month, std::string& bytes, Problem& problem) {
-  std::vector<YearEntry> now;
-  if (!ReadMonthBytes(month, bytes, problem) || !ReadMonthEntries(bytes, month.Month, month.Shown, now, problem))
+  std::vector<const YearEntry*> kept;  // the month's entries in the year, in file order
+  for (const YearEntry& e : year.Entries)
+    if (e.Month == month.Month) kept.push_back(&e);
+  std::size_t next = 0;
+  bool same = true;
+  const auto compare = [&](const YearEntry& now) {
+    if (next == kept.size() || kept[next]->Index != now.Index) return;
+    const YearEntry& e = *kept[next++];
+    same = same && now.FlagOffset == e.FlagOffset && now.CancelledAsRead == e.CancelledAsRead &&
+           std::string_view(now.Text, now.TextSize()) == std::string_view(e.Text, e.TextSize());
+  };
+  int count = 0;
+  if (!ReadMonthBytes(month, bytes, problem) || !ForEachMonthEntry(bytes, month.Month, month.Shown, compare, count, problem))
     return false;
-  bool same = bytes.size() == month.Size && now.size() == static_cast<std::size_t>(month.Count);
-  for (const YearEntry& e : year.Entries) {
-    if (!same) break;
-    if (e.Month != month.Month) continue;
-    const YearEntry& n = now[e.Index];
-    same = n.FlagOffset == e.FlagOffset && n.CancelledAsRead == e.CancelledAsRead &&
-           std::string_view(n.Text, n.TextSize()) == std::string_view(e.Text, e.TextSize());
-    bytes[e.FlagOffset] = e.Cancelled ? '1' : '0';
-  }
-  return same || Fail(problem, month.Shown, 0, "was changed while the import read it; no month file was changed");
+  if (!same || next != kept.size() || count != month.Count || bytes.size() != month.Size)
+    return Fail(problem, month.Shown, 0, "was changed while the import read it; no month file was changed");
+  for (const YearEntry* e : kept) bytes[e->FlagOffset] = e->Cancelled ? '1' : '0';
+  return true;
 }
 
 }  // namespace
