@@ -201,14 +201,12 @@ bool IsAmountText(std::string_view text) {
   return digit;
 }
 
-// The six lines of the next entry, its texts pointing into the window;
-// false at a line that breaks the layout, or (with ended true) when the
-// file ends first.
-bool ReadEntry(LineCursor& cursor, const std::string& shown, YearEntry& entry, bool& ended, Problem& problem) {
-  cursor.Mark();
-  FileLine lines[6];
-  const bool common = cursor.TakeEntry(lines);
-  for (int k = 0; k < 6 && !common; ++k) {
+// The six lines of an entry line by line, where TakeEntry would not take
+// them: at the window's end, or where a line breaks the layout. Apart from
+// the common path, so that it stays small.
+[[gnu::cold]] [[gnu::noinline]] bool ReadEntryLines(LineCursor& cursor, const std::string& shown, FileLine (&lines)[6],
+                                                    bool& ended, Problem& problem) {
+  for (int k = 0; k < 6; ++k) {
     ended = cursor.AtEnd();
     if (ended || !cursor.Next(lines[k], problem)) return false;
     if (lines[k].Size > static_cast<std::size_t>(kFields[k].Limit))
@@ -216,11 +214,24 @@ bool ReadEntry(LineCursor& cursor, const std::string& shown, YearEntry& entry, b
                   "the " + std::string(kFields[k].Name) + " has " + std::to_string(lines[k].Size) +
                       " characters; a month file holds at most " + std::to_string(kFields[k].Limit));
   }
+  return true;
+}
+
+[[gnu::cold]] [[gnu::noinline]] bool RefuseText(Problem& problem, const std::string& shown, long line, const char* what,
+                                                std::string_view text, const char* why) {
+  return Fail(problem, shown, line, std::string("the ") + what + " \"" + Utf8FromAnsi(text) + "\" " + why);
+}
+
+// The six lines of the next entry, its texts pointing into the window;
+// false at a line that breaks the layout, or (with ended true) when the
+// file ends first.
+inline bool ReadEntry(LineCursor& cursor, const std::string& shown, YearEntry& entry, bool& ended, Problem& problem) {
+  cursor.Mark();
+  FileLine lines[6];
+  if (!cursor.TakeEntry(lines) && !ReadEntryLines(cursor, shown, lines, ended, problem)) return false;
   const std::string_view amount = cursor.Text(lines[3]), flag = cursor.Text(lines[5]);
-  if (!IsAmountText(amount))
-    return Fail(problem, shown, cursor.Number() - 2, "the amount \"" + Utf8FromAnsi(amount) + "\" is not digits and a point");
-  if (flag != "0" && flag != "1")
-    return Fail(problem, shown, cursor.Number(), "the cancelled flag \"" + Utf8FromAnsi(flag) + "\" is not 0 or 1");
+  if (!IsAmountText(amount)) return RefuseText(problem, shown, cursor.Number() - 2, "amount", amount, "is not digits and a point");
+  if (flag != "0" && flag != "1") return RefuseText(problem, shown, cursor.Number(), "cancelled flag", flag, "is not 0 or 1");
   entry.Text = cursor.Text(lines[0]).data();
   for (int k = 0; k < 5; ++k) entry.Size[k] = static_cast<std::uint8_t>(lines[k].Size);
   entry.Cancelled = entry.CancelledAsRead = flag == "1";
