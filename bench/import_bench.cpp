@@ -117,11 +117,16 @@ const fs::path& YearDirectory() {
   return dir;
 }
 
+// The copies go to disk here, outside the timing: the import's own syncs
+// would otherwise write them out with its file (the file system commits
+// its journal with the data written before), and the import would be timed
+// for the benchmark's own writing.
 void PutMonthsBack() {
   for (int m = 0; m <= 12; ++m) {
     const std::string name = "year" + std::to_string(m) + ".DAT";
     fs::copy_file(YearDirectory() / "pristine" / name, YearDirectory() / name, fs::copy_options::overwrite_existing);
   }
+  ::sync();
 }
 
 double Seconds(const std::function<void()>& work) {
