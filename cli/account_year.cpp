@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "cli/line_ends.h"
+#include "cli/entry_ends.h"
 #include "cli/read_window.h"
 #include "cli/text.h"
 #include "data/account_file.h"
@@ -45,26 +45,23 @@ class LineCursor {
   // The common entry: its six lines lie in the window, each ended by CR LF
   // and within its field's limit. False, nothing taken, for any other.
   bool TakeEntry(FileLine (&lines)[6]) {
-    const std::size_t base = window_.Base(), size = window_.Size();
-    const char* bytes = window_.Data();
-    if (!endsAtCursor_) ends_.Seek(bytes, size, at_ - base);
-    // A copy the loop keeps in registers, not in the cursor.
-    LineEnds ends = ends_;
-    std::size_t start = at_ - base;
+    const std::size_t from = at_ - window_.Base();
+    if (window_.Size() - from < 128) return false;
+    const EntryEnds ends = FindEntryEnds(window_.Data() + from);
+    EndMask left = ends.Cr;
+    std::size_t start = 0;
     for (int k = 0; k < 6; ++k) {
-      const std::size_t cr = ends.Next();
-      if (cr == LineEnds::kNone || cr - start > static_cast<std::size_t>(kFields[k].Limit) || cr + 1 == size ||
-          bytes[cr + 1] != '\n') {
-        endsAtCursor_ = false;
-        return false;
-      }
-      lines[k] = {base + start, cr - start};
+      const std::size_t cr = LowestEnd(left);
+      if (left == 0 || cr - start > static_cast<std::size_t>(kFields[k].Limit)) return false;
+      left &= left - 1;
+      lines[k] = {at_ + start, cr - start};
       start = cr + 2;
     }
-    ends_ = ends;
-    at_ = base + start;
+    // Each of the six CRs with its LF: the last stands at byte 92 at most.
+    const EndMask taken = ends.Cr & ~left;
+    if ((taken << 1 & ~ends.Lf) != 0) return false;
+    at_ += start;
     number_ += 6;
-    endsAtCursor_ = true;
     return true;
   }
 
@@ -84,7 +81,6 @@ class LineCursor {
     line = {at_, cr - at_};
     at_ = cr + 2;
     ++number_;
-    endsAtCursor_ = false;
     return true;
   }
 
@@ -107,15 +103,10 @@ class LineCursor {
     return kNone;
   }
 
-  bool More() {
-    endsAtCursor_ = false;
-    return window_.More(mark_);
-  }
+  bool More() { return window_.More(mark_); }
 
   ReadWindow& window_;
   const std::string& shown_;
-  LineEnds ends_;
-  bool endsAtCursor_ = false;  // ends_ is at the cursor's line, in the window as it is
   std::size_t at_ = 0;
   std::size_t mark_ = 0;
   long number_ = 0;
