@@ -34,11 +34,21 @@ struct LineText {
   std::string_view Check, Payee;
 };
 
-struct EntryText {
+// An entry's texts as UTF-8, views into the entry where they are ASCII.
+class EntryText {
+ public:
   explicit EntryText(const YearEntry& e)
-      : Month(std::to_string(e.Month)), Number(Utf8FromAnsi(e.Number())), Date(Utf8FromAnsi(e.Date())),
-        Amount(AmountText(e.SignedCents())), Payee(Utf8FromAnsi(e.Payee())) {}
-  std::string Month, Number, Date, Amount, Payee;
+      : Month(std::to_string(e.Month)), Amount(AmountText(e.SignedCents())), Number(Utf8View(e.Number(), number_)),
+        Date(Utf8View(e.Date(), date_)), Payee(Utf8View(e.Payee(), payee_)) {}
+  EntryText(const EntryText&) = delete;
+  EntryText& operator=(const EntryText&) = delete;
+
+ private:
+  std::string number_, date_, payee_;  // conversions, when needed
+
+ public:
+  const std::string Month, Amount;
+  const std::string_view Number, Date, Payee;
 };
 
 std::string MatchTable(const ImportSummary& s) {

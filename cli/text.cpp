@@ -2,10 +2,24 @@
 
 #include "platform/host_path.h"
 
-std::string Utf8FromAnsi(std::string_view ansi) {
+namespace {
+
+bool IsAscii(std::string_view text) {
   bool ascii = true;
-  for (char c : ansi) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-  if (ascii) return std::string(ansi);
+  for (char c : text) ascii &= static_cast<unsigned char>(c) < 0x80;
+  return ascii;
+}
+
+}  // namespace
+
+std::string_view Utf8View(std::string_view ansi, std::string& converted) {
+  if (IsAscii(ansi)) return ansi;
+  converted = Utf8FromAnsi(ansi);
+  return converted;
+}
+
+std::string Utf8FromAnsi(std::string_view ansi) {
+  if (IsAscii(ansi)) return std::string(ansi);
   // The host path conversion is code page 1252 to UTF-8 but takes '\\' as a
   // separator; in a text it is a character, so convert between them.
   std::string out;

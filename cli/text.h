@@ -10,6 +10,9 @@
 
 // Code page 1252 to UTF-8, every character as it is (a '\\' stays).
 std::string Utf8FromAnsi(std::string_view ansi);
+// The same as a view: ansi itself when it is ASCII, else its conversion,
+// kept in converted.
+std::string_view Utf8View(std::string_view ansi, std::string& converted);
 // Bytes of a statement as UTF-8: kept when they are UTF-8 already, else
 // read as code page 1252.
 std::string Utf8FromBytes(std::string_view bytes);

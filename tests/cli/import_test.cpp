@@ -267,6 +267,21 @@ TEST(Import, AStatementLibofxRefusesIsReportedBeforeTheAccountsFaults) {
   EXPECT_EQ(sound.Err, "quillfen-cli: " + dir.File("HOME7.DAT") + ": no such file\n");
 }
 
+TEST(Import, EntriesOfCodePage1252ArePrintedAsUtf8InTheirColumns) {
+  TempDir dir;
+  Months months;
+  months[1] = {{"111", "1/15/24", "Caf\xE9 Ol\xE9", "8.75", "", false}, {"112", "1/16/24", "Bakery", "18.75", "", false}};
+  WriteAccount(dir, "HOME", JanuaryBalance, months);
+  const CliRun run = Cli({"import", dir.File("HOME.QFN"), Fixture("january-us.csv"), "--dry-run"});
+  ASSERT_EQ(run.Code, 0) << run.Err;
+  EXPECT_NE(run.Out.find("Entries the statement does not show (2):\n"
+                         "  Month  Number  Date     Amount  Payee\n"
+                         "      1  111     1/15/24   -8.75  Caf\xC3\xA9 Ol\xC3\xA9\n"
+                         "      1  112     1/16/24  -18.75  Bakery\n"),
+            std::string::npos)
+      << run.Out;
+}
+
 TEST(Import, ALayoutOfItsOwnFromTheOptions) {
   // Tab-separated, no header, ISO days, amount before payee, no check numbers.
   TempDir dir;
