@@ -82,15 +82,20 @@ int RunImport(const ImportOptions& options, std::ostream& out, std::ostream& err
   const Matching matching = MatchStatement(statement, year.Entries, match);
   std::vector<bool> alreadyCleared;
   const std::vector<int> changed = SetCancelledMarks(year, MatchedEntries(matching, year, alreadyCleared));
-  if (!options.DryRun && !changed.empty() &&
-      (!CheckOwnMonthFiles(year, problem) || !CommitMonths(year, changed, problem)))
-    return ReportProblem(problem, err);
   ImportSummary summary{statement, year, matching, alreadyCleared, changed, options.DryRun, options.EndingBalance,
                         "given"};
   if (!summary.EndingBalance && statement.LedgerBalance) {
     summary.EndingBalance = statement.LedgerBalance;
     summary.EndingSource = "the statement's ledger balance";
   }
-  out << ImportReport(summary);
+  if (options.DryRun || changed.empty()) {
+    out << ImportReport(summary);
+    return ExitDone;
+  }
+  // The report is written while the month files go to disk: both only read
+  // the year, and the report is printed once they are in place, or dropped.
+  std::future<std::string> report = std::async(std::launch::async, [&] { return ImportReport(summary); });
+  if (!CheckOwnMonthFiles(year, problem) || !CommitMonths(year, changed, problem)) return ReportProblem(problem, err);
+  out << report.get();
   return ExitDone;
 }
