@@ -15,6 +15,10 @@
 
 namespace {
 
+// Work done on a thread of its own, or, where none can be had, when its
+// result is asked for.
+constexpr std::launch kBeside = std::launch::async | std::launch::deferred;
+
 // ExitDone with the statement read, ExitDataError with the problem, or
 // ExitUsage (said on err) for a CSV layout that cannot be read with. An OFX
 // statement is read as far as its own text (ofx_statement.h); ofx is then
@@ -70,7 +74,7 @@ int RunImport(const ImportOptions& options, std::ostream& out, std::ostream& err
   Problem statementProblem;
   std::future<bool> statementRead;
   if (ofx)
-    statementRead = std::async(std::launch::async, [&] {
+    statementRead = std::async(kBeside, [&] {
       return ReadOfxThroughLibofx(options.Statement, raw, statement, statementProblem);
     });
   AccountGuard guard;
@@ -94,7 +98,7 @@ int RunImport(const ImportOptions& options, std::ostream& out, std::ostream& err
   }
   // The report is written while the month files go to disk: both only read
   // the year, and the report is printed once they are in place, or dropped.
-  std::future<std::string> report = std::async(std::launch::async, [&] { return ImportReport(summary); });
+  std::future<std::string> report = std::async(kBeside, [&] { return ImportReport(summary); });
   if (!CheckOwnMonthFiles(year, problem) || !CommitMonths(year, changed, problem)) return ReportProblem(problem, err);
   out << report.get();
   return ExitDone;
