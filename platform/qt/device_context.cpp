@@ -96,7 +96,10 @@ void DeviceContext::UseDevice(QPaintDevice* device) {
   height_ = metrics_.height();
   ascent_ = metrics_.ascent();
   glyphs_ = placeText_ ? TextGlyphs::For(font_, device) : nullptr;
-  if (glyphs_) deviceFont_ = QFont(font_, device);
+  if (glyphs_) {
+    deviceFont_ = QFont(font_, device);
+    rawFont_ = QRawFont::fromFont(deviceFont_);
+  }
 }
 
 bool DeviceContext::Begin(QPaintDevice* device) {
@@ -168,9 +171,11 @@ bool DeviceContext::TextOut(int x, int y, const char* text, int length) {
   if (!update_.isNull() && (top + height_ <= update_.top() || top > update_.bottom())) return true;
   std::string_view bytes(text ? text : "", static_cast<std::size_t>(length));
   // Text the glyph table places is measured and drawn without shaping it;
-  // the rest is shaped in full, once to measure and once to draw.
-  const bool placed = glyphs_ && glyphs_->Place(bytes, deviceFont_, placed_);
+  // other printable text in the window's font is laid out once; the rest is
+  // shaped in full, once to measure and once to draw.
+  bool placed = glyphs_ && glyphs_->Place(bytes, deviceFont_, placed_);
   const QString shown = placed ? QString() : FromAnsi(bytes);
+  if (glyphs_ && !placed) placed = LayOutOnce(shown, deviceFont_, rawFont_, placed_);
   const int width = placed ? placed_.width : metrics_.horizontalAdvance(shown);
   const int left = x + origin_.x() - ((align_ & TA_RIGHT) ? width : 0);
   const QRect cell(left, top, width, height_);
@@ -189,7 +194,6 @@ bool DeviceContext::TextOut(int x, int y, const char* text, int length) {
 
 void DeviceContext::DrawPlaced(QPoint baseline) {
   if (placed_.glyphs.empty()) return;
-  if (!rawFont_.isValid()) rawFont_ = QRawFont::fromFont(deviceFont_);
   QGlyphRun run;
   run.setRawFont(rawFont_);
   run.setRawData(placed_.glyphs.data(), placed_.positions.data(), static_cast<int>(placed_.glyphs.size()));

@@ -104,7 +104,7 @@ class DeviceContext {
   bool placeText_ = false;
   TextGlyphs* glyphs_ = nullptr;
   QFont deviceFont_;  // font_ as resolved for device_
-  QRawFont rawFont_;  // made on the first placed draw
+  QRawFont rawFont_;  // deviceFont_ as the glyphs are drawn in
   PlacedText placed_;
   int height_ = 0;  // text cell height and ascent of font_ on device_
   int ascent_ = 0;

@@ -22,9 +22,9 @@ bool Sixtyfourths(qreal pixels, std::int32_t& out) {
   return std::abs(scaled - out) < 1e-6 && std::abs(out) < 32000;
 }
 
-// The toolkit's own layout of a short text on one line; empty when it
-// cannot be laid out.
-QList<QGlyphRun> LaidOut(const QString& text, const QFont& font, qreal& ascent) {
+// The toolkit's own layout of a text on one line; empty when it cannot be
+// laid out. ascent and width are the line's.
+QList<QGlyphRun> LaidOut(const QString& text, const QFont& font, qreal& ascent, qreal* width = nullptr) {
   QTextLayout layout(text, font);
   QTextOption option;
   option.setWrapMode(QTextOption::NoWrap);
@@ -39,6 +39,7 @@ QList<QGlyphRun> LaidOut(const QString& text, const QFont& font, qreal& ascent) 
   line.setLineWidth(1e6);
   layout.endLayout();
   ascent = line.ascent();
+  if (width) *width = line.naturalTextWidth();
   return layout.glyphRuns();
 }
 
@@ -48,6 +49,9 @@ bool Special(QChar c) {
   return category == QChar::Other_Control || category == QChar::Other_Format || c.isSurrogate() ||
          category == QChar::Mark_NonSpacing || category == QChar::Mark_Enclosing;
 }
+
+// Rounded to the nearest pixel, as the toolkit measures a line.
+int WholePixels(std::int32_t sixtyfourths) { return ((sixtyfourths + 32) & -64) >> 6; }
 
 std::int32_t Advance(const QString& text, const QFont& font, bool& exact) {
   std::int32_t out = 0;
@@ -136,7 +140,28 @@ bool TextGlyphs::Place(std::string_view bytes, const QFont& font, PlacedText& pl
     placed.positions.emplace_back(pen / 64.0, 0.0);
     pen += advance;
   }
-  placed.width = ((pen + 32) & -64) >> 6;  // rounded to the nearest pixel, as the toolkit measures
+  placed.width = WholePixels(pen);
+  return true;
+}
+
+bool LayOutOnce(const QString& text, const QFont& font, const QRawFont& rawFont, PlacedText& placed) {
+  placed.glyphs.clear();
+  placed.positions.clear();
+  for (QChar c : text)
+    if (Special(c)) return false;
+  qreal ascent = 0, width = 0;
+  const QList<QGlyphRun> runs = LaidOut(text, font, ascent, &width);
+  std::int32_t sixtyfourths = 0;
+  if (runs.size() > 1 || !Sixtyfourths(width, sixtyfourths)) return false;
+  if (!runs.empty()) {
+    if (runs[0].rawFont() != rawFont) return false;
+    const QList<quint32> glyphs = runs[0].glyphIndexes();
+    const QList<QPointF> positions = runs[0].positions();
+    if (glyphs.size() != positions.size()) return false;
+    placed.glyphs.assign(glyphs.begin(), glyphs.end());
+    for (const QPointF& p : positions) placed.positions.emplace_back(p.x(), p.y() - ascent);
+  }
+  placed.width = WholePixels(sixtyfourths);
   return true;
 }
 

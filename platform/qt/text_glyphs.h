@@ -18,6 +18,8 @@
 
 #include <QFont>
 #include <QPointF>
+#include <QRawFont>
+#include <QString>
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -61,5 +63,11 @@ class TextGlyphs {
   // 256 x 256, made on first use: the first's advance before the second.
   std::vector<std::int16_t> pairs_;
 };
+
+// A line the table cannot place, laid out by the toolkit once (to be
+// measured and drawn from the same layout) when it is of printable
+// characters all in rawFont, the font as resolved for the device; false
+// otherwise (control characters, a fallback font).
+bool LayOutOnce(const QString& text, const QFont& font, const QRawFont& rawFont, PlacedText& placed);
 
 }  // namespace platform
