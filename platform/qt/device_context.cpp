@@ -60,6 +60,11 @@ test::Drawn Entry(test::Drawn::Kind kind, QPoint a, QPoint b = QPoint()) {
   return drawn;
 }
 
+const QPen& TextPen() {
+  static const QPen pen(QColor(0, 0, 0));
+  return pen;
+}
+
 }  // namespace
 
 QFont SystemFont() {
@@ -181,7 +186,7 @@ bool DeviceContext::TextOut(int x, int y, const char* text, int length) {
   const QRect cell(left, top, width, height_);
   if (!ReadyFor(cell)) return Usable();
   if (bkMode_ == OPAQUE) painter_->fillRect(cell, QColor(0xFF, 0xFF, 0xFF));
-  painter_->setPen(QColor(0, 0, 0));
+  if (painter_->pen() != TextPen()) painter_->setPen(TextPen());
   if (placed)
     DrawPlaced(QPoint(left, top + ascent_));
   else

@@ -2,6 +2,8 @@
 
 #include <QFontMetricsF>
 #include <QGlyphRun>
+#include <QImage>
+#include <QPainterPath>
 #include <QPaintDevice>
 #include <QTextLayout>
 #include <QTextOption>
@@ -50,6 +52,16 @@ bool Special(QChar c) {
          category == QChar::Mark_NonSpacing || category == QChar::Mark_Enclosing;
 }
 
+// A glyph without outline whose image is all transparent, as a space.
+bool Blank(const QRawFont& font, quint32 glyph) {
+  if (!font.pathForGlyph(glyph).isEmpty()) return false;
+  const QImage image = font.alphaMapForGlyph(glyph, QRawFont::PixelAntialiasing);
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (qAlpha(image.pixel(x, y)) != 0 || qGray(image.pixel(x, y)) != 0) return false;
+  return true;
+}
+
 // Rounded to the nearest pixel, as the toolkit measures a line.
 int WholePixels(std::int32_t sixtyfourths) { return ((sixtyfourths + 32) & -64) >> 6; }
 
@@ -91,6 +103,7 @@ const TextGlyphs::Char& TextGlyphs::Learn(unsigned char byte, const QFont& font)
   if (!exact) return c;
   c.glyph = glyphs[0];
   c.advance = advance;
+  c.blank = Blank(runs[0].rawFont(), c.glyph);
   return c;
 }
 
@@ -136,8 +149,10 @@ bool TextGlyphs::Place(std::string_view bytes, const QFont& font, PlacedText& pl
     const std::int32_t advance =
         i + 1 < bytes.size() ? PairAdvance(byte, static_cast<unsigned char>(bytes[i + 1]), font) : c.advance;
     if (advance == Complex) return false;
-    placed.glyphs.push_back(c.glyph);
-    placed.positions.emplace_back(pen / 64.0, 0.0);
+    if (!c.blank) {
+      placed.glyphs.push_back(c.glyph);
+      placed.positions.emplace_back(pen / 64.0, 0.0);
+    }
     pen += advance;
   }
   placed.width = WholePixels(pen);

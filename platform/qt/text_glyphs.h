@@ -31,6 +31,7 @@ namespace platform {
 
 // One placed line: glyph i's pen position is positions[i] from the
 // line's start on its baseline; width is the line's advance in whole pixels.
+// Glyphs that draw nothing may be left out.
 struct PlacedText {
   std::vector<quint32> glyphs;
   std::vector<QPointF> positions;
@@ -54,6 +55,7 @@ class TextGlyphs {
   struct Char {
     quint32 glyph = 0;
     std::int32_t advance = Unknown;  // 1/64 px, alone; or Complex
+    bool blank = false;              // draws no pixel (a space): left out of the glyphs
   };
   const Char& Learn(unsigned char c, const QFont& font);
   std::int32_t PairAdvance(unsigned char a, unsigned char b, const QFont& font);

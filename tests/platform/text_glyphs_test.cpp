@@ -8,6 +8,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -116,7 +117,8 @@ TEST(TextGlyphsTest, LinesTakeTheWayTheirCharactersAllow) {
     EXPECT_EQ(table->Place(c.text, font, placed), c.placed);
     if (c.placed) {
       EXPECT_EQ(placed.width, metrics.horizontalAdvance(shown));
-      EXPECT_EQ(placed.glyphs.size(), c.text.size());
+      // One glyph a character, but none for the blanks, which draw nothing.
+      EXPECT_EQ(placed.glyphs.size(), c.text.size() - std::count(c.text.begin(), c.text.end(), ' '));
     }
     EXPECT_EQ(platform::LayOutOnce(shown, font, raw, placed), c.laidOut);
     if (c.laidOut) {
