@@ -64,8 +64,8 @@ std::string ShownName(const char* path) {
   return platform::ResolvePath(path, resolved, sizeof resolved);
 }
 
-// A file open for reading, its bytes in the file layer's buffer (which
-// holds the whole file from the open) until it is closed.
+// A file open for reading, its whole text in the file layer's buffer until
+// it is closed.
 class OpenedFile {
  public:
   OpenedFile() = default;
@@ -75,7 +75,7 @@ class OpenedFile {
     if (file_ != HFILE_ERROR) _lclose(file_);
   }
   bool Open(const char* path, const std::string& shown, Problem& problem) {
-    file_ = _lopen(path, OF_READ);
+    file_ = platform::OpenWholeForReading(path);
     if (file_ == HFILE_ERROR) {
       const platform::FileState state = platform::StateOfFile(path);
       return Fail(problem, shown, 0,

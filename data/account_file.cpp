@@ -22,8 +22,10 @@ bool ReadAccountFile(HWND owner) {
   ReadLine(file, CityLine, CityLineLimit);
   ReadLine(file, BalanceText, BalanceLineLimit);
   Balance = BalanceTextToCents(BalanceText);
+  const bool failed = platform::ReadFailed(file);
   _lclose(file);
-  return true;
+  if (failed) MessageBox(owner, "Open File Error!", "Error", MB_ICONEXCLAMATION);
+  return !failed;
 }
 
 std::size_t AccountDirectoryLength() {

@@ -19,7 +19,8 @@ inline constexpr int BalanceLineLimit = 30;
 
 // Reads AccountPath into NameLine, StreetLine, CityLine, BalanceText and
 // Balance. When it cannot be opened: "Open File Error!" / "Error" on owner,
-// no global changed, false.
+// no global changed, false; when a read fails after the open, the same box
+// and false (the lines read before it are set).
 bool ReadAccountFile(HWND owner);
 // AccountBase from AccountPath: after the last '/' or '\\', up to the first
 // '.', cut to AccountBase's room.

@@ -34,6 +34,7 @@ enum class MonthLoad {
   Complete,
   OutOfMemory,     // the list holds the records read before memory ran out
   TooManyEntries,  // the count is more than a month holds: nothing loaded
+  ReadError,       // a read of the file failed: the list holds what came before
 };
 // Appends the file's entries to the (emptied) check list; sets CheckCount
 // and CountText. A negative or non-numeric count reads nothing; reading

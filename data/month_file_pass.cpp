@@ -31,8 +31,12 @@ bool ForEachMonthRecord(const MonthPassOptions& options, const MonthRecordAction
       continue;
     }
     const bool goOn = ForEachRecordInFile(file, options.CountLimit, action);
+    const bool failed = platform::ReadFailed(file);
     _lclose(file);
     if (!goOn) return false;
+    // The file broke off: its records up to there were handed on, and the
+    // user is told, as for a month that does not open.
+    if (failed) MessageBox(options.Owner, "File open error!", "Error", options.ErrorStyle);
   }
   return true;
 }

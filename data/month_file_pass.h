@@ -3,8 +3,9 @@
 // reconcile, print register and start new year.
 //
 // Does: name each month's file (MonthFilePath), open it, read its count and
-// records, hand each record to an action, close it; a file that does not open
-// gives one "File open error!" box and the pass goes on with the next month.
+// records, hand each record to an action, close it; a file that does not open,
+// or whose reading fails part way (its records up to there handed on), gives
+// one "File open error!" box and the pass goes on with the next month.
 // Does not: save the open month, set the cursor, or keep anything it read.
 #pragma once
 
@@ -30,5 +31,6 @@ bool ForEachMonthRecord(const MonthPassOptions& options, const MonthRecordAction
 
 // The same over one file already open for reading: the count line, then the
 // records. A negative count reads nothing; a file that ends before its
-// count ends the month.
+// count ends the month; a read error ends it too (platform::ReadFailed
+// tells which).
 bool ForEachRecordInFile(HFILE file, int countLimit, const MonthRecordAction& action);

@@ -78,5 +78,6 @@ MonthLoad ReadMonthFile(HFILE file) {
     AppendCheck(check);
     ++CheckCount;
   }
+  if (platform::ReadFailed(file)) return MonthLoad::ReadError;
   return MonthLoad::Complete;
 }

@@ -31,7 +31,9 @@ bool ReadMonth(HWND owner) {
   if (load == MonthLoad::Complete) return true;
   ClearCheckList();
   if (owner == nullptr) return false;
-  if (load == MonthLoad::OutOfMemory) {
+  if (load == MonthLoad::ReadError) {
+    MessageBox(owner, "File open error!", "Error", MB_ICONEXCLAMATION);
+  } else if (load == MonthLoad::OutOfMemory) {
     MessageBox(owner, "Not enough memory to read the whole month", "Error", MB_ICONEXCLAMATION);
   } else {
     char text[PathBufferSize + 200];

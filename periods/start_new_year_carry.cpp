@@ -16,7 +16,8 @@ namespace {
 
 constexpr char CarryFileName[] = "TEMPQFN.DAT";
 
-// Copies the outstanding entries of one open month file to the carry file.
+// Copies the outstanding entries of one open month file to the carry file;
+// false when a write or a read failed.
 bool CarryFromMonth(HFILE month, HFILE carry, std::int32_t& carried) {
   bool written = true;
   ForEachRecordInFile(month, CountLineLimit, [&](const MonthFileRecord& record) {
@@ -25,7 +26,7 @@ bool CarryFromMonth(HFILE month, HFILE carry, std::int32_t& carried) {
     if (written) ++carried;
     return written;
   });
-  return written;
+  return written && !platform::ReadFailed(month);
 }
 
 // Gathers the outstanding entries of months 0 to 12 into the open carry
@@ -84,7 +85,7 @@ bool CopyCarried(HFILE from, HFILE to, std::int32_t carried) {
     ReadMonthFileRecord(from, record);
     if (!WriteMonthFileRecord(to, record)) return false;
   }
-  return true;
+  return !platform::ReadFailed(from);
 }
 
 // Stages month 0 from the carry file; false when it could not be made completely.

@@ -1,8 +1,8 @@
 // The host's file functions: handles over POSIX descriptors; a file opened
-// for reading is read whole at the open, so that a read error is an open
-// that fails and never an early end; writes are buffered, and a created file
-// replaces the old one only once complete (staged, fsynced, renamed, the
-// directory synced).
+// for reading is read through a buffer the size of a processor cache, a
+// read error kept on the handle so that it is never taken for the end of the
+// file; writes are buffered, and a created file replaces the old one only
+// once complete (staged, fsynced, renamed, the directory synced).
 #include "platform/files.h"
 
 #include <fcntl.h>
@@ -25,7 +25,9 @@
 namespace {
 
 constexpr std::size_t kWriteBufferSize = 64 * 1024;
-constexpr std::size_t kReadChunk = 1024 * 1024;
+// What one read brings: small enough that the bytes are still in the cache
+// when the readers take them, large enough that system calls cost little.
+constexpr std::size_t kReadChunk = 64 * 1024;
 // No file of an account comes near this; a larger one is not read into memory.
 constexpr off_t kLargestReadable = 256 * 1024 * 1024;
 constexpr int kMaxHandles = 32767;
@@ -45,14 +47,20 @@ struct Text {
   }
 };
 
-// The last read buffer, kept for the next open: a month is read many times
-// over, and fresh memory each time costs more than the reading.
-Text SpareText;
+// The last read buffers, kept for the next open: a month is read many times
+// over, and fresh memory each time costs more than the reading. One of the
+// streamed size, and the largest that held a whole file.
+Text SpareChunk;
+Text SpareWhole;
 
 struct OpenFile {
-  // Reading: the whole text, and the bytes not read yet.
+  // Reading: the bytes read and not yet taken, and whether a read failed
+  // (the view then ends where the error struck). fd stays open while the
+  // file has more to read.
   Text text;
   platform::ReadView view;
+  bool readFailed = false;
+  std::string host;
   // Writing.
   bool writing = false;
   int fd = -1;
@@ -70,9 +78,10 @@ struct OpenFile {
   ~OpenFile() {
     if (fd >= 0) platform::calls::Close(fd);
     if (!tempPath.empty()) platform::calls::Unlink(tempPath.c_str());
-    if (!writing && text.capacity > SpareText.capacity) {
+    Text& spare = text.capacity == kReadChunk ? SpareChunk : SpareWhole;
+    if (!writing && text.capacity > spare.capacity) {
       text.size = 0;
-      std::swap(SpareText, text);
+      std::swap(spare, text);
     }
   }
 };
@@ -113,30 +122,35 @@ bool FlushWrites(OpenFile& f) {
   return !f.failed;
 }
 
-// Reads the open descriptor to its end; false on a read error or a file
-// too large to hold.
-bool ReadWhole(int fd, Text& text) {
-  struct stat st;
-  if (::fstat(fd, &st) != 0) return false;
-  if (st.st_size > kLargestReadable) {
-    errno = EFBIG;
-    return false;
-  }
-  text.size = 0;
-  // One byte more than the file holds, so that its end is seen without a
-  // second buffer; a file that grows meanwhile is read to its new end.
-  text.Reserve(std::max<std::size_t>(static_cast<std::size_t>(st.st_size) + 1, 4096));
-  for (;;) {
-    if (text.size == text.capacity) text.Reserve(text.capacity * 2);
+// Reads from the open descriptor into text's free room until it is full or
+// the file ends; false on a read error (errno set). atEnd: the file ended.
+bool ReadIntoRoom(int fd, Text& text, bool& atEnd) {
+  atEnd = false;
+  while (text.size < text.capacity) {
     const ssize_t n = platform::calls::Read(fd, text.bytes.get() + text.size, text.capacity - text.size);
+    if (n < 0 && errno == EINTR) continue;
     if (n < 0) return false;
-    if (n == 0) return true;
+    if (n == 0) {
+      atEnd = true;
+      return true;
+    }
     text.size += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// Reads the rest of the file behind what text holds; false on a read error
+// or a file too large to hold.
+bool ReadToEnd(int fd, Text& text) {
+  for (bool atEnd = false; !atEnd;) {
+    if (text.size == text.capacity) text.Reserve(std::max<std::size_t>(text.capacity * 2, 4096));
+    if (!ReadIntoRoom(fd, text, atEnd)) return false;
     if (static_cast<off_t>(text.size) > kLargestReadable) {
       errno = EFBIG;
       return false;
     }
   }
+  return true;
 }
 
 // A text with no CR at all went through a tool that ends lines with LF
@@ -154,24 +168,82 @@ void GiveLineEndsAsCrLf(Text& text) {
   std::swap(text, converted);
 }
 
-// Opens, checks it is a regular file (never blocking on a FIFO or device),
-// and reads it whole.
-bool OpenAndRead(const std::string& host, Text& text) {
-  const int fd = platform::calls::Open(host.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+void ReportReadError(const std::string& host) {
+  std::fprintf(stderr, "quillfen: cannot read %s: %s\n", host.c_str(), std::strerror(errno));
+}
+
+// Opens a regular file (never blocking on a FIFO or device) and reads its
+// first bytes, or all of them when whole. A file that ends within the first
+// read, or has no CR in it, is read to its end here: whether its lines end
+// with LF alone is then known exactly. Otherwise the descriptor stays open
+// in f.fd for the readers' refills.
+bool OpenAndRead(OpenFile& f, bool whole) {
+  const int fd = platform::calls::Open(f.host.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat st;
   bool ok = ::fstat(fd, &st) == 0;
   if (ok && !S_ISREG(st.st_mode)) {
-    std::fprintf(stderr, "quillfen: %s: not a regular file\n", host.c_str());
+    std::fprintf(stderr, "quillfen: %s: not a regular file\n", f.host.c_str());
     errno = EINVAL;
     ok = false;
   }
-  ok = ok && ReadWhole(fd, text);
+  if (ok && st.st_size > kLargestReadable) {
+    errno = EFBIG;
+    ok = false;
+  }
+  bool atEnd = false;
+  if (ok) {
+    // One byte more than a whole file holds, so that its end is seen
+    // without growing the buffer; a file that grows meanwhile is read on.
+    f.text.Reserve(whole ? static_cast<std::size_t>(st.st_size) + 1 : kReadChunk);
+    ok = ReadIntoRoom(fd, f.text, atEnd);
+  }
+  if (ok && !atEnd && (whole || std::memchr(f.text.bytes.get(), '\r', f.text.size) == nullptr)) {
+    ok = ReadToEnd(fd, f.text);
+    atEnd = true;
+  }
+  if (ok && !atEnd) {
+    f.fd = fd;
+    return true;
+  }
   const int error = errno;
   platform::calls::Close(fd);
   errno = error;
-  if (!ok && errno != ENOENT && errno != EINVAL) std::fprintf(stderr, "quillfen: cannot read %s: %s\n", host.c_str(), std::strerror(errno));
+  if (!ok && errno != ENOENT && errno != EINVAL) ReportReadError(f.host);
+  if (ok) GiveLineEndsAsCrLf(f.text);
   return ok;
+}
+
+// The next bytes of a streamed file into the emptied buffer; false at the
+// end of the file or on a read error, which the handle keeps.
+bool ReadNextChunk(OpenFile& f) {
+  if (f.fd < 0) return false;
+  f.text.size = 0;
+  bool atEnd = false;
+  const bool ok = ReadIntoRoom(f.fd, f.text, atEnd);
+  if (!ok) {
+    f.readFailed = true;
+    ReportReadError(f.host);
+  }
+  if (!ok || atEnd) {
+    platform::calls::Close(f.fd);
+    f.fd = -1;
+  }
+  f.view.next = f.text.bytes.get();
+  f.view.end = f.view.next + f.text.size;
+  return f.text.size > 0;
+}
+
+HFILE OpenForReading(const char* path, bool whole) {
+  if (path == nullptr) return HFILE_ERROR;
+  auto file = std::make_unique<OpenFile>();
+  const platform::Lookup found = platform::Resolve(platform::HostPathFromAnsi(path), file->host);
+  if (found != platform::Lookup::Found && found != platform::Lookup::Missing) return HFILE_ERROR;
+  std::swap(file->text, whole ? SpareWhole : SpareChunk);
+  if (!OpenAndRead(*file, whole)) return HFILE_ERROR;
+  file->view.next = file->text.bytes.get();
+  file->view.end = file->view.next + file->text.size;
+  return AddFile(std::move(file));
 }
 
 bool SyncDirectory(const std::string& dir) { return platform::calls::SyncDir(dir.c_str()) == 0; }
@@ -219,17 +291,7 @@ HFILE OpenForWriting(const std::string& hostPath, platform::StagedFile* sink) {
 }  // namespace
 
 HFILE _lopen(const char* path, int mode) {
-  if (path == nullptr || (mode & 3) != OF_READ) return HFILE_ERROR;
-  std::string host;
-  const platform::Lookup found = platform::Resolve(platform::HostPathFromAnsi(path), host);
-  if (found != platform::Lookup::Found && found != platform::Lookup::Missing) return HFILE_ERROR;
-  auto file = std::make_unique<OpenFile>();
-  std::swap(file->text, SpareText);
-  if (!OpenAndRead(host, file->text)) return HFILE_ERROR;
-  GiveLineEndsAsCrLf(file->text);
-  file->view.next = file->text.bytes.get();
-  file->view.end = file->view.next + file->text.size;
-  return AddFile(std::move(file));
+  return (mode & 3) != OF_READ ? HFILE_ERROR : OpenForReading(path, false);
 }
 
 HFILE _lcreat(const char* path, int /*attribute*/) {
@@ -239,10 +301,16 @@ HFILE _lcreat(const char* path, int /*attribute*/) {
 UINT _lread(HFILE handle, void* buffer, UINT count) {
   OpenFile* f = FileOf(handle);
   if (f == nullptr || f->writing || (buffer == nullptr && count > 0)) return static_cast<UINT>(HFILE_ERROR);
-  const std::size_t n = std::min<std::size_t>(count, static_cast<std::size_t>(f->view.end - f->view.next));
-  if (n > 0) std::memcpy(buffer, f->view.next, n);
-  f->view.next += n;
-  return static_cast<UINT>(n);
+  char* out = static_cast<char*>(buffer);
+  std::size_t done = 0;
+  while (done < count && (f->view.next != f->view.end || ReadNextChunk(*f))) {
+    const std::size_t n = std::min<std::size_t>(count - done, static_cast<std::size_t>(f->view.end - f->view.next));
+    std::memcpy(out + done, f->view.next, n);
+    f->view.next += n;
+    done += n;
+  }
+  if (done == 0 && f->readFailed) return static_cast<UINT>(HFILE_ERROR);
+  return static_cast<UINT>(done);
 }
 
 UINT _lwrite(HFILE handle, const void* buffer, UINT count) {
@@ -331,17 +399,24 @@ ReadView* ReadViewOf(HFILE handle) {
   return f == nullptr || f->writing ? nullptr : &f->view;
 }
 
-// The whole file is in the view from the open: there is never more to fetch.
 bool RefillRead(HFILE handle) {
   OpenFile* f = FileOf(handle);
-  return f != nullptr && !f->writing && f->view.next != f->view.end;
+  if (f == nullptr || f->writing) return false;
+  return f->view.next != f->view.end || ReadNextChunk(*f);
 }
+
+bool ReadFailed(HFILE handle) {
+  OpenFile* f = FileOf(handle);
+  return f != nullptr && !f->writing && f->readFailed;
+}
+
+HFILE OpenWholeForReading(const char* path) { return OpenForReading(path, true); }
 
 bool PeekRead(HFILE handle, const char** bytes, std::size_t* size) {
   *bytes = nullptr;
   *size = 0;
   ReadView* view = ReadViewOf(handle);
-  if (view == nullptr || view->next == view->end) return false;
+  if (view == nullptr || !RefillRead(handle)) return false;
   *bytes = view->next;
   *size = static_cast<std::size_t>(view->end - view->next);
   return true;

@@ -11,10 +11,14 @@
 // case replaces that file instead of adding a second one. '\\' in a path is
 // taken as '/'.
 //
-// Reading: _lopen reads the whole file at once, so a read error fails the
-// open and is never taken for the end of the file. Only regular files open
-// (a FIFO or device is refused, never waited on). A text with no CR at all
-// (lines ended by LF alone) is given to the readers with CR LF line ends.
+// Reading: _lopen reads through a buffer of 64 KiB. A read error that
+// strikes at the open fails it; one that strikes later ends the bytes the
+// readers get and stays on the handle (ReadFailed), so that a reader tells
+// it from the end of the file and never takes a part for the whole. Only
+// regular files open (a FIFO or device is refused, never waited on). A text
+// with no CR at all (lines ended by LF alone) is given to the readers with
+// CR LF line ends; such a file is read whole at the open, so that this is
+// known before its first line is read.
 //
 // Writing: a created file replaces the old one only when it is complete:
 // the bytes go to a temporary file beside the file they replace, and
@@ -37,14 +41,15 @@
 #include "platform/wintypes.h"
 
 // Opens an existing file for reading (mode OF_READ). HFILE_ERROR if it
-// cannot be opened or read completely.
+// cannot be opened or its first bytes cannot be read.
 HFILE _lopen(const char* path, int mode);
 // Creates a file for writing (attribute 0: normal), to replace any file of
 // that name once closed. HFILE_ERROR if it may not be replaced or the
 // directory cannot take it.
 HFILE _lcreat(const char* path, int attribute);
 // Reads up to count bytes; returns the number read (0 at the end of the
-// file), or HFILE_ERROR cast to UINT on a bad handle.
+// file), or HFILE_ERROR cast to UINT on a bad handle or when a read error
+// leaves nothing to give.
 UINT _lread(HFILE file, void* buffer, UINT count);
 // Writes count bytes; returns the number written. Anything less than count
 // means the write failed, and the file will not replace the old one.
@@ -75,9 +80,10 @@ const char* ResolvePath(const char* path, char* out, std::size_t outSize);
 
 namespace platform {
 // Fast path for byte-at-a-time readers (the line reader): the bytes of a
-// file opened for reading that are not read yet, [next, end). A reader
-// takes bytes by advancing next. The whole file is in the view from the
-// open, so RefillRead is false once next reaches end. _lread and the view
+// file opened for reading that are in the buffer and not read yet,
+// [next, end). A reader takes bytes by advancing next; once next reaches
+// end, RefillRead brings the next bytes of the file into the view and is
+// false at the end of the file or when a read failed. _lread and the view
 // share one position. The view belongs to the handle and lasts until it is
 // closed; nullptr for a handle not open for reading.
 struct ReadView {
@@ -86,8 +92,14 @@ struct ReadView {
 };
 ReadView* ReadViewOf(HFILE file);
 bool RefillRead(HFILE file);
-// The same view as a pointer and a size: false, and size 0, at the end of
-// the file or for a handle not open for reading.
+// True when a read of the file failed after the open: what the readers got
+// ends early and is not the file's whole text.
+bool ReadFailed(HFILE file);
+// Opens for reading with the whole file in the view from the open (a read
+// error fails the open), for readers that take a file's text at once.
+HFILE OpenWholeForReading(const char* path);
+// The view as a pointer and a size, refilled first when it is empty: false,
+// and size 0, at the end of the file or for a handle not open for reading.
 // ConsumeRead(count) marks count of those bytes (at most size) as read.
 bool PeekRead(HFILE file, const char** bytes, std::size_t* size);
 void ConsumeRead(HFILE file, std::size_t count);

@@ -88,16 +88,30 @@ const Command NewAccount{
       return made == AccountFilesResult::Failed ? Outcome::Failure : Outcome::Other;
     }};
 
-const Command StartNewYear{
-    "Start New Year", WriteYear, [](ScriptedUser&, const TempDir&) {},
-    [](ScriptedUser& user, const TempDir& dir) {
-      user.ExpectBox("Are you sure you want to start a new year?", "Verify", IDYES)
-          .ExpectBox("Did you backup your data files?", "Verify", IDYES)
-          .ExpectBox("This function will delete your Quillfen data!", "Verify", IDOK)
-          .ChooseFile(dir.File("home.qfn"));
-      ChooseMenu(160);
-      return FromBoxes(user, "New year created.", {"File open or create error!", "File open error!"});
-    }};
+Outcome RunStartNewYear(ScriptedUser& user, const TempDir& dir) {
+  user.ExpectBox("Are you sure you want to start a new year?", "Verify", IDYES)
+      .ExpectBox("Did you backup your data files?", "Verify", IDYES)
+      .ExpectBox("This function will delete your Quillfen data!", "Verify", IDOK)
+      .ChooseFile(dir.File("home.qfn"));
+  ChooseMenu(160);
+  return FromBoxes(user, "New year created.", {"File open or create error!", "File open error!"});
+}
+
+const Command StartNewYear{"Start New Year", WriteYear, [](ScriptedUser&, const TempDir&) {}, RunStartNewYear};
+
+// Months longer than one read of the file layer, so that reads fail part
+// way through a month and not only at its open.
+void WriteYearOfLongMonths(const TempDir& dir) {
+  std::map<int, std::vector<fixture::Entry>> year = fixture::ExampleYear();
+  for (int month : {0, 3}) {
+    for (int i = 0; i < 1500; ++i)
+      year[month].push_back({std::to_string(2000 + i), "3/12/26", "Payee of a long month", "12.34", "memo", i % 2 == 0});
+  }
+  fixture::WriteAccount(dir, "home", "80000", year);
+}
+
+const Command StartNewYearLongMonths{
+    "Start New Year Long Months", WriteYearOfLongMonths, [](ScriptedUser&, const TempDir&) {}, RunStartNewYear};
 
 // One run of the command in a fresh directory, with the nth call of kind
 // failing (n = 0: none). Returns the calls of that kind the command made.
@@ -175,7 +189,7 @@ TEST_P(CommitFaults, EveryFailingCallLeavesTheAccountAsBeforeOrAsAfter) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Commands, CommitFaults, ::testing::Values(&Save, &NewAccount, &StartNewYear),
+INSTANTIATE_TEST_SUITE_P(Commands, CommitFaults, ::testing::Values(&Save, &NewAccount, &StartNewYear, &StartNewYearLongMonths),
                          [](const ::testing::TestParamInfo<const Command*>& info) {
                            std::string name = info.param->name;
                            name.erase(std::remove(name.begin(), name.end(), ' '), name.end());

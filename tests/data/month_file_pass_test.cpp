@@ -9,6 +9,7 @@
 
 #include "data/month_file_pass.h"
 #include "data/open_account_state.h"
+#include "platform/file_calls.h"
 #include "platform/testing/scripted_user.h"
 #include "tests/data/data_test_support.h"
 
@@ -50,6 +51,30 @@ TEST_F(MonthFilePass, MonthsInOrderAndAMissingOneReportedOnce) {
   options.ToMonth = 4;
   EXPECT_EQ(Numbers(options), (std::vector<std::string>{"11", "31", "32"}));
   EXPECT_TRUE(user.Done());
+}
+
+// A month whose reading fails part way is reported like one that does not
+// open, its records up to the break handed on, and the pass goes on.
+TEST_F(MonthFilePass, AReadErrorPartWayIsReportedAndThePassGoesOn) {
+  std::string longMonth = "3000\r\n";
+  for (int i = 0; i < 3000; ++i) longMonth += Record(std::to_string(i));
+  ASSERT_GT(longMonth.size(), 65536u);
+  WriteMonth(1, longMonth);
+  WriteMonth(2, "1\r\n" + Record("last"));
+  platform::test::ScriptedUser user;
+  user.ExpectBox("File open error!", "Error", IDOK);
+  MonthPassOptions options;
+  options.FromMonth = 1;
+  options.ToMonth = 2;
+  platform::fault::Reset();
+  platform::fault::FailNth(platform::calls::Kind::Read, 2, EIO);
+  const std::vector<std::string> seen = Numbers(options);
+  platform::fault::Reset();
+  EXPECT_TRUE(user.Done());
+  ASSERT_GE(seen.size(), 2u);
+  ASSERT_LT(seen.size(), 3001u) << "the month broke off";
+  for (std::size_t i = 0; i + 1 < seen.size(); ++i) EXPECT_EQ(seen[i], std::to_string(i));
+  EXPECT_EQ(seen.back(), "last");
 }
 
 TEST_F(MonthFilePass, CountsThatDoNotMatchTheFileInventNothing) {

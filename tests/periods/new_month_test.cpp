@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "periods/new_month.h"
+#include "platform/file_calls.h"
 #include "tests/app/app_session.h"
 
 namespace qftest {
@@ -162,6 +163,30 @@ TEST(NewMonth, MissingFileThenCancelKeepsThePreviousMonth) {
   EXPECT_EQ(WindowTitle(s.Register()), MonthPath);
   EXPECT_EQ(ScrollRange(s.Register()), entries);
   EXPECT_FALSE(std::filesystem::exists(s.File("home7.dat")));
+}
+
+// A read that fails part way through a month is a month that did not load:
+// the part read is never the open month.
+TEST(NewMonth, AReadErrorPartWayThenCancelKeepsThePreviousMonth) {
+  Session s;
+  s.Open();
+  std::string longMonth = "2000\r\n";
+  for (int i = 0; i < 2000; ++i) longMonth += std::to_string(1000 + i) + "\r\n7/1/26\r\nPayee\r\n1.00\r\nmemo text\r\n0\r\n";
+  ASSERT_GT(longMonth.size(), 65536u) << "the month must take more than one read";
+  WriteFileBytes(s.File("home7.dat"), longMonth);
+  const std::string before = MonthPath;
+  const int entries = CheckCount;
+  s.user.InDialog(120, {Tick(MonthButton(7)), Press(IDOK), Press(IDCANCEL)})
+      .ExpectBox("File open error!", "Error", IDOK);
+  platform::fault::Reset();
+  platform::fault::FailNth(platform::calls::Kind::Read, 2, EIO);
+  ASSERT_TRUE(ChooseMenu(115));
+  platform::fault::Reset();
+  EXPECT_TRUE(s.user.Done());
+  EXPECT_EQ(MonthPath, before);
+  EXPECT_EQ(CheckCount, entries);
+  EXPECT_EQ(WindowTitle(s.Register()), MonthPath);
+  EXPECT_EQ(s.Bytes("home7.dat"), longMonth);
 }
 
 TEST(NewMonth, MissingFileAtOpenThenCancelOpensNothing) {

@@ -126,19 +126,62 @@ TEST(FileRules, ATextWithNoCrReadsItsLfAsTheLineEnd) {
   }
 }
 
-TEST(FileRules, AReadErrorFailsTheOpenInsteadOfEndingTheFile) {
+// Everything a handle gives through _lread, and whether a read failed.
+std::pair<std::string, bool> Drain(HFILE f) {
+  std::string got;
+  char buffer[10000];
+  for (UINT n; (n = _lread(f, buffer, sizeof buffer)) != 0 && n != static_cast<UINT>(HFILE_ERROR);) got.append(buffer, n);
+  return {got, platform::ReadFailed(f)};
+}
+
+// A read error is never taken for the end of the file: at the open it fails
+// the open; later it ends what the readers get and stays on the handle, up
+// to the read that would have seen the end. A file read whole fails at the
+// open whichever of its reads fails.
+TEST(FileRules, AReadErrorIsNeverTheEndOfTheFile) {
   TempDir dir;
-  WriteBytes(dir / "HOME1.DAT", "1\r\n" + std::string(3 << 20, 'x'));
-  for (long n : {1, 2}) {  // the first read, and the one that would see the end
+  const std::string streamed = "1\r\n" + std::string(3 << 20, 'x');
+  const std::string lfOnly = "1\n" + std::string(200000, 'x');  // no CR in its first read: read whole
+  WriteBytes(dir / "HOME1.DAT", streamed);
+  WriteBytes(dir / "HOME2.DAT", lfOnly);
+  const long streamedReads = (static_cast<long>(streamed.size()) + 65535) / 65536 + 1;  // the last sees the end
+  struct Case {
+    const char* file;
+    bool whole;
+    long failingRead;
+    bool opens;
+  };
+  const Case cases[] = {
+      {"HOME1.DAT", false, 1, false},           {"HOME1.DAT", false, 2, true},
+      {"HOME1.DAT", false, streamedReads, true}, {"HOME1.DAT", true, 1, false},
+      {"HOME1.DAT", true, 2, false},            {"HOME2.DAT", false, 2, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + (c.whole ? " whole" : " streamed") + ", read " + std::to_string(c.failingRead));
     platform::fault::Reset();
-    platform::fault::FailNth(Kind::Read, n, EIO);
-    EXPECT_EQ(_lopen((dir / "HOME1.DAT").c_str(), OF_READ), HFILE_ERROR) << "read " << n;
+    platform::fault::FailNth(Kind::Read, c.failingRead, EIO);
+    const std::string path = dir / c.file;
+    HFILE f = c.whole ? platform::OpenWholeForReading(path.c_str()) : _lopen(path.c_str(), OF_READ);
+    ASSERT_EQ(f != HFILE_ERROR, c.opens);
+    if (f == HFILE_ERROR) continue;
+    const auto [got, failed] = Drain(f);
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(got, streamed.substr(0, got.size()));
+    EXPECT_EQ(got.size(), std::min<std::size_t>(streamed.size(), static_cast<std::size_t>(c.failingRead - 1) * 65536));
+    char more;
+    EXPECT_EQ(_lread(f, &more, 1), static_cast<UINT>(HFILE_ERROR)) << "the error stays, never an end";
+    _lclose(f);
   }
   platform::fault::Reset();
-  HFILE f = _lopen((dir / "HOME1.DAT").c_str(), OF_READ);
-  EXPECT_NE(f, HFILE_ERROR);
-  _lclose(f);
-  EXPECT_EQ(platform::fault::CallsMade(Kind::Close), 1) << "a file read is closed once";
+  for (const char* file : {"HOME1.DAT", "HOME2.DAT"}) {
+    HFILE f = _lopen((dir / file).c_str(), OF_READ);
+    ASSERT_NE(f, HFILE_ERROR);
+    const auto [got, failed] = Drain(f);
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(got.size(), std::string(file) == "HOME1.DAT" ? streamed.size() : lfOnly.size() + 1) << file;
+    _lclose(f);
+  }
+  EXPECT_EQ(platform::fault::CallsMade(Kind::Close), 2) << "a file read is closed once";
 }
 
 // The name as typed must not make a second spelling beside the file when
