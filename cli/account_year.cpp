@@ -24,6 +24,9 @@ struct Field {
 constexpr Field kFields[6] = {{"number", NumberLimit}, {"date", DateLimit},  {"payee", PayeeLimit},
                               {"amount", AmountLimit}, {"memo", MemoLimit}, {"cancelled flag", FlagLimit}};
 
+// The five text lines of an entry of the longest fields, with their ends.
+constexpr std::size_t kLongestEntryText = NumberLimit + DateLimit + PayeeLimit + AmountLimit + MemoLimit + 5 * 2;
+
 // One line of a file in the program's layout, without its CR LF: where it
 // starts in the file and how long it is.
 struct FileLine {
@@ -295,6 +298,8 @@ bool ReadMonth(AccountYear& year, int m, const EntryFilter& keep, Problem& probl
   ReadWindow window(file.Handle());
   LineCursor cursor(window, month.Shown);
   if (!ReadCount(cursor, month.Shown, month.Count, problem)) return false;
+  // Kept all, the texts take at most this; pages never written cost nothing.
+  if (!keep) month.Kept.reserve(static_cast<std::size_t>(month.Count) * kLongestEntryText);
   // The texts' offsets in Kept, made pointers once it has stopped growing.
   const std::size_t first = year.Entries.size();
   std::vector<std::size_t> offsets;
