@@ -14,6 +14,7 @@
 #include "platform/qt/accelerator_filter.h"
 #include "platform/qt/app_state.h"
 #include "platform/qt/device_context.h"
+#include "platform/qt/font_setup.h"
 #include "platform/instance_lock.h"
 #include "platform/qt/user_interface.h"
 #include "platform/qt/window_system.h"
@@ -59,11 +60,14 @@ void WindowDestroyed(Window* object) {
 void InitPlatform(int& argc, char** argv) {
   static QApplication* toolkit = nullptr;
   if (toolkit || QCoreApplication::instance()) return;
+  // The font configuration is read while the toolkit reaches the display.
+  StartFontSetup();
   toolkit = new QApplication(argc, argv);
   if (QStyleFactory::keys().contains(QStringLiteral("Fusion"))) QApplication::setStyle(QStringLiteral("Fusion"));
   QApplication::setFont(SystemFont());
   QApplication::setQuitOnLastWindowClosed(false);
   InstallAcceleratorFilter();
+  FinishFontSetup();
 }
 
 void SetDesktopEntryName(const char* name) { QGuiApplication::setDesktopFileName(QString::fromUtf8(name)); }
