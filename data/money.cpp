@@ -89,14 +89,22 @@ void FormatBalanceLabel(std::int32_t cents, char* out) {
   std::snprintf(out, BalanceLabelSize, "Balance:  $%" PRId64 ".%02" PRId64 "%s", a / 100, a % 100, sign);
 }
 
-std::int32_t WholeNumber(const char* text) {
+namespace {
+
+// WholeNumber's rule on the text's characters other than skipped (0: none).
+std::int32_t WholeNumberSkipping(const char* text, char skipped) {
   const char* p = text;
-  while (*p == ' ' || *p == '\t') ++p;
+  auto skip = [&] {
+    if (skipped != 0)
+      while (*p == skipped) ++p;
+  };
+  for (skip(); *p == ' ' || *p == '\t'; skip()) ++p;
   const bool negative = *p == '-';
   if (*p == '-' || *p == '+') ++p;
+  skip();
   if (*p == 0) return 0;
   std::int64_t n = 0;
-  for (; *p != 0; ++p) {
+  for (; *p != 0; ++p, skip()) {
     if (*p < '0' || *p > '9') return 0;
     if (n <= INT32_MAX) n = n * 10 + (*p - '0');  // beyond the range only the clamp matters
   }
@@ -105,3 +113,9 @@ std::int32_t WholeNumber(const char* text) {
   if (n < INT32_MIN) return INT32_MIN;
   return static_cast<std::int32_t>(n);
 }
+
+}  // namespace
+
+std::int32_t WholeNumber(const char* text) { return WholeNumberSkipping(text, 0); }
+
+std::int32_t WholeNumberWithoutPoints(const char* text) { return WholeNumberSkipping(text, '.'); }

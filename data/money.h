@@ -43,3 +43,6 @@ void FormatBalanceLabel(std::int32_t cents, char* out /* BalanceLabelSize */);
 // to the end of the text; anything else (or an empty text) is 0. Clamped to
 // the 32-bit range.
 std::int32_t WholeNumber(const char* text);
+// WholeNumber of the text with every '.' removed (RemovePoints), without
+// copying it: an amount text's cents for a comparison.
+std::int32_t WholeNumberWithoutPoints(const char* text);

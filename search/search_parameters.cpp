@@ -62,10 +62,7 @@ bool ReadSearchParameters(const SearchRecord& data, SearchParameters& out) {
 bool RecordMatches(const SearchParameters& p, const MonthFileRecord& record) {
   const std::int32_t number = WholeNumber(record.Number);
   if (number < p.FromNumber || number > p.ToNumber) return false;
-  char digits[sizeof record.Amount];
-  std::memcpy(digits, record.Amount, sizeof digits);
-  RemovePoints(digits);
-  const std::int32_t cents = WholeNumber(digits);
+  const std::int32_t cents = WholeNumberWithoutPoints(record.Amount);
   if (cents < p.FromAmount || cents > p.ToAmount) return false;
   if (p.PayeeTest && !BeginsWith(record.Payee, p.Payee)) return false;
   return !p.MemoTest || BeginsWith(record.Memo, p.Memo);

@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -138,6 +139,19 @@ TEST(Money, FormatBalanceLabel) {
   char label[BalanceLabelSize];
   FormatBalanceLabel(INT32_MIN, label);
   EXPECT_EQ(std::strlen(label), BalanceLabelSize - 1) << "the longest label fills its buffer exactly";
+}
+
+// The same number as removing the points and then reading it, for texts
+// where points stand anywhere: before blanks and signs, doubled, alone.
+TEST(Money, WholeNumberWithoutPointsIsWholeNumberOfThePointlessText) {
+  for (const char* text : {"12.34", "99999.99", ".5", "5.", ".", "..", "", " .-1.5", ".-.5", "-.", "+.7", "1..2",
+                           "1.2a", ". 5", " . 5", "\t.3", "1 .2", "-99999999999999.999999", ".0012", "12 ."}) {
+    std::vector<char> copy(text, text + std::strlen(text) + 1);
+    RemovePoints(copy.data());
+    EXPECT_EQ(WholeNumberWithoutPoints(text), WholeNumber(copy.data())) << "of \"" << text << "\"";
+  }
+  EXPECT_EQ(WholeNumberWithoutPoints(" .-1.5"), -15);
+  EXPECT_EQ(WholeNumberWithoutPoints("1.2a"), 0);
 }
 
 TEST(Money, WholeNumberTakesOnlyAWholeNumber) {

@@ -182,6 +182,13 @@ TEST(FileRules, AReadErrorIsNeverTheEndOfTheFile) {
     _lclose(f);
   }
   EXPECT_EQ(platform::fault::CallsMade(Kind::Close), 2) << "a file read is closed once";
+  // Its first CR beyond the first read: still a file with CRs, given as it is.
+  const std::string lateCr = std::string(70000, 'x') + "\n1\r\n2\n";
+  WriteBytes(dir / "HOME3.DAT", lateCr);
+  HFILE f = _lopen((dir / "HOME3.DAT").c_str(), OF_READ);
+  ASSERT_NE(f, HFILE_ERROR);
+  EXPECT_EQ(Drain(f).first, lateCr);
+  _lclose(f);
 }
 
 // The name as typed must not make a second spelling beside the file when
