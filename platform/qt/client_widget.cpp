@@ -35,7 +35,10 @@ void ClientWidget::paintEvent(QPaintEvent* event) {
         continue;
       }
       const QImage& image = surface.Image();
-      painter.fillRect(r, Qt::white);
+      // The image is opaque: only what lies beyond it needs a fill.
+      const QSizeF shown = image.deviceIndependentSize();
+      const QRect covered(0, 0, static_cast<int>(shown.width()), static_cast<int>(shown.height()));
+      for (const QRect& bare : QRegion(r).subtracted(QRegion(covered))) painter.fillRect(bare, Qt::white);
       painter.drawImage(r, image, QRectF(r.topLeft() * image.devicePixelRatio(), r.size() * image.devicePixelRatio()));
     }
   }

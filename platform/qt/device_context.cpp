@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QPaintDevice>
 #include <QString>
 #include <algorithm>
@@ -59,6 +60,11 @@ test::Drawn Entry(test::Drawn::Kind kind, QPoint a, QPoint b = QPoint()) {
   return drawn;
 }
 
+const QPen& TextPen() {
+  static const QPen pen(QColor(0, 0, 0));
+  return pen;
+}
+
 }  // namespace
 
 QFont SystemFont() {
@@ -76,7 +82,11 @@ DeviceContext::DeviceContext(QPaintDevice* device, QFont font, std::vector<test:
 
 DeviceContext::DeviceContext(std::function<QPaintDevice*()> makeDevice, qreal pixelRatio, QFont font,
                              std::vector<test::Drawn>* log)
-    : makeDevice_(std::move(makeDevice)), measure_(1, 1, QImage::Format_RGB32), font_(std::move(font)), log_(log) {
+    : makeDevice_(std::move(makeDevice)),
+      measure_(1, 1, QImage::Format_RGB32),
+      font_(std::move(font)),
+      placeText_(true),
+      log_(log) {
   measure_.setDevicePixelRatio(pixelRatio);
   UseDevice(&measure_);
 }
@@ -90,6 +100,11 @@ void DeviceContext::UseDevice(QPaintDevice* device) {
   metrics_ = device ? QFontMetrics(font_, device) : QFontMetrics(font_);
   height_ = metrics_.height();
   ascent_ = metrics_.ascent();
+  glyphs_ = placeText_ ? TextGlyphs::For(font_, device) : nullptr;
+  if (glyphs_) {
+    deviceFont_ = QFont(font_, device);
+    rawFont_ = QRawFont::fromFont(deviceFont_);
+  }
 }
 
 bool DeviceContext::Begin(QPaintDevice* device) {
@@ -160,18 +175,34 @@ bool DeviceContext::TextOut(int x, int y, const char* text, int length) {
   // Rows above or below the update rectangle go before any shaping.
   if (!update_.isNull() && (top + height_ <= update_.top() || top > update_.bottom())) return true;
   std::string_view bytes(text ? text : "", static_cast<std::size_t>(length));
-  const QString shown = FromAnsi(bytes);
-  const int width = metrics_.horizontalAdvance(shown);
+  // Text the glyph table places is measured and drawn without shaping it;
+  // other printable text in the window's font is laid out once; the rest is
+  // shaped in full, once to measure and once to draw.
+  bool placed = glyphs_ && glyphs_->Place(bytes, deviceFont_, placed_);
+  const QString shown = placed ? QString() : FromAnsi(bytes);
+  if (glyphs_ && !placed) placed = LayOutOnce(shown, deviceFont_, rawFont_, placed_);
+  const int width = placed ? placed_.width : metrics_.horizontalAdvance(shown);
   const int left = x + origin_.x() - ((align_ & TA_RIGHT) ? width : 0);
   const QRect cell(left, top, width, height_);
   if (!ReadyFor(cell)) return Usable();
   if (bkMode_ == OPAQUE) painter_->fillRect(cell, QColor(0xFF, 0xFF, 0xFF));
-  painter_->setPen(QColor(0, 0, 0));
-  painter_->drawText(QPoint(left, top + ascent_), shown);
+  if (painter_->pen() != TextPen()) painter_->setPen(TextPen());
+  if (placed)
+    DrawPlaced(QPoint(left, top + ascent_));
+  else
+    painter_->drawText(QPoint(left, top + ascent_), shown);
   test::Drawn drawn = Entry(test::Drawn::Text, QPoint(x + origin_.x(), top));
   drawn.text.assign(bytes);
   Record(std::move(drawn));
   return true;
+}
+
+void DeviceContext::DrawPlaced(QPoint baseline) {
+  if (placed_.glyphs.empty()) return;
+  QGlyphRun run;
+  run.setRawFont(rawFont_);
+  run.setRawData(placed_.glyphs.data(), placed_.positions.data(), static_cast<int>(placed_.glyphs.size()));
+  painter_->drawGlyphRun(baseline, run);
 }
 
 UINT DeviceContext::SetTextAlign(UINT align) { return std::exchange(align_, align); }

@@ -15,6 +15,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QRawFont>
 #include <QRegion>
 #include <functional>
 #include <QPoint>
@@ -22,6 +23,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/qt/text_glyphs.h"
 #include "platform/testing/driver.h"
 #include "platform/wintypes.h"
 
@@ -89,6 +91,7 @@ class DeviceContext {
   bool ReadyFor(const QRect& logical);
   void Record(test::Drawn drawn);
   void FillPixels(const QRect& rect, HGDIOBJ brush);
+  void DrawPlaced(QPoint baseline);
   std::unique_ptr<QPainter> painter_;
   QPaintDevice* device_ = nullptr;
   std::function<QPaintDevice*()> makeDevice_;
@@ -96,6 +99,13 @@ class DeviceContext {
   QRegion clip_;
   QFont font_;
   QFontMetrics metrics_{QFont()};
+  // A window's text is placed from the glyph table of its font (printers
+  // keep the toolkit's full text drawing, which carries the characters).
+  bool placeText_ = false;
+  TextGlyphs* glyphs_ = nullptr;
+  QFont deviceFont_;  // font_ as resolved for device_
+  QRawFont rawFont_;  // deviceFont_ as the glyphs are drawn in
+  PlacedText placed_;
   int height_ = 0;  // text cell height and ascent of font_ on device_
   int ascent_ = 0;
   std::vector<test::Drawn>* log_ = nullptr;

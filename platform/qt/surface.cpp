@@ -76,6 +76,10 @@ void Surface::Erase(const QRegion& region) {
   if (region.isEmpty()) return;
   log_.clear();
   if (!eraseBackground_ || image_.isNull()) return;  // no image: all background already
+  if (QRegion(QRect(QPoint(0, 0), size_)).subtracted(region).isEmpty()) {
+    image_.fill(background_);  // all of it: no painter needed
+    return;
+  }
   QPainter painter(&image_);
   for (const QRect& r : region) painter.fillRect(r, background_);
 }
