@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QEventLoop>
-#include <QStyleFactory>
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -14,6 +13,8 @@
 #include "platform/qt/accelerator_filter.h"
 #include "platform/qt/app_state.h"
 #include "platform/qt/device_context.h"
+#include "platform/qt/font_setup.h"
+#include "platform/qt/program_style.h"
 #include "platform/instance_lock.h"
 #include "platform/qt/user_interface.h"
 #include "platform/qt/window_system.h"
@@ -59,11 +60,19 @@ void WindowDestroyed(Window* object) {
 void InitPlatform(int& argc, char** argv) {
   static QApplication* toolkit = nullptr;
   if (toolkit || QCoreApplication::instance()) return;
+  // The font configuration is read while the toolkit reaches the display.
+  StartFontSetup();
+  // The menu bar stays in the frame, where the frame's layout and its
+  // keyboard handling have it, also on a desktop that offers a menu bar of
+  // its own (asking the desktop for one would also wait on the session bus
+  // before the first frame).
+  QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
   toolkit = new QApplication(argc, argv);
-  if (QStyleFactory::keys().contains(QStringLiteral("Fusion"))) QApplication::setStyle(QStringLiteral("Fusion"));
+  if (QStyle* style = NewProgramStyle()) QApplication::setStyle(style);
   QApplication::setFont(SystemFont());
   QApplication::setQuitOnLastWindowClosed(false);
   InstallAcceleratorFilter();
+  FinishFontSetup();
 }
 
 void SetDesktopEntryName(const char* name) { QGuiApplication::setDesktopFileName(QString::fromUtf8(name)); }

@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-qpa-plugins libqt6printsupport6 libgl-dev
+  libfontconfig-dev  # the font configuration read while the toolkit starts
   fonts-dejavu-core
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   poppler-utils xvfb xauth

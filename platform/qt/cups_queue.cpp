@@ -1,7 +1,5 @@
 #include "platform/qt/cups_queue.h"
 
-#include <cups/cups.h>
-
 #include <QByteArray>
 #include <QDir>
 #include <QMarginsF>
@@ -11,21 +9,29 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/qt/cups_library.h"
 #include "platform/qt/system_paper.h"
 
 namespace platform {
 namespace {
 
-// A destination of the server, freed when done.
+// A destination of the server, freed when done; none without the library.
 struct Dest {
   explicit Dest(const QString& name)
-      : dest(cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.isEmpty() ? nullptr : name.toUtf8().constData(), nullptr)) {}
+      : cups(Cups()),
+        dest(cups ? cups->getNamedDest(CUPS_HTTP_DEFAULT, name.isEmpty() ? nullptr : name.toUtf8().constData(), nullptr)
+                  : nullptr) {}
   ~Dest() {
-    if (dest) cupsFreeDests(1, dest);
+    if (dest) cups->freeDests(1, dest);
   }
   Dest(const Dest&) = delete;
   Dest& operator=(const Dest&) = delete;
-  const char* Option(const char* key) const { return dest ? cupsGetOption(key, dest->num_options, dest->options) : nullptr; }
+  const char* Option(const char* key) const {
+    return dest ? cups->getOption(key, dest->num_options, dest->options) : nullptr;
+  }
+  // Why there is no destination.
+  const char* Failure() const { return cups ? cups->lastErrorString() : "the print client library is not available"; }
+  const CupsLibrary* cups;
   cups_dest_t* dest;
 };
 
@@ -34,20 +40,21 @@ struct Dest {
 // answers Letter for a queue whose default is A4); nothing when the server
 // does not say.
 std::optional<cups_size_t> DefaultMedia(const Dest& dest) {
-  cups_dinfo_t* info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest.dest);
+  const CupsLibrary& cups = *dest.cups;
+  cups_dinfo_t* info = cups.copyDestInfo(CUPS_HTTP_DEFAULT, dest.dest);
   if (!info) return std::nullopt;
   const char* name = dest.Option("media");
   if (!name) {
-    ipp_attribute_t* media = cupsFindDestDefault(CUPS_HTTP_DEFAULT, dest.dest, info, "media");
-    name = media ? ippGetString(media, 0, nullptr) : nullptr;
+    ipp_attribute_t* media = cups.findDestDefault(CUPS_HTTP_DEFAULT, dest.dest, info, "media");
+    name = media ? cups.ippGetString(media, 0, nullptr) : nullptr;
   }
   cups_size_t size;
-  bool found = name && cupsGetDestMediaByName(CUPS_HTTP_DEFAULT, dest.dest, info, name, CUPS_MEDIA_FLAGS_DEFAULT, &size);
+  bool found = name && cups.getDestMediaByName(CUPS_HTTP_DEFAULT, dest.dest, info, name, CUPS_MEDIA_FLAGS_DEFAULT, &size);
   // The job asks for the paper by the name the queue gave it, not by the
   // variant the size was found under (which may be a borderless one).
   if (found) std::snprintf(size.media, sizeof size.media, "%s", name);
-  if (!found) found = cupsGetDestMediaDefault(CUPS_HTTP_DEFAULT, dest.dest, info, CUPS_MEDIA_FLAGS_DEFAULT, &size) != 0;
-  cupsFreeDestInfo(info);
+  if (!found) found = cups.getDestMediaDefault(CUPS_HTTP_DEFAULT, dest.dest, info, CUPS_MEDIA_FLAGS_DEFAULT, &size) != 0;
+  cups.freeDestInfo(info);
   if (!found || size.width <= 0 || size.length <= 0) return std::nullopt;
   return size;
 }
@@ -83,7 +90,7 @@ bool QueueJob::Deliver(const QString& title) {
   }
   const Dest dest(name_);
   if (!dest.dest) {
-    ReportRefusal(name_, title, cupsLastErrorString());
+    ReportRefusal(name_, title, dest.Failure());
     return false;
   }
   // A stopped queue would hold the job unprinted: refuse it, as nothing prints.
@@ -93,14 +100,15 @@ bool QueueJob::Deliver(const QString& title) {
     ReportRefusal(name_, title, reason.constData());
     return false;
   }
+  const CupsLibrary& cups = *dest.cups;
   cups_option_t* options = nullptr;
   int count = 0;
-  if (const std::optional<cups_size_t> media = DefaultMedia(dest)) count = cupsAddOption("media", media->media, count, &options);
-  const int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, dest.dest->name, QFile::encodeName(file_.fileName()).constData(),
+  if (const std::optional<cups_size_t> media = DefaultMedia(dest)) count = cups.addOption("media", media->media, count, &options);
+  const int job = cups.printFile2(CUPS_HTTP_DEFAULT, dest.dest->name, QFile::encodeName(file_.fileName()).constData(),
                                  title.toUtf8().constData(), count, options);
-  cupsFreeOptions(count, options);
+  cups.freeOptions(count, options);
   if (job <= 0) {
-    ReportRefusal(name_, title, cupsLastErrorString());
+    ReportRefusal(name_, title, cups.lastErrorString());
     return false;
   }
   return true;
