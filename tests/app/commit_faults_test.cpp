@@ -160,47 +160,46 @@ std::string Describe(const Command& c, Kind kind, long n, int error, const Comma
   return out;
 }
 
-// One command with one kind of call failing: each pair is its own test, so
-// that the long loops run side by side.
-class CommitFaults : public ::testing::TestWithParam<std::tuple<const Command*, int>> {};
+// One command with one kind of call failing with one error: each is its own
+// test, so that the long loops run side by side.
+class CommitFaults : public ::testing::TestWithParam<std::tuple<const Command*, int, int>> {};
 
 TEST_P(CommitFaults, EveryFailingCallLeavesTheAccountAsBeforeOrAsAfter) {
   const Command& command = *std::get<0>(GetParam());
   const Kind kind = static_cast<Kind>(std::get<1>(GetParam()));
+  const int error = std::get<2>(GetParam());
   const CommandRun clean = RunOnce(command, Kind::Open, 0, 0);
   ASSERT_EQ(clean.outcome, Outcome::Success) << command.name;
   ASSERT_NE(clean.before, clean.after) << command.name << " changes the account";
   const Files& before = clean.before;
   const Files& after = clean.after;
-  for (int error : {ENOSPC, EIO}) {
-    for (long n = 1;; ++n) {
-      const CommandRun run = RunOnce(command, kind, n, error);
-      const std::string what = Describe(command, kind, n, error, run);
-      ASSERT_EQ(run.before, before) << what;
-      ASSERT_NE(run.outcome, Outcome::Other) << what;
-      if (run.outcome == Outcome::Success) {
-        EXPECT_EQ(run.after, after) << what << qftest::Differences(run.after, after);
-      } else {
-        EXPECT_EQ(run.after, before) << what << qftest::Differences(run.after, before);
-      }
-      EXPECT_TRUE(run.recovered == before || run.recovered == after) << what;
-      EXPECT_EQ(run.recovered, run.outcome == Outcome::Success ? after : before) << what;
-      EXPECT_TRUE(run.leftOver.empty()) << what << ": " << run.leftOver.front();
-      if (run.calls < n) break;  // the command finished without reaching the failing call
+  for (long n = 1;; ++n) {
+    const CommandRun run = RunOnce(command, kind, n, error);
+    const std::string what = Describe(command, kind, n, error, run);
+    ASSERT_EQ(run.before, before) << what;
+    ASSERT_NE(run.outcome, Outcome::Other) << what;
+    if (run.outcome == Outcome::Success) {
+      EXPECT_EQ(run.after, after) << what << qftest::Differences(run.after, after);
+    } else {
+      EXPECT_EQ(run.after, before) << what << qftest::Differences(run.after, before);
     }
+    EXPECT_TRUE(run.recovered == before || run.recovered == after) << what;
+    EXPECT_EQ(run.recovered, run.outcome == Outcome::Success ? after : before) << what;
+    EXPECT_TRUE(run.leftOver.empty()) << what << ": " << run.leftOver.front();
+    if (run.calls < n) break;  // the command finished without reaching the failing call
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, CommitFaults,
                          ::testing::Combine(::testing::Values(&Save, &NewAccount, &StartNewYear, &StartNewYearLongMonths),
-                                            ::testing::Range(0, platform::calls::KindCount)),
-                         [](const ::testing::TestParamInfo<std::tuple<const Command*, int>>& info) {
+                                            ::testing::Range(0, platform::calls::KindCount), ::testing::Values(ENOSPC, EIO)),
+                         [](const ::testing::TestParamInfo<std::tuple<const Command*, int, int>>& info) {
                            std::string name = std::get<0>(info.param)->name;
                            name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
                            std::string kind = platform::fault::KindName(static_cast<Kind>(std::get<1>(info.param)));
                            kind.erase(std::remove_if(kind.begin(), kind.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }),
                                       kind.end());
-                           return name + "_" + kind;
+                           return name + "_" + kind + (std::get<2>(info.param) == EIO ? "_EIO" : "_ENOSPC");
                          });
 
 }  // namespace
