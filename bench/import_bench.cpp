@@ -9,7 +9,6 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -19,11 +18,14 @@
 #include <string>
 #include <vector>
 
+#include "bench/raw_files.h"
 #include "cli/cli_app.h"
 #include "data/open_account_state.h"
 #include "reconcile/reconcile_sums.h"
 
 namespace {
+
+using bench::Seconds;
 
 namespace fs = std::filesystem;
 constexpr int EntriesPerMonth = 32767;
@@ -127,12 +129,6 @@ void PutMonthsBack() {
     fs::copy_file(YearDirectory() / "pristine" / name, YearDirectory() / name, fs::copy_options::overwrite_existing);
   }
   ::sync();
-}
-
-double Seconds(const std::function<void()>& work) {
-  const auto start = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 // The program's read of the year: Reconcile's sums over the month files.

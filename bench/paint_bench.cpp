@@ -5,7 +5,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "app/qf_app.h"
+#include "bench/raw_files.h"
 #include "app/qf_window.h"
 #include "data/open_account_state.h"
 #include "platform/window.h"
@@ -43,10 +43,10 @@ void ShowMonth(int entries, bool atBottom) {
 
 double PaintSeconds() {
   HWND reg = Frame()->RegisterWindow->HWindow;
-  auto start = std::chrono::steady_clock::now();
-  InvalidateRect(reg, nullptr, TRUE);
-  UpdateWindow(reg);
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return bench::Seconds([reg] {
+    InvalidateRect(reg, nullptr, TRUE);
+    UpdateWindow(reg);
+  });
 }
 
 // Median paint time of the small month: the floor the others are held to.

@@ -1,12 +1,14 @@
 // The physical floor the benchmarks measure against: plain system calls on
-// the same bytes, and the reporter that keeps each benchmark's time for the
-// ratios printed at the end.
+// the same bytes, the wall-clock time of a piece of work, and the reporter
+// that keeps each benchmark's time for the ratios printed at the end.
 #pragma once
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -18,6 +20,13 @@ inline void WriteAndSync(const std::string& path, const std::string& bytes) {
   benchmark::DoNotOptimize(::write(fd, bytes.data(), bytes.size()));
   ::fsync(fd);
   ::close(fd);
+}
+
+// Wall-clock seconds the work takes.
+inline double Seconds(const std::function<void()>& work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 inline void SyncDirectory(const std::string& dir) {

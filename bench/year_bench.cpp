@@ -6,7 +6,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -14,6 +13,7 @@
 #include <functional>
 #include <string>
 
+#include "bench/raw_files.h"
 #include "data/account_file.h"
 #include "data/open_account_state.h"
 #include "reconcile/reconciliation.h"
@@ -21,6 +21,8 @@
 #include "search/search_pass.h"
 
 namespace {
+
+using bench::Seconds;
 
 namespace fs = std::filesystem;
 constexpr int EntriesPerMonth = 32767;
@@ -56,12 +58,6 @@ std::size_t RawReadYear() {
     ::close(fd);
   }
   return total;
-}
-
-double Seconds(const std::function<void()>& work) {
-  const auto start = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 // Times the pass (manual time) and the raw read beside it each iteration.
