@@ -51,6 +51,11 @@ class EntryText {
   const std::string_view Number, Date, Payee;
 };
 
+// A titled table of the report, with its count; no rows, no table.
+std::string Section(const char* title, std::size_t count, const TextTable& table) {
+  return std::string("\n") + title + " (" + std::to_string(count) + "):\n" + (table.Empty() ? "" : table.Text());
+}
+
 std::string MatchTable(const ImportSummary& s) {
   TextTable table({">Line", "Date", ">Amount", "Check", "Description", "|", ">Month", "Number", "Date", ">Amount", "Payee",
                    "Rule", "Mark"});
@@ -62,7 +67,7 @@ std::string MatchTable(const ImportSummary& s) {
                m.Rule == MatchRule::CheckNumber ? "number" : "amount+date",
                s.AlreadyCleared[i] ? "already cleared" : s.DryRun ? "to tick" : "ticked"});
   }
-  return "\nMatched (" + std::to_string(s.Matched.Matches.size()) + "):\n" + (table.Empty() ? "" : table.Text());
+  return Section("Matched", s.Matched.Matches.size(), table);
 }
 
 std::string UnmatchedLines(const ImportSummary& s) {
@@ -71,8 +76,7 @@ std::string UnmatchedLines(const ImportSummary& s) {
     const LineText l(s.Bank.Lines[i]);
     table.Add({l.Number, l.Date, l.Amount, l.Check, l.Payee});
   }
-  return "\nStatement lines with no entry (" + std::to_string(s.Matched.UnmatchedLines.size()) + "):\n" +
-         (table.Empty() ? "" : table.Text());
+  return Section("Statement lines with no entry", s.Matched.UnmatchedLines.size(), table);
 }
 
 std::string UnmatchedEntries(const ImportSummary& s) {
@@ -81,8 +85,7 @@ std::string UnmatchedEntries(const ImportSummary& s) {
     const EntryText e(s.Year.Entries[i]);
     table.Add({e.Month, e.Number, e.Date, e.Amount, e.Payee});
   }
-  return "\nEntries the statement does not show (" + std::to_string(s.Matched.UnmatchedEntries.size()) + "):\n" +
-         (table.Empty() ? "" : table.Text());
+  return Section("Entries the statement does not show", s.Matched.UnmatchedEntries.size(), table);
 }
 
 std::string Changes(const ImportSummary& s) {
