@@ -70,11 +70,12 @@ struct Pool {
 
 Pool ThePool;
 
-bool Grow(Pool& pool) {
+// One block more in use, its records zeroed unless the taker fills them.
+bool Grow(Pool& pool, bool zeroed) {
   if (pool.inUse < pool.blocks.size()) {  // a block kept from an earlier list
     Block& kept = pool.blocks[pool.inUse++];
     QF_UNPOISON(kept.records.get(), kept.capacity * sizeof(CheckRec));
-    new (kept.records.get()) CheckRec[kept.capacity]();
+    if (zeroed) new (kept.records.get()) CheckRec[kept.capacity]();
     pool.used = 0;
     return true;
   }
@@ -90,13 +91,16 @@ bool Grow(Pool& pool) {
   Block block;
   void* storage = ::operator new(capacity * sizeof(CheckRec), std::nothrow);
   if (storage == nullptr) return false;
-  block.records.reset(new (storage) CheckRec[capacity]());  // zeroed at once, not record by record
+  // Zeroed at once, not record by record.
+  block.records.reset(zeroed ? new (storage) CheckRec[capacity]() : new (storage) CheckRec[capacity]);
   block.capacity = capacity;
   pool.blocks.push_back(std::move(block));
   pool.inUse = pool.blocks.size();
   pool.used = 0;
   return true;
 }
+
+bool BlockFull(const Pool& pool) { return pool.inUse == 0 || pool.used == pool.blocks[pool.inUse - 1].capacity; }
 
 // Deletes the records of the list that came from new.
 void DeleteSingleRecords(const Pool& pool) {
@@ -126,10 +130,43 @@ void AppendCheck(CheckRec* check) {
 }
 
 CheckRec* NewPooledCheck() {
-  if ((ThePool.inUse == 0 || ThePool.used == ThePool.blocks[ThePool.inUse - 1].capacity) && !Grow(ThePool)) return nullptr;
+  if (BlockFull(ThePool) && !Grow(ThePool, true)) return nullptr;
   CheckRec* check = &ThePool.blocks[ThePool.inUse - 1].records[ThePool.used++];
   ThePool.lastHanded = check;
   return check;
+}
+
+bool TakePooledChecks(std::size_t n, std::vector<std::span<CheckRec>>& runs) {
+  runs.clear();
+  const std::size_t inUse = ThePool.inUse, used = ThePool.used;
+  while (n > 0) {
+    if (BlockFull(ThePool) && !Grow(ThePool, false)) {
+      for (std::size_t i = inUse; i < ThePool.inUse; ++i)
+        QF_POISON(ThePool.blocks[i].records.get(), ThePool.blocks[i].capacity * sizeof(CheckRec));
+      ThePool.inUse = inUse;
+      ThePool.used = used;
+      runs.clear();
+      return false;
+    }
+    Block& block = ThePool.blocks[ThePool.inUse - 1];
+    const std::size_t taken = std::min(n, block.capacity - ThePool.used);
+    runs.emplace_back(block.records.get() + ThePool.used, taken);
+    ThePool.used += taken;
+    n -= taken;
+  }
+  ThePool.lastHanded = nullptr;
+  return true;
+}
+
+void AppendPooledChecks(CheckRec* first, CheckRec* last) {
+  last->Next = nullptr;
+  if (CheckHead == nullptr) {
+    CheckHead = first;
+  } else {
+    CheckTail->Next = first;
+  }
+  CheckTail = last;
+  ThePool.lastHanded = nullptr;
 }
 
 void ClearCheckList() {

@@ -4,13 +4,18 @@
 // entry order (CheckHead, CheckTail, CheckCount), append, clear, index.
 // The records a month file brings come from the list's pool (blocks of
 // records, no heap allocation each); records added later (the entry
-// dialog) are allocated singly with new. ClearCheckList frees the single
-// ones and keeps the pool's blocks for the next month the list reads.
+// dialog) are allocated singly with new. A reader may also take many
+// pooled records at once and fill them on several threads. ClearCheckList
+// frees the single ones and keeps the pool's blocks for the next month the
+// list reads.
 // Does not: read or write files, change the balance, or keep the count:
 // whoever appends keeps CheckCount (the month reader, the entry dialog).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
+#include <vector>
 
 struct CheckRec {
   char Number[7];
@@ -39,6 +44,13 @@ void AppendCheck(CheckRec* check);
 // A zeroed record from the list's pool, for a reader that brings many; it
 // lives until ClearCheckList. nullptr when memory ran out.
 CheckRec* NewPooledCheck();
+// n records from the pool for a reader that fills each itself (they are not
+// zeroed), as runs of consecutive records in list order. They live until
+// ClearCheckList. False when memory ran out: then none is taken.
+bool TakePooledChecks(std::size_t n, std::vector<std::span<CheckRec>>& runs);
+// Links records taken with TakePooledChecks behind the tail: the caller has
+// linked first through last by their Next. Does not change CheckCount.
+void AppendPooledChecks(CheckRec* first, CheckRec* last);
 // Frees the records made with new and hands the pool's back to the pool
 // (their memory stays for the next month); the list is empty and
 // CheckCount 0.

@@ -14,6 +14,8 @@
 
 // Any line, however it ends.
 void ReadLineFromView(HFILE file, platform::ReadView& view, char* buffer, int limit);
+// The same rule on a text held whole in memory: its end is the file's end.
+void ReadLineInText(platform::ReadView& text, char* buffer, int limit);
 
 namespace line_reader_detail {
 
@@ -68,6 +70,13 @@ template <int Limit>
 inline void ReadFieldFromView(HFILE file, platform::ReadView& view, char* buffer) {
   static_assert(Limit >= 0);
   if (!line_reader_detail::TakeWholeLine(view, buffer, Limit)) ReadLineFromView(file, view, buffer, Limit);
+}
+
+// ReadFieldFromView on a text held whole.
+template <int Limit>
+inline void ReadFieldInText(platform::ReadView& text, char* buffer) {
+  static_assert(Limit >= 0);
+  if (!line_reader_detail::TakeWholeLine(text, buffer, Limit)) ReadLineInText(text, buffer, Limit);
 }
 
 // ReadMonthFileRecord (month_file.h) on the view: a pass over many records

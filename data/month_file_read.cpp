@@ -8,8 +8,11 @@
 #include "data/line_reader.h"
 #include "data/money.h"
 #include "data/month_file.h"
+#include "data/month_text_read.h"
 #include "data/open_account_state.h"
+#include "data/record_fields.h"
 #include "platform/files.h"
+#include "platform/workers.h"
 
 namespace {
 
@@ -17,24 +20,6 @@ namespace {
 // records must not read records that are not there.
 bool AtEndOfFile(HFILE file, const platform::ReadView& view) {
   return view.next == view.end && !platform::RefillRead(file);
-}
-
-// The five text fields a check list record and a month file record share,
-// in file order.
-template <typename Record>
-void ReadTextFields(HFILE file, platform::ReadView& view, Record& record) {
-  ReadFieldFromView<NumberLimit>(file, view, record.Number);
-  ReadFieldFromView<DateLimit>(file, view, record.Date);
-  ReadFieldFromView<PayeeLimit>(file, view, record.Payee);
-  ReadFieldFromView<AmountLimit>(file, view, record.Amount);
-  ReadFieldFromView<MemoLimit>(file, view, record.Memo);
-}
-
-void ReadRecordInto(HFILE file, platform::ReadView& view, CheckRec& check) {
-  ReadTextFields(file, view, check);
-  char flag[FlagLimit + 1];
-  ReadFieldFromView<FlagLimit>(file, view, flag);
-  check.Cancelled = flag[0] == '1';
 }
 
 }  // namespace
@@ -46,8 +31,9 @@ std::int32_t ReadCountLine(HFILE file, int limit) {
 }
 
 void ReadMonthFileRecordFromView(HFILE file, platform::ReadView& view, MonthFileRecord& record) {
-  ReadTextFields(file, view, record);
-  ReadFieldFromView<FlagLimit>(file, view, record.Flag);
+  record_fields::FromFile fields{file, view};
+  record_fields::ReadTextFields(fields, record);
+  fields.Read<FlagLimit>(record.Flag);
 }
 
 void ReadMonthFileRecord(HFILE file, MonthFileRecord& record) {
@@ -71,10 +57,18 @@ MonthLoad ReadMonthFile(HFILE file) {
   const std::int32_t count = std::max<std::int32_t>(stated, 0);
   platform::ReadView* view = platform::ReadViewOf(file);
   if (view == nullptr) return MonthLoad::Complete;  // not a file open for reading: nothing to read
+  // A large month is read whole and split between threads; where memory
+  // for that runs out, it is read one record after another.
+  if (count >= kRecordsWorthSplitting) {
+    platform::ExpectParallelWork();
+    if (platform::ReadRestWhole(file) && ReadRecordsOfText(*view, count))
+      return platform::ReadFailed(file) ? MonthLoad::ReadError : MonthLoad::Complete;
+  }
+  record_fields::FromFile fields{file, *view};
   for (std::int32_t i = 0; i < count && !AtEndOfFile(file, *view); ++i) {
     CheckRec* check = NewPooledCheck();
     if (check == nullptr) return MonthLoad::OutOfMemory;
-    ReadRecordInto(file, *view, *check);
+    record_fields::ReadCheckRecord(fields, *check);
     AppendCheck(check);
     ++CheckCount;
   }

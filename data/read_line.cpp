@@ -10,50 +10,71 @@
 
 namespace {
 
-// Takes one byte, if there is one: the byte after a CR, unexamined.
-void DropByte(HFILE file, platform::ReadView& view) {
-  if (view.next != view.end || platform::RefillRead(file)) ++view.next;
-}
+// The line rule on a view whose bytes come from refill(), true while it
+// brought more: from the file, or nothing more for a text held whole.
+template <typename Refill>
+struct LineRule {
+  platform::ReadView& view;
+  Refill refill;
 
-// Skips the bytes up to and including the next CR and the byte after it.
-void SkipThroughLineEnd(HFILE file, platform::ReadView& view) {
-  while (view.next != view.end || platform::RefillRead(file)) {
-    const void* cr = std::memchr(view.next, '\r', static_cast<std::size_t>(view.end - view.next));
-    if (cr == nullptr) {
-      view.next = view.end;
-      continue;
-    }
-    view.next = static_cast<const char*>(cr) + 1;
-    DropByte(file, view);
-    return;
+  bool More() { return view.next != view.end || refill(); }
+
+  // Takes one byte, if there is one: the byte after a CR, unexamined.
+  void DropByte() {
+    if (More()) ++view.next;
   }
-}
+
+  // Skips the bytes up to and including the next CR and the byte after it.
+  void SkipThroughLineEnd() {
+    while (More()) {
+      const void* cr = std::memchr(view.next, '\r', static_cast<std::size_t>(view.end - view.next));
+      if (cr == nullptr) {
+        view.next = view.end;
+        continue;
+      }
+      view.next = static_cast<const char*>(cr) + 1;
+      DropByte();
+      return;
+    }
+  }
+
+  void Read(char* buffer, int limit) {
+    const std::size_t room = limit > 0 ? static_cast<std::size_t>(limit) : 0;
+    if (line_reader_detail::TakeWholeLine(view, buffer, room)) return;
+    std::size_t length = 0;
+    while (More()) {
+      // One byte more than still fits: it is the CR, or it makes the line too long.
+      const std::size_t look = std::min<std::size_t>(view.end - view.next, room - length + 1);
+      const char* cr = static_cast<const char*>(std::memchr(view.next, '\r', look));
+      const std::size_t text = cr ? static_cast<std::size_t>(cr - view.next) : std::min(look, room - length);
+      std::memcpy(buffer + length, view.next, text);
+      length += text;
+      view.next += text;
+      if (cr != nullptr) {
+        ++view.next;
+        DropByte();
+        break;
+      }
+      if (length == room && text < look) {  // a byte beyond the limit
+        SkipThroughLineEnd();
+        break;
+      }
+    }
+    buffer[length] = 0;
+  }
+};
+
+template <typename Refill>
+LineRule(platform::ReadView&, Refill) -> LineRule<Refill>;
 
 }  // namespace
 
 void ReadLineFromView(HFILE file, platform::ReadView& view, char* buffer, int limit) {
-  const std::size_t room = limit > 0 ? static_cast<std::size_t>(limit) : 0;
-  if (line_reader_detail::TakeWholeLine(view, buffer, room)) return;
-  std::size_t length = 0;
-  while (view.next != view.end || platform::RefillRead(file)) {
-    // One byte more than still fits: it is the CR, or it makes the line too long.
-    const std::size_t look = std::min<std::size_t>(view.end - view.next, room - length + 1);
-    const char* cr = static_cast<const char*>(std::memchr(view.next, '\r', look));
-    const std::size_t text = cr ? static_cast<std::size_t>(cr - view.next) : std::min(look, room - length);
-    std::memcpy(buffer + length, view.next, text);
-    length += text;
-    view.next += text;
-    if (cr != nullptr) {
-      ++view.next;
-      DropByte(file, view);
-      break;
-    }
-    if (length == room && text < look) {  // a byte beyond the limit
-      SkipThroughLineEnd(file, view);
-      break;
-    }
-  }
-  buffer[length] = 0;
+  LineRule{view, [file] { return platform::RefillRead(file); }}.Read(buffer, limit);
+}
+
+void ReadLineInText(platform::ReadView& text, char* buffer, int limit) {
+  LineRule{text, [] { return false; }}.Read(buffer, limit);
 }
 
 void ReadLine(HFILE file, char* buffer, int limit) {

@@ -6,19 +6,21 @@
 #include <unistd.h>
 
 #include <array>
-#include <cstdio>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 
 namespace platform {
 namespace {
 
+// The counters are counted from any thread (the reads of a large file are
+// made side by side); failures and crash points are set while none runs.
 struct Seam {
-  std::array<long, calls::KindCount> made{};
+  std::array<std::atomic<long>, calls::KindCount> made{};
   std::array<long, calls::KindCount> failAt{};  // first call number that fails; 0: none
   std::array<long, calls::KindCount> failUntil{};  // last one that fails; 0: every later one
   std::array<int, calls::KindCount> error{};
-  long all = 0;
+  std::atomic<long> all{0};
   long crashAt = 0;
 };
 
@@ -31,8 +33,8 @@ Seam& TheSeam() {
 bool Injected(calls::Kind kind) {
   Seam& s = TheSeam();
   const auto k = static_cast<std::size_t>(kind);
-  ++s.all;
-  if (s.crashAt != 0 && s.all == s.crashAt) ::kill(::getpid(), SIGKILL);
+  const long all = ++s.all;
+  if (s.crashAt != 0 && all == s.crashAt) ::kill(::getpid(), SIGKILL);
   const long call = ++s.made[k];
   if (s.failAt[k] == 0 || call < s.failAt[k] || (s.failUntil[k] != 0 && call > s.failUntil[k])) return false;
   errno = s.error[k];
@@ -72,6 +74,11 @@ void CloseDir(DIR* dir) { ::closedir(dir); }
 ssize_t Read(int fd, void* buffer, std::size_t count) {
   if (Injected(Kind::Read)) return -1;
   return RetryInterrupted([&] { return ::read(fd, buffer, count); });
+}
+
+ssize_t ReadAt(int fd, void* buffer, std::size_t count, off_t offset) {
+  if (Injected(Kind::Read)) return -1;
+  return RetryInterrupted([&] { return ::pread(fd, buffer, count, offset); });
 }
 
 ssize_t Write(int fd, const void* buffer, std::size_t count) {
@@ -140,7 +147,15 @@ long CallsMade(calls::Kind kind) { return TheSeam().made[static_cast<std::size_t
 
 long AllCallsMade() { return TheSeam().all; }
 
-void Reset() { TheSeam() = Seam{}; }
+void Reset() {
+  Seam& s = TheSeam();
+  for (std::atomic<long>& made : s.made) made = 0;
+  s.failAt = {};
+  s.failUntil = {};
+  s.error = {};
+  s.all = 0;
+  s.crashAt = 0;
+}
 
 const char* KindName(calls::Kind kind) {
   static constexpr const char* names[calls::KindCount] = {"open",   "list",     "read",  "write", "fsync",

@@ -28,6 +28,9 @@ DIR* OpenDir(const char* path);
 dirent* ReadDir(DIR* dir);
 void CloseDir(DIR* dir);
 ssize_t Read(int fd, void* buffer, std::size_t count);
+// pread: a read at an offset, leaving the file's position; a Read to the
+// seam. May be called from several threads at once.
+ssize_t ReadAt(int fd, void* buffer, std::size_t count, off_t offset);
 ssize_t Write(int fd, const void* buffer, std::size_t count);
 int Sync(int fd);
 // Opens the directory ("" for the current one) and syncs it.

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "platform/file_staging.h"
 #include "platform/file_target.h"
 #include "platform/host_path.h"
+#include "platform/workers.h"
 
 namespace {
 
@@ -30,6 +32,10 @@ constexpr std::size_t kWriteBufferSize = 64 * 1024;
 constexpr std::size_t kReadChunk = 64 * 1024;
 // No file of an account comes near this; a larger one is not read into memory.
 constexpr off_t kLargestReadable = 256 * 1024 * 1024;
+// A whole read of a large file is split into parts of at least this size,
+// read side by side: one thread's copy and fresh pages cost three times
+// what a kept buffer's would.
+constexpr std::size_t kReadPart = 256 * 1024;
 constexpr int kMaxHandles = 32767;
 
 // A file's whole text: raw storage, so reading it costs no zero-filling.
@@ -39,11 +45,17 @@ struct Text {
   std::size_t size = 0;
 
   void Reserve(std::size_t wanted) {
-    if (wanted <= capacity) return;
-    std::unique_ptr<char[]> grown(new char[wanted]);
+    if (!TryReserve(wanted)) throw std::bad_alloc();
+  }
+  // Reserve, false when memory ran out (the text as it was).
+  bool TryReserve(std::size_t wanted) {
+    if (wanted <= capacity) return true;
+    std::unique_ptr<char[]> grown(new (std::nothrow) char[wanted]);
+    if (!grown) return false;
     if (size > 0) std::memcpy(grown.get(), bytes.get(), size);
     bytes = std::move(grown);
     capacity = wanted;
+    return true;
   }
 };
 
@@ -60,6 +72,7 @@ struct OpenFile {
   Text text;
   platform::ReadView view;
   bool readFailed = false;
+  bool spareText = true;  // whether the text's buffer is kept for the next open
   std::string host;
   // Writing.
   bool writing = false;
@@ -79,7 +92,7 @@ struct OpenFile {
     if (fd >= 0) platform::calls::Close(fd);
     if (!tempPath.empty()) platform::calls::Unlink(tempPath.c_str());
     Text& spare = text.capacity == kReadChunk ? SpareChunk : SpareWhole;
-    if (!writing && text.capacity > spare.capacity) {
+    if (!writing && spareText && text.capacity > spare.capacity) {
       text.size = 0;
       std::swap(spare, text);
     }
@@ -411,6 +424,82 @@ bool ReadFailed(HFILE handle) {
 }
 
 HFILE OpenWholeForReading(const char* path) { return OpenForReading(path, true); }
+
+namespace {
+
+// Reads count bytes at offset into `into`, in parts side by side; the bytes
+// read from the first on without a gap. failed: a read failed (errno set).
+std::size_t ReadRangeInParts(int fd, char* into, std::size_t count, off_t offset, bool& failed) {
+  struct alignas(64) Part {  // a cache line each: the parts count side by side
+    std::size_t wanted = 0, got = 0;
+    int error = 0;
+  };
+  std::vector<Part> parts(std::clamp<std::size_t>(count / kReadPart, 1, ParallelWidth()));
+  RunInParallel(static_cast<int>(parts.size()), [&](int i) {
+    const std::size_t from = count * i / parts.size();
+    Part& part = parts[i];
+    part.wanted = count * (i + 1) / parts.size() - from;
+    while (part.got < part.wanted) {
+      const ssize_t n = calls::ReadAt(fd, into + from + part.got, part.wanted - part.got,
+                                      offset + static_cast<off_t>(from + part.got));
+      if (n <= 0) {
+        part.error = n < 0 ? errno : 0;
+        return;
+      }
+      part.got += static_cast<std::size_t>(n);
+    }
+  });
+  std::size_t total = 0;
+  for (const Part& part : parts) {
+    total += part.got;
+    if (part.error != 0) {
+      errno = part.error;
+      failed = true;
+    }
+    if (part.got < part.wanted) break;  // an error, or the file ended sooner than it said
+  }
+  return total;
+}
+
+}  // namespace
+
+bool ReadRestWhole(HFILE handle) {
+  OpenFile* f = FileOf(handle);
+  if (f == nullptr || f->writing) return false;
+  if (f->fd < 0) return true;  // the file's last bytes are in the view already
+  struct stat st;
+  const std::size_t held = static_cast<std::size_t>(f->view.end - f->view.next);
+  const std::size_t stated = ::fstat(f->fd, &st) == 0 && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
+  const off_t offset = ::lseek(f->fd, 0, SEEK_CUR);
+  const std::size_t left = offset >= 0 && static_cast<off_t>(stated) > offset ? stated - static_cast<std::size_t>(offset) : 0;
+  Text rest;
+  if (!rest.TryReserve(held + left + 1)) return false;
+  std::memcpy(rest.bytes.get(), f->view.next, held);
+  rest.size = held;
+  bool failed = false;
+  const std::size_t got = ReadRangeInParts(f->fd, rest.bytes.get() + held, left, offset, failed);
+  rest.size += got;
+  // Read on from where the parts ended, for a file that grew meanwhile.
+  if (!failed && got == left && (left == 0 || ::lseek(f->fd, offset + static_cast<off_t>(left), SEEK_SET) >= 0))
+    failed = !ReadToEnd(f->fd, rest);
+  if (failed) {
+    f->readFailed = true;
+    ReportReadError(f->host);
+  }
+  platform::calls::Close(f->fd);
+  f->fd = -1;
+  if (f->text.capacity > SpareChunk.capacity) {
+    f->text.size = 0;
+    std::swap(SpareChunk, f->text);
+  }
+  // A whole month's text is not kept once read: memory the size of the
+  // largest month would stay for good.
+  f->text = std::move(rest);
+  f->spareText = false;
+  f->view.next = f->text.bytes.get();
+  f->view.end = f->view.next + f->text.size;
+  return true;
+}
 
 bool PeekRead(HFILE handle, const char** bytes, std::size_t* size) {
   *bytes = nullptr;

@@ -98,6 +98,12 @@ bool ReadFailed(HFILE file);
 // Opens for reading with the whole file in the view from the open (a read
 // error fails the open), for readers that take a file's text at once.
 HFILE OpenWholeForReading(const char* path);
+// Reads the rest of a streamed file into the view at once, for a reader
+// that splits a large text: afterwards the view holds every byte not yet
+// taken, up to where a read error struck (which the handle keeps, as
+// ReadFailed says). False, the view as it was, for a handle not open for
+// reading or when memory for the text ran out.
+bool ReadRestWhole(HFILE file);
 // The view as a pointer and a size, refilled first when it is empty: false,
 // and size 0, at the end of the file or for a handle not open for reading.
 // ConsumeRead(count) marks count of those bytes (at most size) as read.
