@@ -62,6 +62,7 @@ void Count(std::uint64_t ends, const char* block, LineEnds& found) {
 }  // namespace
 
 const char* LineStartFrom(const char* begin, const char* from, const char* end) {
+  if (from <= begin) return begin;
   // A CR ending a line at from - 2 begins the next at from.
   for (const char* p = std::max(begin, from - 2); p < end; ++p) {
     p = static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(end - p)));

@@ -191,6 +191,51 @@ TEST(FileRules, AReadErrorIsNeverTheEndOfTheFile) {
   _lclose(f);
 }
 
+// Reading the rest of a file whole gives exactly the bytes not yet taken;
+// a failing read among the parts read side by side ends them at a gap-free
+// prefix and stays on the handle, never an end.
+TEST(FileRules, ReadingTheRestWholeGivesTheFileOrStopsAtAFailedRead) {
+  TempDir dir;
+  std::string bytes = "1\r\n";
+  for (int i = 0; bytes.size() < (3u << 20); ++i) bytes += std::to_string(i) + "\r\n";
+  WriteBytes(dir / "HOME1.DAT", bytes);
+  WriteBytes(dir / "HOME2.DAT", "1\n2\n");  // LF only: read whole at the open
+  const std::string path = dir / "HOME1.DAT";
+  for (long failing = 0; failing <= 12; ++failing) {
+    SCOPED_TRACE("failing read " + std::to_string(failing));
+    platform::fault::Reset();
+    if (failing > 0) platform::fault::FailNth(Kind::Read, failing, EIO);
+    HFILE f = _lopen(path.c_str(), OF_READ);
+    if (failing == 1) {
+      EXPECT_EQ(f, HFILE_ERROR) << "the open's own read";
+      continue;
+    }
+    ASSERT_NE(f, HFILE_ERROR);
+    char first[100];
+    ASSERT_EQ(_lread(f, first, sizeof first), sizeof first);
+    ASSERT_TRUE(platform::ReadRestWhole(f));
+    const auto [rest, failed] = Drain(f);
+    const std::string got = std::string(first, sizeof first) + rest;
+    EXPECT_EQ(got, bytes.substr(0, got.size()));
+    const bool struck = failing > 1 && platform::fault::CallsMade(Kind::Read) >= failing;
+    EXPECT_EQ(failed, struck);
+    EXPECT_EQ(platform::ReadFailed(f), struck);
+    if (struck) {  // even the read that would have seen the end
+      char more;
+      EXPECT_EQ(_lread(f, &more, 1), static_cast<UINT>(HFILE_ERROR)) << "the error stays, never an end";
+    } else {
+      EXPECT_EQ(got.size(), bytes.size());
+    }
+    _lclose(f);
+  }
+  platform::fault::Reset();
+  HFILE f = _lopen((dir / "HOME2.DAT").c_str(), OF_READ);
+  ASSERT_TRUE(platform::ReadRestWhole(f));
+  EXPECT_EQ(Drain(f).first, "1\r\n2\r\n") << "a file read whole at the open stays as it was given";
+  _lclose(f);
+  EXPECT_FALSE(platform::ReadRestWhole(HFILE_ERROR));
+}
+
 // The name as typed must not make a second spelling beside the file when
 // the directory cannot be listed to find it.
 TEST(FileRules, ADirectoryThatCannotBeListedFailsTheLookup) {
