@@ -16,6 +16,9 @@
 
 // What the pass does with one record; false stops the whole pass.
 using MonthRecordAction = std::function<bool(const MonthFileRecord&)>;
+// Which records the action is for. It may run on several threads at once
+// and must only look at the record.
+using MonthRecordTest = std::function<bool(const MonthFileRecord&)>;
 
 struct MonthPassOptions {
   int FromMonth = 0;
@@ -23,6 +26,9 @@ struct MonthPassOptions {
   int CountLimit = CountLineLimit;  // room of the count line as the caller reads it
   HWND Owner = nullptr;             // owner of the "File open error!" box
   UINT ErrorStyle = MB_OK;
+  // When set, only the records it accepts go to the action (in order), and
+  // a large month is read whole and tested on several threads.
+  MonthRecordTest Match;
 };
 
 // Runs the action on every record of months FromMonth..ToMonth in order.
@@ -33,4 +39,5 @@ bool ForEachMonthRecord(const MonthPassOptions& options, const MonthRecordAction
 // records. A negative count reads nothing; a file that ends before its
 // count ends the month; a read error ends it too (platform::ReadFailed
 // tells which).
-bool ForEachRecordInFile(HFILE file, int countLimit, const MonthRecordAction& action);
+bool ForEachRecordInFile(HFILE file, int countLimit, const MonthRecordAction& action,
+                         const MonthRecordTest& match = {});

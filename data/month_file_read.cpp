@@ -32,8 +32,7 @@ std::int32_t ReadCountLine(HFILE file, int limit) {
 
 void ReadMonthFileRecordFromView(HFILE file, platform::ReadView& view, MonthFileRecord& record) {
   record_fields::FromFile fields{file, view};
-  record_fields::ReadTextFields(fields, record);
-  fields.Read<FlagLimit>(record.Flag);
+  record_fields::ReadMonthRecord(fields, record);
 }
 
 void ReadMonthFileRecord(HFILE file, MonthFileRecord& record) {

@@ -1,6 +1,6 @@
-// Reading a month's records from its text held whole, the text split into
-// parts that threads read side by side, each part from a line start of its
-// own (month_text_lines.h).
+// Reading a large month's records into the check list from its text held
+// whole, the text split into parts that threads fill side by side
+// (month_text_split.h).
 //
 // Does: append the records the text holds, at most count, to the check list
 // in file order, each exactly as the one-after-another reader makes it
@@ -10,10 +10,8 @@
 
 #include <cstdint>
 
+#include "data/month_text_split.h"
 #include "platform/files.h"
-
-// A month with this many entries or more is read whole and split.
-inline constexpr std::int32_t kRecordsWorthSplitting = 4096;
 
 // parts: at most this many parts; 0 for what the machine and the text's
 // size make worth it. False, nothing appended and the text as it was, when

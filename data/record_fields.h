@@ -38,6 +38,13 @@ void ReadTextFields(Fields& fields, Record& record) {
   fields.template Read<MemoLimit>(record.Memo);
 }
 
+// A month file record: its flag line as text.
+template <typename Fields>
+void ReadMonthRecord(Fields& fields, MonthFileRecord& record) {
+  ReadTextFields(fields, record);
+  fields.template Read<FlagLimit>(record.Flag);
+}
+
 // A check list record: its cancel flag line read as the flag.
 template <typename Fields>
 void ReadCheckRecord(Fields& fields, CheckRec& check) {

@@ -25,6 +25,7 @@ OutstandingTotals SumOutstanding(HWND owner) {
   OutstandingTotals totals;
   MonthPassOptions options;
   options.Owner = owner;
+  options.Match = [](const MonthFileRecord& record) { return record.Flag[0] == '0'; };  // not yet cleared
   ForEachMonthRecord(options, [&](const MonthFileRecord& record) {
     AddOutstanding(totals, record);
     return true;

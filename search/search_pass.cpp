@@ -11,7 +11,6 @@ bool SearchMonthFiles(const SearchParameters& p, HWND owner, const MonthRecordAc
   options.CountLimit = SearchCountLimit;
   options.Owner = owner;
   options.ErrorStyle = MB_ICONEXCLAMATION;
-  return ForEachMonthRecord(options, [&](const MonthFileRecord& record) {
-    return !RecordMatches(p, record) || onMatch(record);
-  });
+  options.Match = [&p](const MonthFileRecord& record) { return RecordMatches(p, record); };
+  return ForEachMonthRecord(options, onMatch);
 }

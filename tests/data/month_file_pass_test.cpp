@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,58 @@ TEST_F(MonthFilePass, AnActionThatSaysStopEndsThePass) {
   MonthPassOptions options;
   options.ToMonth = 1;
   EXPECT_EQ(Numbers(options, 1), (std::vector<std::string>{"1"}));
+}
+
+// With a test, a month large enough is read whole and tested on several
+// threads: the action still gets exactly the records the test accepts, in
+// file order, and can stop the pass; a read error part way still hands on a
+// prefix and is reported.
+TEST_F(MonthFilePass, ATestedPassHandsOnTheAcceptedRecordsInOrder) {
+  const int records = 20000;  // read in more than one part
+  std::string big = std::to_string(records) + "\r\n";
+  for (int i = 0; i < records; ++i)
+    big += std::to_string(i % 10000) + "\r\nd\r\np\r\n1.00\r\nmemo " + std::to_string(i) + "\r\n" +
+           std::to_string(i % 2) + "\r\n";
+  WriteMonth(1, big);
+  WriteMonth(2, "1\r\n" + Record("7"));
+  MonthPassOptions options;
+  options.FromMonth = 1;
+  options.ToMonth = 2;
+  std::vector<std::string> all;
+  ForEachMonthRecord(options, [&](const MonthFileRecord& r) {
+    if (r.Number[std::strlen(r.Number) - 1] == '7') all.push_back(std::string(r.Number) + " " + r.Memo);
+    return true;
+  });
+  ASSERT_EQ(all.size(), records / 10 + 1u);
+  options.Match = [](const MonthFileRecord& r) { return r.Number[std::strlen(r.Number) - 1] == '7'; };
+  auto tested = [&](int stopAfter) {
+    std::vector<std::string> seen;
+    ForEachMonthRecord(options, [&](const MonthFileRecord& r) {
+      seen.push_back(std::string(r.Number) + " " + r.Memo);
+      return stopAfter < 0 || static_cast<int>(seen.size()) < stopAfter;
+    });
+    return seen;
+  };
+  EXPECT_EQ(tested(-1), all);
+  EXPECT_EQ(tested(5), std::vector<std::string>(all.begin(), all.begin() + 5));
+  for (long failing = 2; failing <= 4; ++failing) {  // the month's reads after the open's
+    SCOPED_TRACE("failing read " + std::to_string(failing));
+    platform::test::ScriptedUser user;
+    user.ExpectBox("File open error!", "Error", IDOK);
+    platform::fault::Reset();
+    platform::fault::FailNth(platform::calls::Kind::Read, failing, EIO);
+    const std::vector<std::string> seen = tested(-1);
+    platform::fault::Reset();
+    EXPECT_TRUE(user.Done());
+    // The records before the break (the one it cut may lack its memo), then
+    // the next month's.
+    ASSERT_GE(seen.size(), 2u);
+    ASSERT_LE(seen.size(), all.size());
+    const auto whole = static_cast<long>(seen.size()) - 2;
+    EXPECT_EQ(std::vector<std::string>(seen.begin(), seen.begin() + whole),
+              std::vector<std::string>(all.begin(), all.begin() + whole));
+    EXPECT_EQ(seen.back(), all.back()) << "the next month's record";
+  }
 }
 
 }  // namespace
