@@ -29,6 +29,7 @@ std::vector<MonthTextPart> SplitIntoParts(const char* begin, const char* end, st
 }
 
 // Numbers each part's first line; the count of lines that begin in the text.
+// A part at the text's end begins after a last line without a CR, too.
 std::size_t NumberLines(std::vector<MonthTextPart>& parts, const char* end) {
   std::size_t lines = 0;
   const char* lastStart = parts.front().begin;  // where the line after the last line end begins
@@ -37,7 +38,10 @@ std::size_t NumberLines(std::vector<MonthTextPart>& parts, const char* end) {
     lines += part.ends.count;
     if (part.ends.count > 0) lastStart = part.ends.after;
   }
-  return lines + (lastStart < end ? 1 : 0);  // a last line without a CR
+  if (lastStart < end) ++lines;
+  for (MonthTextPart& part : parts)
+    if (part.begin == end) part.firstLine = lines;
+  return lines;
 }
 
 // Gives each part the indexes of the records that begin in it.

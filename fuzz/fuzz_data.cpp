@@ -1,6 +1,7 @@
 // Fuzz target: month files, account files, money texts and path texts from
 // arbitrary bytes. Every run checks what must always hold: texts end within
-// their fields, CheckCount equals the list, conversions stay in bounds.
+// their fields, CheckCount equals the list, conversions stay in bounds, a
+// month split between threads reads as one read record after record.
 #include <unistd.h>
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include "data/check_list.h"
 #include "data/money.h"
 #include "data/month_file.h"
+#include "data/month_text_read.h"
 #include "data/open_account_state.h"
 #include "platform/files.h"
 #include "platform/host_path.h"
@@ -75,6 +77,32 @@ void CheckAtBufferEdge(const std::uint8_t* data, std::size_t size, const std::st
   ReadMonthFile(file);
   _lclose(file);
   Require(ListText() == unpadded);
+  ClearCheckList();
+}
+
+// The split read of a large month gives what the one-after-another reader
+// gives: the input as the records' text, behind a count line of its own,
+// read both ways, split into every number of parts up to nine.
+void CheckSplitRead(const std::uint8_t* data, std::size_t size) {
+  const int count = size > 0 ? 1 + data[0] % 64 : 1;  // small: the file is read one record after another
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  std::FILE* f = std::fopen(InputPath().c_str(), "wb");
+  Require(f != nullptr);
+  Require(std::fprintf(f, "%d\r\n", count) > 0 && std::fwrite(text.data(), 1, text.size(), f) == text.size());
+  std::fclose(f);
+  HFILE file = _lopen(InputPath().c_str(), OF_READ);
+  Require(file != HFILE_ERROR);
+  ClearCheckList();
+  ReadMonthFile(file);
+  _lclose(file);
+  const std::string expected = ListText();
+  const int records = CheckCount;
+  for (int parts = 1; parts <= 9; ++parts) {
+    ClearCheckList();
+    platform::ReadView view{text.data(), text.data() + text.size()};
+    Require(ReadRecordsOfText(view, count, parts));
+    Require(ListText() == expected && CheckCount == records);
+  }
   ClearCheckList();
 }
 
@@ -158,6 +186,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string month = CheckMonthFile();
   CheckAccountFile();
   CheckAtBufferEdge(data, size, month);
+  CheckSplitRead(data, size);
   CheckMoney(data, size);
   CheckPathText(data, size);
   return 0;

@@ -98,6 +98,8 @@ TEST(SplitMonthRead, GivesTheRecordsTheOneAfterAnotherReaderGives) {
       {"cut short by the end", plain + "8\r\n2/2\r\nShort", 100},
       {"ends on a CR", plain + "9\r", 100},
       {"ends on a line's text", plain + "9", 100},
+      {"a long last line without a CR", Entries(0, 3) + std::string(2000, 'x'), 100},
+      {"no CR at all", std::string(500, 'y'), 100},
       {"runs of CRs", Entries(0, 10) + "\r\r\r\r\n\r\r\r" + Entries(10, 20) + "\r\r\r\r\r" + Entries(20, 30), 100},
       {"CR LF CR LF", Entries(0, 5) + "\r\n\r\n\r\n" + Entries(5, 12), 100},
       {"over-long lines", Entries(0, 6) + std::string(300, 'P') + "\r\n" + std::string(70, '\r') + Entries(6, 20),
