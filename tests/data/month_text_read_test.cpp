@@ -117,6 +117,7 @@ TEST(SplitMonthRead, RandomTextsGiveTheSameRecords) {
   for (int round = 0; round < 300; ++round) {
     std::string text(static_cast<std::size_t>(random() % 400), 'a');
     for (char& c : text) c = alphabet[random() % sizeof alphabet];
+    if (round % 4 == 0) text += std::string(random() % 300, 'z');  // a last line past the split points
     ExpectSameRecords("random text " + std::to_string(round), text, static_cast<int>(random() % 80) + 1);
   }
 }
