@@ -22,7 +22,7 @@ constexpr int kWidestPool = 8;
 // After a task, or when told one is coming, a worker watches for the next
 // this long before it sleeps: waking a sleeping thread costs more than a
 // part of a month takes.
-constexpr std::chrono::microseconds kWatch{500};
+constexpr std::chrono::microseconds kWatch{100};
 
 // One task being run. Part n is first offered to worker n (the caller's
 // is part 0), so that the same part of successive tasks runs where the
