@@ -176,11 +176,12 @@ bool DeviceContext::TextOut(int x, int y, const char* text, int length) {
   if (!update_.isNull() && (top + height_ <= update_.top() || top > update_.bottom())) return true;
   std::string_view bytes(text ? text : "", static_cast<std::size_t>(length));
   // Text the glyph table places is measured and drawn without shaping it;
-  // other printable text in the window's font is laid out once; the rest is
-  // shaped in full, once to measure and once to draw.
+  // other printable text in the window's font is laid out once (and kept
+  // for when it comes again); the rest is shaped in full, once to measure
+  // and once to draw.
   bool placed = glyphs_ && glyphs_->Place(bytes, deviceFont_, placed_);
+  if (glyphs_ && !placed) placed = glyphs_->LayOutKept(bytes, deviceFont_, rawFont_, placed_);
   const QString shown = placed ? QString() : FromAnsi(bytes);
-  if (glyphs_ && !placed) placed = LayOutOnce(shown, deviceFont_, rawFont_, placed_);
   const int width = placed ? placed_.width : metrics_.horizontalAdvance(shown);
   const int left = x + origin_.x() - ((align_ & TA_RIGHT) ? width : 0);
   const QRect cell(left, top, width, height_);

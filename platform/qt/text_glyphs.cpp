@@ -159,6 +159,19 @@ bool TextGlyphs::Place(std::string_view bytes, const QFont& font, PlacedText& pl
   return true;
 }
 
+bool TextGlyphs::LayOutKept(std::string_view bytes, const QFont& font, const QRawFont& rawFont, PlacedText& placed) {
+  const std::string key(bytes);
+  auto kept = laidOut_.find(key);
+  if (kept == laidOut_.end()) {
+    if (laidOut_.size() >= kLinesKept) laidOut_.clear();
+    LaidOutLine line;
+    line.laidOut = LayOutOnce(FromAnsi(bytes), font, rawFont, line.placed);
+    kept = laidOut_.emplace(key, std::move(line)).first;
+  }
+  placed = kept->second.placed;
+  return kept->second.laidOut;
+}
+
 bool LayOutOnce(const QString& text, const QFont& font, const QRawFont& rawFont, PlacedText& placed) {
   placed.glyphs.clear();
   placed.positions.clear();

@@ -22,7 +22,9 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class QPaintDevice;
@@ -49,6 +51,10 @@ class TextGlyphs {
   // layout.
   bool Place(std::string_view bytes, const QFont& font, PlacedText& placed);
 
+  // LayOutOnce (below) of the bytes' text, kept: a line that comes again
+  // (a payee in every repaint) is placed from what its first layout gave.
+  bool LayOutKept(std::string_view bytes, const QFont& font, const QRawFont& rawFont, PlacedText& placed);
+
  private:
   static constexpr std::int32_t Unknown = -32768;
   static constexpr std::int32_t Complex = -32767;
@@ -64,6 +70,13 @@ class TextGlyphs {
   std::array<Char, 256> chars_{};
   // 256 x 256, made on first use: the first's advance before the second.
   std::vector<std::int16_t> pairs_;
+  struct LaidOutLine {
+    bool laidOut = false;
+    PlacedText placed;
+  };
+  // Emptied when it is full: lines that need a layout are few.
+  static constexpr std::size_t kLinesKept = 1024;
+  std::unordered_map<std::string, LaidOutLine> laidOut_;
 };
 
 // A line the table cannot place, laid out by the toolkit once (to be

@@ -83,6 +83,8 @@ QImage Drawn(const std::string& text, UINT align) {
   return image;
 }
 
+// Each sample is drawn left and then right aligned: a line laid out for the
+// first is drawn from what was kept for the second.
 TEST(TextGlyphsTest, WindowTextDrawsAsTheToolkitDoes) {
   for (const std::string& text : Samples()) {
     for (UINT align : {TA_LEFT, TA_RIGHT}) {
@@ -123,6 +125,15 @@ TEST(TextGlyphsTest, LinesTakeTheWayTheirCharactersAllow) {
     EXPECT_EQ(platform::LayOutOnce(shown, font, raw, placed), c.laidOut);
     if (c.laidOut) {
       EXPECT_EQ(placed.width, metrics.horizontalAdvance(shown));
+    }
+    // Kept: the first time laid out, the second from what was kept; both as
+    // the layout itself.
+    for (int time = 1; time <= 2; ++time) {
+      platform::PlacedText kept;
+      EXPECT_EQ(table->LayOutKept(c.text, font, raw, kept), c.laidOut) << "time " << time;
+      EXPECT_EQ(kept.glyphs, placed.glyphs) << "time " << time;
+      EXPECT_EQ(kept.positions, placed.positions) << "time " << time;
+      EXPECT_EQ(kept.width, placed.width) << "time " << time;
     }
   }
   // Kerning is kept: "AV" is narrower than "A" and "V" apart.
