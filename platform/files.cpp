@@ -469,7 +469,8 @@ bool ReadRestWhole(HFILE handle) {
   if (f->fd < 0) return true;  // the file's last bytes are in the view already
   struct stat st;
   const std::size_t held = static_cast<std::size_t>(f->view.end - f->view.next);
-  const std::size_t stated = ::fstat(f->fd, &st) == 0 && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
+  if (::fstat(f->fd, &st) != 0 || st.st_size > kLargestReadable) return false;  // grown past what is held at once
+  const std::size_t stated = st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
   const off_t offset = ::lseek(f->fd, 0, SEEK_CUR);
   const std::size_t left = offset >= 0 && static_cast<off_t>(stated) > offset ? stated - static_cast<std::size_t>(offset) : 0;
   Text rest;

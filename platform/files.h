@@ -102,7 +102,8 @@ HFILE OpenWholeForReading(const char* path);
 // that splits a large text: afterwards the view holds every byte not yet
 // taken, up to where a read error struck (which the handle keeps, as
 // ReadFailed says). False, the view as it was, for a handle not open for
-// reading or when memory for the text ran out.
+// reading, a file grown too large to hold, or when memory for the text ran
+// out: the reader then reads on through the view as before.
 bool ReadRestWhole(HFILE file);
 // The view as a pointer and a size, refilled first when it is empty: false,
 // and size 0, at the end of the file or for a handle not open for reading.
