@@ -11,7 +11,6 @@
 #include <system_error>
 #include <thread>
 #include <vector>
-#include <cstdlib>
 
 namespace platform {
 namespace {
