@@ -3,7 +3,8 @@
 // reconcile, print register and start new year.
 //
 // Does: name each month's file (MonthFilePath), open it, read its count and
-// records, hand each record to an action, close it; a file that does not open,
+// records, hand each record (or each one a test accepts, a large month's
+// tested on several threads) to an action, close it; a file that does not open,
 // or whose reading fails part way (its records up to there handed on), gives
 // one "File open error!" box and the pass goes on with the next month.
 // Does not: save the open month, set the cursor, or keep anything it read.

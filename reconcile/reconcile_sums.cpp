@@ -6,12 +6,20 @@
 #include "data/money.h"
 #include "data/month_file_pass.h"
 
+namespace {
+
+// An entry the bank has not yet cleared: the one rule for the sums and the
+// pass's test.
+bool NotYetCleared(const char* flag) { return flag[0] == '0'; }
+
+}  // namespace
+
 void AddOutstanding(OutstandingTotals& totals, const MonthFileRecord& record) {
   AddOutstanding(totals, record.Flag, record.Number, record.Amount);
 }
 
 void AddOutstanding(OutstandingTotals& totals, const char* flag, const char* number, const char* amount) {
-  if (flag[0] != '0') return;
+  if (!NotYetCleared(flag)) return;
   AddOutstanding(totals, true, IsDeposit(number), AmountToCents(amount));
 }
 
@@ -25,7 +33,7 @@ OutstandingTotals SumOutstanding(HWND owner) {
   OutstandingTotals totals;
   MonthPassOptions options;
   options.Owner = owner;
-  options.Match = [](const MonthFileRecord& record) { return record.Flag[0] == '0'; };  // not yet cleared
+  options.Match = [](const MonthFileRecord& record) { return NotYetCleared(record.Flag); };
   ForEachMonthRecord(options, [&](const MonthFileRecord& record) {
     AddOutstanding(totals, record);
     return true;
