@@ -100,6 +100,13 @@ bool Grow(Pool& pool, bool zeroed) {
   return true;
 }
 
+// Blocks [from, to) hold no record of the list: a stale pointer into them
+// is caught under AddressSanitizer.
+void PoisonBlocks(const Pool& pool, std::size_t from, std::size_t to) {
+  for (std::size_t i = from; i < to; ++i)
+    QF_POISON(pool.blocks[i].records.get(), pool.blocks[i].capacity * sizeof(CheckRec));
+}
+
 bool BlockFull(const Pool& pool) { return pool.inUse == 0 || pool.used == pool.blocks[pool.inUse - 1].capacity; }
 
 // Deletes the records of the list that came from new.
@@ -119,14 +126,7 @@ bool IsDeposit(const char* number) { return std::strcmp(number, DepositNumber) =
 
 void AppendCheck(CheckRec* check) {
   if (check != ThePool.lastHanded) ++ThePool.others;
-  ThePool.lastHanded = nullptr;
-  check->Next = nullptr;
-  if (CheckHead == nullptr) {
-    CheckHead = check;
-  } else {
-    CheckTail->Next = check;
-  }
-  CheckTail = check;
+  AppendPooledChecks(check, check);
 }
 
 CheckRec* NewPooledCheck() {
@@ -141,8 +141,7 @@ bool TakePooledChecks(std::size_t n, std::vector<std::span<CheckRec>>& runs) {
   const std::size_t inUse = ThePool.inUse, used = ThePool.used;
   while (n > 0) {
     if (BlockFull(ThePool) && !Grow(ThePool, false)) {
-      for (std::size_t i = inUse; i < ThePool.inUse; ++i)
-        QF_POISON(ThePool.blocks[i].records.get(), ThePool.blocks[i].capacity * sizeof(CheckRec));
+      PoisonBlocks(ThePool, inUse, ThePool.inUse);
       ThePool.inUse = inUse;
       ThePool.used = used;
       runs.clear();
@@ -171,9 +170,7 @@ void AppendPooledChecks(CheckRec* first, CheckRec* last) {
 
 void ClearCheckList() {
   if (ThePool.others > 0) DeleteSingleRecords(ThePool);
-  for (std::size_t i = 0; i < ThePool.inUse; ++i) {
-    QF_POISON(ThePool.blocks[i].records.get(), ThePool.blocks[i].capacity * sizeof(CheckRec));
-  }
+  PoisonBlocks(ThePool, 0, ThePool.inUse);
   ThePool.inUse = 0;
   ThePool.used = 0;
   ThePool.lastHanded = nullptr;
