@@ -4,19 +4,6 @@
 
 namespace {
 
-bool MakeDay(int year, int month, int day, Day& out) {
-  const std::chrono::year_month_day date{std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(month)},
-                                         std::chrono::day{static_cast<unsigned>(day)}};
-  if (month < 1 || month > 12 || day < 1 || day > 31 || !date.ok()) return false;
-  out = Day(date);
-  return true;
-}
-
-int FullYear(int year, std::size_t digits) {
-  if (digits > 2) return year;
-  return year < 70 ? 2000 + year : 1900 + year;
-}
-
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Reads between min and max digits at text[at].
@@ -28,34 +15,6 @@ bool TakeNumber(std::string_view text, std::size_t& at, std::size_t min, std::si
     ++count;
   }
   return count >= min;
-}
-
-struct Number {
-  int value = 0;
-  std::size_t digits = 0;
-};
-
-// Up to three numbers of one to four digits between one kind of separator:
-// '/', '-' or '.'.
-struct DateParts {
-  Number Part[3];
-  std::size_t Count = 0;
-};
-
-bool SplitEntryDate(std::string_view text, DateParts& parts) {
-  std::size_t at = 0;
-  char separator = 0;
-  while (at < text.size() && parts.Count < 3) {
-    Number& part = parts.Part[parts.Count++];
-    const std::size_t start = at;
-    if (!TakeNumber(text, at, 1, 4, part.value)) return false;
-    part.digits = at - start;
-    if (at == text.size()) return true;
-    const char c = text[at++];
-    if ((c != '/' && c != '-' && c != '.') || (separator != 0 && c != separator) || at == text.size()) return false;
-    separator = c;
-  }
-  return false;
 }
 
 }  // namespace
@@ -103,26 +62,6 @@ bool ReadOfxDate(std::string_view text, Day& day) {
     return false;
   return (at == text.size() || IsDigit(text[at]) || text[at] == '[' || text[at] == '.') &&
          MakeDay(year, month, dayOfMonth, day);
-}
-
-bool ReadEntryDate(std::string_view text, DayOrder order, int defaultYear, Day& day) {
-  DateParts parts;
-  if (!SplitEntryDate(text, parts) || parts.Count < 2) return false;
-  Number year{defaultYear, 4};
-  const Number* monthDay = parts.Part;
-  if (parts.Count == 3) {
-    year = order == DayOrder::YearFirst ? parts.Part[0] : parts.Part[2];
-    if (order == DayOrder::YearFirst) monthDay = parts.Part + 1;
-  }
-  const Number& month = order == DayOrder::DayFirst ? monthDay[1] : monthDay[0];
-  const Number& dayOfMonth = order == DayOrder::DayFirst ? monthDay[0] : monthDay[1];
-  if (month.digits > 2 || dayOfMonth.digits > 2 || year.digits == 3) return false;
-  return MakeDay(FullYear(year.value, year.digits), month.value, dayOfMonth.value, day);
-}
-
-bool EntryDateNamesYear(std::string_view text) {
-  DateParts parts;
-  return SplitEntryDate(text, parts) && parts.Count == 3;
 }
 
 std::string DayText(Day day) {

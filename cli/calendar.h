@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "data/entry_date.h"
+
 using Day = std::chrono::sys_days;
 
 // A date by a format: %d day and %m month of one or two digits, %Y a year of
@@ -19,14 +21,6 @@ bool IsDateFormat(std::string_view format);
 
 // An OFX date: YYYYMMDD, then any time and zone, which do not move the day.
 bool ReadOfxDate(std::string_view text, Day& day);
-
-// Entry dates are free text as typed; these are the orders they are read in.
-enum class DayOrder { MonthFirst, DayFirst, YearFirst };
-// Two or three numbers between '/', '-' or '.': with two, the year is
-// defaultYear; a year below 100 is 1970 to 2069. False for anything else.
-bool ReadEntryDate(std::string_view text, DayOrder order, int defaultYear, Day& day);
-// True when an entry date has three numbers, so names its own year.
-bool EntryDateNamesYear(std::string_view text);
 
 std::string DayText(Day day);
 int YearOf(Day day);
