@@ -4,6 +4,7 @@
 
 #include "platform/qt/cp1252.h"
 #include "platform/qt/native_window.h"
+#include "platform/qt/window_native_size.h"
 
 namespace platform {
 namespace {
@@ -42,6 +43,13 @@ QWidget* OwnerWidget(HWND owner, UINT style) {
   return owner->widget->window();
 }
 
+// A box of fixed size: a title bar with the Close button only, no
+// maximize or minimize.
+void SetBoxFrame(QMessageBox& box) {
+  box.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                     Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+}
+
 }  // namespace
 
 int EscapeAnswer(UINT style) {
@@ -54,7 +62,8 @@ int EscapeAnswer(UINT style) {
 }
 
 std::unique_ptr<QMessageBox> BuildMessageBox(HWND owner, const char* text, const char* caption, UINT style) {
-  auto box = std::make_unique<QMessageBox>(OwnerWidget(owner, style));
+  std::unique_ptr<QMessageBox> box = std::make_unique<SizedMessageBox>(OwnerWidget(owner, style));
+  SetBoxFrame(*box);
   box->setTextFormat(Qt::PlainText);
   box->setText(FromAnsi(text));
   box->setWindowTitle(FromAnsi(caption));
