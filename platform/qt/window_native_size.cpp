@@ -49,11 +49,15 @@ class DesignedSize : public QObject {
   }
 
  private:
+  // The title bar's margins are known once the window is shown, and gone
+  // while it is full screen: the last known ones hold.
   void Widen() {
+    const QMargins frame = FrameMargins(window_);
+    if (frame.top() > 0) titleBar_ = frame;
     normal_ = designed_;
-    QMargins frame = FrameMargins(window_);
-    if (frame.top() > 0)
-      normal_.setWidth(std::max(designed_.width(), TitleBarWidth(window_.windowTitle(), frame) - frame.left() - frame.right()));
+    if (titleBar_.top() > 0)
+      normal_.setWidth(std::max(designed_.width(),
+                                TitleBarWidth(window_.windowTitle(), titleBar_) - titleBar_.left() - titleBar_.right()));
   }
 
   // A configured size in the normal state (an interactive resize, a tiling
@@ -65,6 +69,7 @@ class DesignedSize : public QObject {
   QWidget& window_;
   QSize designed_;
   QSize normal_;
+  QMargins titleBar_;
 };
 
 DesignedSize* DesignedSizeOf(QWidget& window) {

@@ -121,10 +121,12 @@ class ShownBoxes : public platform::UserInterface {
   int ShowMessageBox(HWND owner, const char* text, const char* caption, UINT style) override {
     auto box = platform::BuildMessageBox(owner, text, caption, style);
     box->show();
-    MaximizeThenFullScreen(*box, std::string("message box ") + text);
     titles.push_back(caption);
+    EXPECT_TRUE(Shown(*box));
+    Commit(*box);
     const QMargins frame = box->windowHandle()->frameMargins();
     titleRoom.push_back(box->frameGeometry().width() - platform::TitleBarWidth(box->windowTitle(), frame));
+    MaximizeThenFullScreen(*box, std::string("message box ") + text);
     const int answer = answers.empty() ? platform::EscapeAnswer(style) : answers.front();
     if (!answers.empty()) answers.erase(answers.begin());
     QMessageBox::StandardButton button = answer == IDYES  ? QMessageBox::Yes
@@ -183,7 +185,8 @@ void EnterUnsaved(Session& s) {
   EXPECT_FALSE(MonthSaved);
 }
 
-void ExpectUnsavedEntry() {
+// The entry typed, still in the month.
+void ExpectTheEntry() {
   EXPECT_EQ(CheckCount, 7);
   ASSERT_NE(CheckTail, nullptr);
   EXPECT_STREQ(CheckTail->Payee, "Gas");
@@ -212,21 +215,23 @@ TEST_F(WaylandClient, CheckEntryThenTheFrameEnlarged) {
   s.Open();
   EnterUnsaved(s);
   MaximizeThenFullScreen(Frame(s), "the frame");
-  ExpectUnsavedEntry();
+  ExpectTheEntry();
+  EXPECT_FALSE(MonthSaved);
 }
 
 TEST_F(WaylandClient, NewMonth) {
   Session s;
   s.Open();
   EnterUnsaved(s);
-  // New Month saves the open month first, then asks for the month.
-  s.user.InDialog(120, {Enlarge("New Month"), Tick(MonthButton(2)), Look([](const DialogView& v) {
+  // New Month offers to save the open month first, then asks for the month.
+  s.user.Answer(IDYES).InDialog(120, {Enlarge("New Month"), Tick(MonthButton(2)), Look([](const DialogView& v) {
                           EXPECT_TRUE(v.Checked(MonthButton(2)));
                         }),
                         Press(IDCANCEL)});
   PressCtrl('M');
   EXPECT_TRUE(s.user.Done());
-  ExpectUnsavedEntry();
+  ExpectTheEntry();
+  EXPECT_TRUE(MonthSaved);
 }
 
 TEST_F(WaylandClient, Search) {
@@ -237,7 +242,7 @@ TEST_F(WaylandClient, Search) {
                         Press(IDCANCEL)});
   PressCtrl('H');
   EXPECT_TRUE(s.user.Done());
-  ExpectUnsavedEntry();
+  ExpectTheEntry();
 }
 
 TEST_F(WaylandClient, NewAccount) {
@@ -267,7 +272,7 @@ TEST_F(WaylandClient, MessageBoxesAndTheirTitles) {
   // Close asks whether to save: Cancel keeps the account open, the entry unsaved.
   shown.answers = {IDCANCEL};
   ASSERT_TRUE(ChooseMenu(107));
-  ExpectUnsavedEntry();
+  ExpectTheEntry();
   EXPECT_FALSE(MonthSaved);
   EXPECT_TRUE(AccountOpen);
   // Save says so in a small box titled "Message".
@@ -299,7 +304,7 @@ TEST_F(WaylandClient, UnderTheKioskShell) {
                         }),
                         Type(110, "1/31/92"), Type(106, "Gas"), Type(112, "12"), Press(IDOK)});
   PressCtrl('E');
-  ExpectUnsavedEntry();
+  ExpectTheEntry();
   Commit(frame);
   EXPECT_TRUE(IsMaximized(s.Register()));
 }
