@@ -43,13 +43,6 @@ QWidget* OwnerWidget(HWND owner, UINT style) {
   return owner->widget->window();
 }
 
-// A box of fixed size: a title bar with the Close button only, no
-// maximize or minimize.
-void SetBoxFrame(QMessageBox& box) {
-  box.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                     Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-}
-
 }  // namespace
 
 int EscapeAnswer(UINT style) {
@@ -63,7 +56,6 @@ int EscapeAnswer(UINT style) {
 
 std::unique_ptr<QMessageBox> BuildMessageBox(HWND owner, const char* text, const char* caption, UINT style) {
   std::unique_ptr<QMessageBox> box = std::make_unique<SizedMessageBox>(OwnerWidget(owner, style));
-  SetBoxFrame(*box);
   box->setTextFormat(Qt::PlainText);
   box->setText(FromAnsi(text));
   box->setWindowTitle(FromAnsi(caption));
