@@ -5,6 +5,7 @@
 // reason, where weston cannot start.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "tests/support/wayland_compositor.h"
@@ -16,9 +17,11 @@ struct ClientCase {
   wayland::Shell shell;
 };
 
+void PrintTo(const ClientCase& c, std::ostream* out) { *out << c.name; }
+
 class WaylandSession : public ::testing::TestWithParam<ClientCase> {};
 
-TEST_P(WaylandSession, RunsUnderWeston) {
+TEST_P(WaylandSession, Client) {
   wayland::Compositor weston(GetParam().shell);
   if (!weston.Running()) GTEST_SKIP() << weston.Why();
   const wayland::ClientRun run = weston.RunClient(QF_WAYLAND_CLIENT, std::string("WaylandClient.") + GetParam().name);
@@ -31,7 +34,7 @@ TEST_P(WaylandSession, RunsUnderWeston) {
 // full screen; under the kiosk shell the compositor makes the frame full
 // screen itself and sizes dialogs to the output on its own.
 INSTANTIATE_TEST_SUITE_P(
-    Cases, WaylandSession,
+    Weston, WaylandSession,
     ::testing::Values(ClientCase{"TheFrameShowsWhole", wayland::Shell::Desktop},
                       ClientCase{"CheckEntryThenTheFrameEnlarged", wayland::Shell::Desktop},
                       ClientCase{"NewMonth", wayland::Shell::Desktop}, ClientCase{"Search", wayland::Shell::Desktop},
