@@ -238,7 +238,10 @@ TEST_F(WaylandClient, Search) {
   Session s;
   s.Open();
   EnterUnsaved(s);
-  s.user.InDialog(150, {Enlarge("Search"), Look([](const DialogView& v) { EXPECT_FALSE(v.caption.empty()); }),
+  s.user.InDialog(150, {Enlarge("Search"), ClearText(100), Type(100, "1"), Look([](const DialogView& v) {
+                          EXPECT_EQ(v.caption, "Search Parameters");
+                          EXPECT_EQ(v.Text(100), "1");
+                        }),
                         Press(IDCANCEL)});
   PressCtrl('H');
   EXPECT_TRUE(s.user.Done());
@@ -247,7 +250,8 @@ TEST_F(WaylandClient, Search) {
 
 TEST_F(WaylandClient, NewAccount) {
   Session s;
-  s.user.InDialog(130, {Enlarge("New Account"), Press(IDCANCEL)});
+  s.user.InDialog(130, {Enlarge("New Account"), Type(101, "Jane Doe"),
+                        Look([](const DialogView& v) { EXPECT_EQ(v.Text(101), "Jane Doe"); }), Press(IDCANCEL)});
   ASSERT_TRUE(ChooseMenu(100));
   EXPECT_TRUE(s.user.Done());
   EXPECT_FALSE(AccountOpen);
