@@ -11,11 +11,10 @@
 // showing, are shown for real here.
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFileDialog>
-#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QScreen>
 #include <QThread>
@@ -107,13 +106,12 @@ DialogStep Enlarge(const std::string& what) {
 QWidget& Frame(const Session& s) { return *s.frameWnd->widget; }
 
 // The file dialog and message boxes shown for real; dialogs go to the
-// scripted user. Each box is enlarged and answered with the next answer.
+// scripted user. Each box is enlarged, then answered with Esc.
 class ShownBoxes : public platform::UserInterface {
  public:
   ShownBoxes() : scripted_(platform::CurrentUserInterface()) { platform::InstallUserInterface(this); }
   ~ShownBoxes() override { platform::InstallUserInterface(&scripted_); }
 
-  std::vector<int> answers;          // a button of each box, in turn
   std::vector<std::string> titles;   // of each box shown
   std::vector<int> titleRoom;        // each box's whole width less what its title bar needs
   std::string chosenFile;            // chosen in the file dialog
@@ -127,14 +125,8 @@ class ShownBoxes : public platform::UserInterface {
     const QMargins frame = box->windowHandle()->frameMargins();
     titleRoom.push_back(box->frameGeometry().width() - platform::TitleBarWidth(box->windowTitle(), frame));
     MaximizeThenFullScreen(*box, std::string("message box ") + text);
-    const int answer = answers.empty() ? platform::EscapeAnswer(style) : answers.front();
-    if (!answers.empty()) answers.erase(answers.begin());
-    QMessageBox::StandardButton button = answer == IDYES  ? QMessageBox::Yes
-                                         : answer == IDNO ? QMessageBox::No
-                                         : answer == IDCANCEL ? QMessageBox::Cancel
-                                                              : QMessageBox::Ok;
-    EXPECT_NE(box->button(button), nullptr) << "no button for " << answer;
-    if (box->button(button)) box->button(button)->click();
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(box.get(), &escape);
     Settle();
     return platform::MessageBoxAnswer(*box, style);
   }
@@ -273,14 +265,12 @@ TEST_F(WaylandClient, MessageBoxesAndTheirTitles) {
   s.Open();
   EnterUnsaved(s);
   ShownBoxes shown;
-  // Close asks whether to save: Cancel keeps the account open, the entry unsaved.
-  shown.answers = {IDCANCEL};
+  // Close asks whether to save: Cancel (Esc) keeps the account open, the entry unsaved.
   ASSERT_TRUE(ChooseMenu(107));
   ExpectTheEntry();
   EXPECT_FALSE(MonthSaved);
   EXPECT_TRUE(AccountOpen);
   // Save says so in a small box titled "Message".
-  shown.answers = {IDOK};
   PressCtrl('S');
   EXPECT_TRUE(MonthSaved);
   ASSERT_EQ(shown.titles, (std::vector<std::string>{"Warning!", "Message"}));
