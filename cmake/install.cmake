@@ -143,6 +143,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The system font of every window and the printer's font; the print client,
 # which the program opens when it first prints (so no library scan finds it).
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libcups2")
+# Qt's Wayland platform plugin: a native Wayland client in a Wayland session
+# (without it the program runs through XWayland).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

@@ -23,6 +23,8 @@ packages=(
   # scheduler with a PDF queue (cups-pdf, which runs Ghostscript); the
   # system's paper setting (/etc/papersize)
   libcups2-dev cups cups-daemon cups-client cups-filters printer-driver-cups-pdf ghostscript libpaper1
+  # Wayland: Qt's Wayland platform plugin, and for the tests a compositor with a headless back end
+  qt6-wayland weston
 )
 
 missing=()

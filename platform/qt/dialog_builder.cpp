@@ -10,6 +10,7 @@
 #include "platform/qt/dialog_units.h"
 #include "platform/qt/mnemonic.h"
 #include "platform/qt/window_native.h"
+#include "platform/qt/window_native_size.h"
 
 namespace platform {
 namespace {
@@ -193,7 +194,7 @@ void PlaceDialog(DialogWidget& widget, NativeWindow* ownerWindow, const DialogTe
     area.moveLeft(std::max(area.left(), room.left()));
     area.moveTop(std::max(area.top(), room.top()));
   }
-  widget.setFixedSize(area.size());
+  KeepDesignedSize(widget, area.size());
   widget.setGeometry(area);
 }
 

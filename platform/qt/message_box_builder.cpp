@@ -4,6 +4,7 @@
 
 #include "platform/qt/cp1252.h"
 #include "platform/qt/native_window.h"
+#include "platform/qt/window_native_size.h"
 
 namespace platform {
 namespace {
@@ -54,7 +55,7 @@ int EscapeAnswer(UINT style) {
 }
 
 std::unique_ptr<QMessageBox> BuildMessageBox(HWND owner, const char* text, const char* caption, UINT style) {
-  auto box = std::make_unique<QMessageBox>(OwnerWidget(owner, style));
+  std::unique_ptr<QMessageBox> box = std::make_unique<SizedMessageBox>(OwnerWidget(owner, style));
   box->setTextFormat(Qt::PlainText);
   box->setText(FromAnsi(text));
   box->setWindowTitle(FromAnsi(caption));

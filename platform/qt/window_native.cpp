@@ -10,6 +10,7 @@
 #include "platform/qt/cursor_impl.h"
 #include "platform/qt/menu_impl.h"
 #include "platform/qt/resource_impl.h"
+#include "platform/qt/window_native_size.h"
 #include "platform/qt/window_system.h"
 
 namespace platform {
@@ -159,7 +160,10 @@ WindowNative* CreateWindowNative(Window* object) {
   bool takesFocus = kind == WindowNative::Kind::MDIChild || kind == WindowNative::Kind::TopLevel;
   client->setFocusPolicy(takesFocus ? Qt::ClickFocus : Qt::NoFocus);
   if (box) box->owner = native;
-  if (frame) frame->owner = native;
+  if (frame) {
+    frame->owner = native;
+    FitFrameWhenShown(*frame);
+  }
   if (box && (style & WS_VSCROLL)) {
     native->vscroll = new QScrollBar(Qt::Vertical, box);
     native->vscroll->setFocusPolicy(Qt::NoFocus);

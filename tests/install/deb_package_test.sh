@@ -29,6 +29,7 @@ for needed in fonts-dejavu-core libqt6widgets6 libcups2 libc6; do
     *) fail "Depends names $needed" "Depends: $depends" ;;
   esac
 done
+same "Recommends Qt's Wayland platform plugin" qt6-wayland "$(field Recommends)"
 check "no maintainer scripts" test -z "$(dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -v -e '^\./$' -e '^\./control$' -e '^\./md5sums$')"
 
 # lintian: no error and no warning; the remaining notes are printed.

@@ -1,0 +1,146 @@
+#include "platform/qt/window_native_size.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+#include <algorithm>
+
+namespace platform {
+namespace {
+
+constexpr Qt::WindowStates Enlarged = Qt::WindowMaximized | Qt::WindowFullScreen;
+
+// The margins of the window's frame as the platform reports them (none
+// before the window exists).
+QMargins FrameMargins(const QWidget& window) {
+  const QWindow* handle = window.windowHandle();
+  return handle ? handle->frameMargins() : QMargins();
+}
+
+// Holds a window's designed size where the compositor owns sizes: no size
+// bounds, the designed size (widened for the title) whenever the window is
+// in the normal state.
+class DesignedSize : public QObject {
+ public:
+  explicit DesignedSize(QWidget& window) : QObject(&window), window_(window) { window.installEventFilter(this); }
+
+  void Set(QSize size) {
+    designed_ = size;
+    window_.setMinimumSize(0, 0);
+    window_.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    Widen();
+    window_.resize(normal_);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != &window_) return false;
+    switch (event->type()) {
+      case QEvent::ShowToParent:  // the frame margins are known now
+      case QEvent::WindowTitleChange: Widen(); [[fallthrough]];
+      case QEvent::Resize:
+      case QEvent::WindowStateChange: BackToNormal(); break;
+      default: break;
+    }
+    return false;
+  }
+
+ private:
+  // The title bar's margins are known once the window is shown, and gone
+  // while it is full screen: the last known ones hold.
+  void Widen() {
+    const QMargins frame = FrameMargins(window_);
+    if (frame.top() > 0) titleBar_ = frame;
+    normal_ = designed_;
+    if (titleBar_.top() > 0)
+      normal_.setWidth(std::max(designed_.width(),
+                                TitleBarWidth(window_.windowTitle(), titleBar_) - titleBar_.left() - titleBar_.right()));
+  }
+
+  // A configured size in the normal state (an interactive resize, a tiling
+  // layout) is a suggestion; the window keeps its own.
+  void BackToNormal() {
+    if (!(window_.windowState() & Enlarged) && window_.size() != normal_) window_.resize(normal_);
+  }
+
+  QWidget& window_;
+  QSize designed_;
+  QSize normal_;
+  QMargins titleBar_;
+};
+
+DesignedSize* DesignedSizeOf(QWidget& window) {
+  for (QObject* child : window.children())
+    if (auto* held = dynamic_cast<DesignedSize*>(child)) return held;
+  return nullptr;
+}
+
+// Fits the frame once, when it is first shown.
+class FrameFit : public QObject {
+ public:
+  explicit FrameFit(QWidget& frame) : QObject(&frame), frame_(frame) { frame.installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != &frame_ || event->type() != QEvent::ShowToParent) return false;
+    if (QScreen* screen = frame_.screen())
+      frame_.resize(FittedFrameSize(frame_.size(), screen->availableGeometry().size(), FrameMargins(frame_)));
+    deleteLater();
+    frame_.removeEventFilter(this);
+    return false;
+  }
+
+ private:
+  QWidget& frame_;
+};
+
+}  // namespace
+
+bool CompositorOwnsWindowSizes() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
+
+void KeepDesignedSize(QWidget& window, QSize size) {
+  if (!CompositorOwnsWindowSizes()) {
+    window.setFixedSize(size);
+    return;
+  }
+  DesignedSize* held = DesignedSizeOf(window);
+  if (!held) held = new DesignedSize(window);
+  held->Set(size);
+}
+
+QSize FittedFrameSize(QSize designed, QSize room, QMargins frame) {
+  QSize whole = room.isValid() ? designed.boundedTo(room) : designed;
+  QSize client = whole - QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+  return client.expandedTo(QSize(1, 1));
+}
+
+void FitFrameWhenShown(QWidget& frame) {
+  if (CompositorOwnsWindowSizes()) new FrameFit(frame);
+}
+
+int TitleBarWidth(const QString& title, QMargins frame) {
+  // The title bar's type, its window icon (22 pixels and two gaps of 5)
+  // and its close, maximize and minimize buttons (18 pixels each, 5 apart,
+  // 8 from the edge, and a gap of 5 before the title).
+  QFont type;
+  type.setPixelSize(14);
+  const int text = QFontMetrics(type).horizontalAdvance(title);
+  const int left = frame.left() + 5 + 22 + 5;
+  const int right = frame.right() + 8 + 3 * 18 + 2 * 5 + 5;
+  return text + 2 * std::max(left, right) + 2;
+}
+
+bool SizedMessageBox::event(QEvent* event) {
+  if (!CompositorOwnsWindowSizes()) return QMessageBox::event(event);
+  // Once shown the box's size is its designed size; laying itself out again
+  // would fix a maximized box at it.
+  if (event->type() == QEvent::LayoutRequest && DesignedSizeOf(*this)) return QDialog::event(event);
+  const bool handled = QMessageBox::event(event);
+  if (event->type() == QEvent::Show && minimumSize() == maximumSize()) KeepDesignedSize(*this, minimumSize());
+  return handled;
+}
+
+}  // namespace platform
