@@ -111,7 +111,9 @@ CLI::App* AddImport(CLI::App& app, ImportCommand& c) {
       ->check(CLI::Range(0, 366))->capture_default_str()->group(group);
   import->add_option("--entry-dates", c.EntryDates, "Order of the entries' typed dates")
       ->check(CLI::IsMember({"mdy", "dmy", "ymd"}))->capture_default_str()->group(group);
-  import->add_option("--year", c.Options.Match.DefaultYear, "Year of entry dates typed without one (default: the statement's)")
+  import->add_option("--year", c.Options.Match.Year,
+                     "The register's year, for entry dates typed without one (month 0's: the year before; default: "
+                     "the year the full dates of months 1 to 12 mostly name, else the statement's)")
       ->check(CLI::Range(1900, 2200))->group(group);
   AddCsvOptions(import, c.Csv);
   import->footer(std::string(kImportFooter) + "\n" + kFooter);
@@ -135,7 +137,9 @@ CLI::App* AddExport(CLI::App& app, ExportCommand& c) {
   exp->add_option("-o,--output", c.Options.Output, "Write to this file instead of standard output");
   exp->add_option("--entry-dates", c.EntryDates, "Order of the entries' typed dates (ledger)")
       ->check(CLI::IsMember({"mdy", "dmy", "ymd"}))->capture_default_str();
-  exp->add_option("--year", c.Year, "Year of dates typed without one (ledger; default: the entries' own)")
+  exp->add_option("--year", c.Year,
+                  "The register's year, for dates typed without one (ledger; month 0's: the year before; default: "
+                  "the year the full dates of months 1 to 12 mostly name)")
       ->check(CLI::Range(1900, 2200));
   exp->add_option("--account", c.Options.LedgerAccount, "The journal's name of this account (ledger)")
       ->capture_default_str();

@@ -2,6 +2,7 @@
 // year's entries, sets the cancelled mark of the matched entries that lack
 // it (all month files at once, or none), and prints what it did and the
 // reconciliation.
+#include <chrono>
 #include <future>
 #include <ostream>
 
@@ -9,6 +10,7 @@
 #include "cli/cancel_marks.h"
 #include "cli/commands.h"
 #include "cli/csv_statement.h"
+#include "cli/entry_year.h"
 #include "cli/import_report.h"
 #include "cli/ofx_statement.h"
 #include "cli/statement_file.h"
@@ -37,11 +39,13 @@ int ReadStatement(const ImportOptions& options, Statement& statement, bool& ofx,
   return ReadCsvStatement(options.Statement, bytes, options.Layout, statement, problem) ? ExitDone : ExitDataError;
 }
 
-MatchOptions WithYear(MatchOptions match, const Statement& statement) {
-  if (match.DefaultYear == 0) {
-    const std::optional<Day> last = statement.LastDay();
-    match.DefaultYear = last ? YearOf(*last) : 2000;
-  }
+// The options with the register's year: the one given, else the one the
+// entries' full dates name, else the statement's.
+MatchOptions WithYear(MatchOptions match, const NamedYears& named, const Statement& statement) {
+  if (match.Year != 0) return match;
+  const std::optional<Day> last = statement.LastDay();
+  const Day today = std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now());
+  match.Year = RegisterYear(named, YearOf(last ? *last : today));
   return match;
 }
 
@@ -65,8 +69,9 @@ int RunImport(const ImportOptions& options, std::ostream& out, std::ostream& err
   const int read = ReadStatement(options, statement, ofx, raw, problem, err);
   if (read == ExitUsage) return read;
   if (read != ExitDone) return ReportProblem(problem, err);
-  const MatchOptions match = WithYear(options.Match, statement);
-  const EntryFilter candidates = EntriesThatCanMatch(statement, match);
+  NamedYears named;
+  const EntryFilter candidates =
+      CountingNamedYears(EntriesThatCanMatch(statement, options.Match), named, options.Match.EntryDates);
   // libofx reads the statement while the year is read: the filter and the
   // options hold what the year needs of it, so that this thread does not
   // look at the statement until the other is done. A statement libofx
@@ -83,6 +88,7 @@ int RunImport(const ImportOptions& options, std::ostream& out, std::ostream& err
   const bool yearRead = ReadGuardedYear(options.Account, access, guard, year, problem, candidates);
   if (ofx && !statementRead.get()) return ReportProblem(statementProblem, err);
   if (!yearRead) return ReportProblem(problem, err);
+  const MatchOptions match = WithYear(options.Match, named, statement);
   const Matching matching = MatchStatement(statement, year.Entries, match);
   std::vector<bool> alreadyCleared;
   const std::vector<int> changed = SetCancelledMarks(year, MatchedEntries(matching, year, alreadyCleared));

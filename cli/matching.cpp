@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 
+#include "cli/entry_year.h"
 #include "cli/payee_similarity.h"
 #include "cli/text.h"
 
@@ -53,10 +54,8 @@ class Matcher {
   // The entry's date, read when first asked for.
   const Day* DateOf(std::size_t entry) {
     if (dateState_[entry] == kNotRead)
-      dateState_[entry] = ReadEntryDate(Trim(entries_[entry].Date()), options_.EntryDates, options_.DefaultYear,
-                                        dates_[entry])
-                              ? kRead
-                              : kUnreadable;
+      dateState_[entry] =
+          ReadYearEntryDate(entries_[entry], options_.EntryDates, options_.Year, dates_[entry]) ? kRead : kUnreadable;
     return dateState_[entry] == kRead ? &dates_[entry] : nullptr;
   }
 
@@ -178,9 +177,9 @@ class AmountSet {
 class DaysWithin {
  public:
   DaysWithin(std::optional<Day> first, std::optional<Day> last, const MatchOptions& options)
-      : first_(first), last_(last), order_(options.EntryDates), defaultYear_(options.DefaultYear) {}
-  // True for a date within the days, one that cannot be read, or any date
-  // when the statement has no days.
+      : first_(first), last_(last), order_(options.EntryDates) {}
+  // True for a date within the days, one typed without a year, one that
+  // cannot be read, or any date when the statement has no days.
   // The date of an entry as it stands in its texts, where the lines after it
   // take more than a word: a word is read from its first character.
   bool Holds(std::string_view date) {
@@ -202,12 +201,12 @@ class DaysWithin {
   };
   bool Read(std::string_view date) const {
     Day day{};
-    if (!ReadEntryDate(Trim(date), order_, defaultYear_, day)) return true;
+    const std::string_view typed = Trim(date);
+    if (!EntryDateNamesYear(typed) || !ReadEntryDate(typed, order_, 0, day)) return true;
     return day >= *first_ && day <= *last_;
   }
   std::optional<Day> first_, last_;
   DayOrder order_;
-  int defaultYear_;
   std::vector<Slot> slots_ = std::vector<Slot>(1024);
 };
 

@@ -29,7 +29,7 @@ struct MatchOptions {
   int DaysAfter = 10;   // the line may be this many days after the entry
   int DaysBefore = 3;   // or this many days before it
   DayOrder EntryDates = DayOrder::MonthFirst;
-  int DefaultYear = 0;  // for entry dates typed without a year
+  int Year = 0;  // the register's year, for entry dates typed without one (entry_year.h)
 };
 
 enum class MatchRule { CheckNumber, AmountAndDate };
@@ -53,7 +53,9 @@ Matching MatchStatement(const Statement& statement, const std::vector<YearEntry>
 
 // The entries that can figure in MatchStatement's result for the statement:
 // those of an amount one of its lines holds, and those not cancelled that
-// are dated within its days or whose date cannot be read. Matching only the
+// are dated within its days, typed without a year (the register's year is
+// known only once the whole year is read) or whose date cannot be read.
+// Matching only the
 // entries it takes gives the matches and unmatched entries of the year.
 EntryFilter EntriesThatCanMatch(const Statement& statement, const MatchOptions& options);
 

@@ -49,7 +49,7 @@ StatementLine MakeLine(const char* isoDay, std::int32_t cents, const char* numbe
 Matching MatchLines(const std::vector<StatementLine>& lines, const std::vector<YearEntry>& entries, MatchOptions options = {}) {
   Statement s;
   s.Lines = lines;
-  if (options.DefaultYear == 0) options.DefaultYear = 2024;
+  if (options.Year == 0) options.Year = 2024;
   return MatchStatement(s, entries, options);
 }
 
