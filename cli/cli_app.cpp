@@ -102,6 +102,9 @@ CLI::App* AddImport(CLI::App& app, ImportCommand& c) {
   import->add_flag("--dry-run", c.Options.DryRun, "Show what would be ticked; change nothing");
   import->add_option("--type", c.Type, "Statement kind; detect looks at the file's start")
       ->check(CLI::IsMember({"detect", "ofx", "csv"}))->capture_default_str();
+  import->add_option("--account", c.Options.StatementAccount,
+                     "Of an OFX file holding several accounts' statements, the one of this account id (or its last "
+                     "digits, when no other id ends in them)");
   import->add_option("--ending-balance", c.EndingBalance,
                      "Statement ending balance to reconcile against (instead of the file's ledger balance)");
   const std::string group = "Matching";

@@ -20,6 +20,7 @@ enum class StatementKind { Detect, Ofx, Csv };
 struct ImportOptions {
   std::string Account;    // host path of the account file
   std::string Statement;  // host path of the statement
+  std::string StatementAccount;  // of an OFX file's statements, the one with this account id (or its end)
   bool DryRun = false;
   StatementKind Kind = StatementKind::Detect;
   CsvLayout Layout;

@@ -10,6 +10,7 @@
 #include "cli/cancel_marks.h"
 #include "cli/commands.h"
 #include "cli/csv_statement.h"
+#include "cli/description_number.h"
 #include "cli/entry_year.h"
 #include "cli/import_report.h"
 #include "cli/ofx_statement.h"
@@ -25,12 +26,18 @@ constexpr std::launch kBeside = std::launch::async | std::launch::deferred;
 // ExitUsage (said on err) for a CSV layout that cannot be read with. An OFX
 // statement is read as far as its own text (ofx_statement.h); ofx is then
 // set, and its reading through libofx is left to the caller.
-int ReadStatement(const ImportOptions& options, Statement& statement, bool& ofx, OfxRawStatement& raw,
+int ReadStatement(const ImportOptions& options, Statement& statement, bool& ofx, OfxReading& reading,
                   Problem& problem, std::ostream& err) {
   std::string bytes;
   if (!ReadStatementFile(options.Statement, bytes, problem)) return ExitDataError;
   ofx = options.Kind == StatementKind::Ofx || (options.Kind == StatementKind::Detect && LooksLikeOfx(bytes));
-  if (ofx) return ReadOfxText(options.Statement, bytes, raw, statement, problem) ? ExitDone : ExitDataError;
+  if (ofx)
+    return ReadOfxText(options.Statement, bytes, options.StatementAccount, reading, statement, problem) ? ExitDone
+                                                                                                        : ExitDataError;
+  if (!options.StatementAccount.empty()) {
+    err << "quillfen-cli import: --account chooses among the statements of an OFX file; a CSV file holds one\n";
+    return ExitUsage;
+  }
   std::string why;
   if (!CheckCsvLayout(options.Layout, why)) {
     err << "quillfen-cli import: " << why << "\n";
@@ -65,8 +72,8 @@ int RunImport(const ImportOptions& options, std::ostream& out, std::ostream& err
   Problem problem;
   Statement statement;
   bool ofx = false;
-  OfxRawStatement raw;
-  const int read = ReadStatement(options, statement, ofx, raw, problem, err);
+  OfxReading reading;
+  const int read = ReadStatement(options, statement, ofx, reading, problem, err);
   if (read == ExitUsage) return read;
   if (read != ExitDone) return ReportProblem(problem, err);
   NamedYears named;
@@ -80,7 +87,7 @@ int RunImport(const ImportOptions& options, std::ostream& out, std::ostream& err
   std::future<bool> statementRead;
   if (ofx)
     statementRead = std::async(kBeside, [&] {
-      return ReadOfxThroughLibofx(options.Statement, raw, statement, statementProblem);
+      return ReadOfxThroughLibofx(options.Statement, reading, statement, statementProblem);
     });
   AccountGuard guard;
   const AccountAccess access = options.DryRun ? AccountAccess::Read : AccountAccess::Write;
@@ -88,6 +95,7 @@ int RunImport(const ImportOptions& options, std::ostream& out, std::ostream& err
   const bool yearRead = ReadGuardedYear(options.Account, access, guard, year, problem, candidates);
   if (ofx && !statementRead.get()) return ReportProblem(statementProblem, err);
   if (!yearRead) return ReportProblem(problem, err);
+  AddNumbersFromDescriptions(statement);
   const MatchOptions match = WithYear(options.Match, named, statement);
   const Matching matching = MatchStatement(statement, year.Entries, match);
   std::vector<bool> alreadyCleared;

@@ -19,12 +19,14 @@ constexpr long kUnknownDistance = 1L << 30;
 struct Pair {
   long Distance;
   double Similarity;
+  bool Cancelled;
   std::size_t Line;
   std::size_t Entry;
 };
 
 bool PairFirst(const Pair& a, const Pair& b) {
-  return std::tie(a.Distance, b.Similarity, a.Line, a.Entry) < std::tie(b.Distance, a.Similarity, b.Line, b.Entry);
+  return std::tie(a.Distance, b.Similarity, a.Cancelled, a.Line, a.Entry) <
+         std::tie(b.Distance, a.Similarity, b.Cancelled, b.Line, b.Entry);
 }
 
 class Matcher {
@@ -41,6 +43,11 @@ class Matcher {
   }
 
   Matching Run() {
+    for (std::size_t l = 0; l < statement_.Lines.size(); ++l)
+      if (statement_.Lines[l].RepeatOf != 0) {
+        lineTaken_[l] = true;
+        result_.RepeatedLines.push_back(l);
+      }
     for (std::size_t l = 0; l < statement_.Lines.size(); ++l) MatchByNumber(l);
     MatchByAmountAndDate();
     std::sort(result_.Matches.begin(), result_.Matches.end(), [](const Match& a, const Match& b) { return a.Line < b.Line; });
@@ -74,13 +81,19 @@ class Matcher {
   void MatchByNumber(std::size_t line) {
     const StatementLine& l = statement_.Lines[line];
     const std::string key = CheckNumberKey(l.CheckNumber);
-    if (key.empty() || l.Cents >= 0) return;
+    if (lineTaken_[line] || key.empty() || l.Cents >= 0) return;
     std::optional<std::size_t> best;
     for (std::size_t e : EntriesOf(-l.Cents)) {
       if (entryTaken_[e] || entries_[e].Deposit || CheckNumberKey(entries_[e].Number()) != key) continue;
-      if (!best || std::labs(Distance(line, e)) < std::labs(Distance(line, *best))) best = e;
+      if (!best || Nearer(line, e, *best)) best = e;
     }
     if (best) Take(line, *best, MatchRule::CheckNumber);
+  }
+
+  // Nearer by date, or as near and not yet cancelled where the other is.
+  bool Nearer(std::size_t line, std::size_t entry, std::size_t than) {
+    const long a = std::labs(Distance(line, entry)), b = std::labs(Distance(line, than));
+    return a < b || (a == b && !entries_[entry].Cancelled && entries_[than].Cancelled);
   }
 
   static bool SameKind(const StatementLine& l, const YearEntry& e) { return l.Cents == 0 || (l.Cents > 0) == e.Deposit; }
@@ -102,7 +115,8 @@ class Matcher {
         if (entryTaken_[e] || !SameKind(l, entries_[e]) || !DateOf(e) || NumbersConflict(key, e)) continue;
         const long apart = Distance(line, e);
         if (apart > options_.DaysAfter || apart < -options_.DaysBefore) continue;
-        pairs.push_back({std::labs(apart), PayeeSimilarity(l.Payee, Utf8FromAnsi(entries_[e].Payee())), line, e});
+        pairs.push_back(
+            {std::labs(apart), PayeeSimilarity(l.Payee, Utf8FromAnsi(entries_[e].Payee())), entries_[e].Cancelled, line, e});
       }
     }
     std::sort(pairs.begin(), pairs.end(), PairFirst);

@@ -11,7 +11,11 @@
 //    DaysBefore days (10 and 3 by default). A line and a
 //    check that both carry numbers, different ones, never match. Of all such
 //    pairs the nearest dates go first; equally near ones go by payee
-//    similarity, then statement order, then entry order.
+//    similarity, then to an entry not yet cancelled (last month's cleared
+//    entry must not keep this month's outstanding), then statement order,
+//    then entry order.
+// A line that repeats an earlier one of the statement (RepeatOf) matches
+// nothing: it is the same transaction given twice.
 // Cancelled entries match like any other (the import reports them as
 // already cleared), so the same statement matches the same way every time.
 //
@@ -43,6 +47,7 @@ struct Match {
 struct Matching {
   std::vector<Match> Matches;              // in statement order
   std::vector<std::size_t> UnmatchedLines;  // lines with no entry
+  std::vector<std::size_t> RepeatedLines;   // lines that repeat an earlier one
   // Entries neither cancelled nor matched, dated within the statement's
   // days (or with a date that cannot be read): what the bank has not shown.
   // Older ones still outstanding count in the reconciliation all the same.

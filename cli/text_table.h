@@ -3,6 +3,10 @@
 // The cells of all rows are kept in one text, so that a table of many rows
 // costs no allocation per cell.
 //
+// A line end inside a cell (a payee a month file or a CSV statement holds
+// with an LF) is shown as a mark, a CR or tab as a blank, so that every row
+// stays one line.
+//
 // Does not: wrap or cut cells.
 #pragma once
 
@@ -11,6 +15,9 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+// The mark a table shows for an LF inside a cell.
+inline constexpr const char kLineEndMark[] = "\u21B5";
 
 class TextTable {
  public:
