@@ -32,6 +32,7 @@ struct CsvOptions {
   bool DecimalComma = false;
   std::string DateFormat;
   bool NoHeader = false;
+  int SkipRows = 0;
   // Columns from 1, 0 for none (payee, number, memo); -1 where not given.
   int Date = -1, Amount = -1, Debit = -1, Credit = -1, Payee = -1, Number = -1, Memo = -1;
 };
@@ -45,6 +46,10 @@ void AddCsvOptions(CLI::App* import, CsvOptions& csv) {
   import->add_option("--date-format", csv.DateFormat, "Date format of %d, %m, %Y or %y and literal characters")
       ->group(group);
   import->add_flag("--no-header", csv.NoHeader, "The first row is a transaction, not column names")->group(group);
+  import->add_option("--skip-rows", csv.SkipRows,
+                     "Lines before the rows to leave unread (a preamble; a header after other lines is found by its "
+                     "date column's name without it)")
+      ->check(CLI::Range(0, 1000))->group(group);
   const struct {
     const char* name;
     const char* holds;
@@ -75,6 +80,7 @@ bool BuildLayout(const CsvOptions& csv, CsvLayout& layout, std::string& why) {
   if (csv.DecimalComma) layout.Decimal = ',';
   if (!csv.DateFormat.empty()) layout.DateFormat = csv.DateFormat;
   if (csv.NoHeader) layout.Header = false;
+  layout.SkipRows = csv.SkipRows;
   const bool split = csv.Debit > 0 || csv.Credit > 0;
   if (csv.Amount > 0 && !split) layout.DebitColumn = layout.CreditColumn = 0;
   if (split && csv.Amount < 0) layout.AmountColumn = 0;

@@ -9,13 +9,13 @@ namespace {
 
 constexpr std::string_view kError = "LibOFX ERROR: ", kAny = "LibOFX ";
 
-// The text of the message that starts at start: its first line, or, for
-// OpenSP's "...parse error):" heading, the next line without OpenSP's
+// The text of a message: its first line, or, under OpenSP's "OpenSP
+// parser: ...:" heading, the next line without OpenSP's
 // "tempfile:line:column:E: " in front.
 std::string MessageText(std::string_view message) {
   const std::size_t end = message.find('\n');
   std::string text(Trim(message.substr(0, end)));
-  if (text.empty() || text.back() != ':' || end == std::string_view::npos) return text;
+  if (text.rfind("OpenSP parser:", 0) != 0 || end == std::string_view::npos) return text;
   const std::size_t next = message.find('\n', end + 1);
   std::string detail(Trim(message.substr(end + 1, next == std::string_view::npos ? next : next - end - 1)));
   const std::size_t kind = detail.find(":E: ");
