@@ -136,7 +136,7 @@ bool ReadAmount(std::string_view text, const AmountSyntax& syntax, std::int32_t&
     return Refuse(why, "\"" + shown + "\" has more than two decimals");
   value *= 100;
   if (decimals.size() >= 1) value += 10 * (decimals[0] - '0');
-  if (decimals.size() == 2) value += decimals[1] - '0';
+  if (decimals.size() >= 2) value += decimals[1] - '0';
   if (value > kMaxCents) return Refuse(why, "\"" + shown + "\" is beyond the program's range of 21474836.47");
   cents = static_cast<std::int32_t>(negative ? -value : value);
   return true;
