@@ -26,8 +26,10 @@ void TextTable::Cell(std::string_view cell) {
   if (cell.find_first_of("\n\r\t") == std::string_view::npos) {
     cells_ += cell;
   } else {
-    for (char c : cell) {
+    for (std::size_t i = 0; i < cell.size(); ++i) {
+      const char c = cell[i];
       if (c == '\n') cells_ += kLineEndMark;
+      else if (c == '\r' && i + 1 < cell.size() && cell[i + 1] == '\n') continue;  // one line end
       else if (c == '\r' || c == '\t') cells_ += ' ';
       else cells_ += c;
     }

@@ -4,7 +4,7 @@
 // costs no allocation per cell.
 //
 // A line end inside a cell (a payee a month file or a CSV statement holds
-// with an LF) is shown as a mark, a CR or tab as a blank, so that every row
+// with an LF or CR LF) is shown as a mark, a CR or tab as a blank, so that every row
 // stays one line.
 //
 // Does not: wrap or cut cells.
