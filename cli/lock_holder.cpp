@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <string_view>
 
 namespace {
 
@@ -18,15 +17,15 @@ std::string ReadSmallFile(const std::string& path, std::size_t size) {
   return text;
 }
 
-std::string_view Line(std::string_view text) { return text.substr(0, text.find('\n')); }
+std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
 
 }  // namespace
 
 bool LockHeldByCli(const std::string& lockPath) {
-  const std::string_view pid = Line(ReadSmallFile(lockPath, 16));
-  if (pid.empty() || pid.size() > 10 || pid.find_first_not_of("0123456789") != std::string_view::npos || pid[0] == '0')
+  const std::string pid = FirstLine(ReadSmallFile(lockPath, 16));
+  if (pid.empty() || pid.size() > 10 || pid.find_first_not_of("0123456789") != std::string::npos || pid[0] == '0')
     return false;
-  return Line(ReadSmallFile("/proc/" + std::string(pid) + "/comm", 32)) == "quillfen-cli";
+  return FirstLine(ReadSmallFile("/proc/" + pid + "/comm", 32)) == "quillfen-cli";
 }
 
 std::string LockHeldText(const std::string& lockPath) {
