@@ -1,6 +1,7 @@
 #include "cli/matching.h"
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -31,8 +32,12 @@ bool PairFirst(const Pair& a, const Pair& b) {
 
 class Matcher {
  public:
-  Matcher(const Statement& statement, const std::vector<YearEntry>& entries, const MatchOptions& options)
-      : statement_(statement), entries_(entries), options_(options), lineTaken_(statement.Lines.size()),
+  // Indexed: the entries of each amount by check number and by day, so that
+  // a line looks only at those that can pair with it (a register of few
+  // distinct amounts has tens of thousands of each); else every entry of
+  // the amount is looked at, as the plain reference does.
+  Matcher(const Statement& statement, const std::vector<YearEntry>& entries, const MatchOptions& options, bool indexed)
+      : statement_(statement), entries_(entries), options_(options), indexed_(indexed), lineTaken_(statement.Lines.size()),
         entryTaken_(entries.size()), dateState_(entries.size(), kNotRead), dates_(entries.size()) {
     // Only entries of an amount the statement holds can match.
     for (const StatementLine& l : statement.Lines) byCents_[l.Cents < 0 ? -l.Cents : l.Cents];
@@ -48,8 +53,10 @@ class Matcher {
         lineTaken_[l] = true;
         result_.RepeatedLines.push_back(l);
       }
+    if (indexed_) IndexByNumber();
     for (std::size_t l = 0; l < statement_.Lines.size(); ++l) MatchByNumber(l);
-    MatchByAmountAndDate();
+    if (indexed_) MatchByAmountAndDateInLevels();
+    else MatchByAmountAndDate();
     std::sort(result_.Matches.begin(), result_.Matches.end(), [](const Match& a, const Match& b) { return a.Line < b.Line; });
     CollectUnmatched();
     return result_;
@@ -83,11 +90,44 @@ class Matcher {
     const std::string key = CheckNumberKey(l.CheckNumber);
     if (lineTaken_[line] || key.empty() || l.Cents >= 0) return;
     std::optional<std::size_t> best;
-    for (std::size_t e : EntriesOf(-l.Cents)) {
-      if (entryTaken_[e] || entries_[e].Deposit || CheckNumberKey(entries_[e].Number()) != key) continue;
+    const auto consider = [&](std::size_t e) {
+      if (entryTaken_[e] || entries_[e].Deposit || CheckNumberKey(entries_[e].Number()) != key) return;
       if (!best || Nearer(line, e, *best)) best = e;
+    };
+    if (indexed_) {
+      std::uint64_t packed = 0;
+      const auto found = NumberIndexKey(-l.Cents, key, packed) ? byNumber_.find(packed) : byNumber_.end();
+      if (found != byNumber_.end())
+        for (std::size_t e : found->second) consider(e);
+    } else {
+      for (std::size_t e : EntriesOf(-l.Cents)) consider(e);
     }
     if (best) Take(line, *best, MatchRule::CheckNumber);
+  }
+
+  // The amount and the number's key in one word: an entry's number has at
+  // most NumberLimit (4) characters, so a longer key is no entry's.
+  static bool NumberIndexKey(std::int32_t cents, const std::string& key, std::uint64_t& packed) {
+    static_assert(NumberLimit <= 4);
+    if (key.size() > NumberLimit) return false;
+    std::uint32_t text = 0;
+    std::memcpy(&text, key.data(), key.size());
+    packed = static_cast<std::uint64_t>(static_cast<std::uint32_t>(cents)) << 32 | text;
+    return true;
+  }
+
+  // The checks of each amount by their number, when a line has one.
+  void IndexByNumber() {
+    bool numbers = false;
+    for (const StatementLine& l : statement_.Lines) numbers = numbers || !CheckNumberKey(l.CheckNumber).empty();
+    if (!numbers) return;
+    for (const auto& [cents, list] : byCents_)
+      for (std::size_t e : list) {
+        if (entries_[e].Deposit) continue;
+        const std::string key = CheckNumberKey(entries_[e].Number());
+        std::uint64_t packed = 0;
+        if (!key.empty() && NumberIndexKey(cents, key, packed)) byNumber_[packed].push_back(e);
+      }
   }
 
   // Nearer by date, or as near and not yet cancelled where the other is.
@@ -119,9 +159,62 @@ class Matcher {
             {std::labs(apart), PayeeSimilarity(l.Payee, Utf8FromAnsi(entries_[e].Payee())), entries_[e].Cancelled, line, e});
       }
     }
-    std::sort(pairs.begin(), pairs.end(), PairFirst);
+    std::sort(pairs.begin(), pairs.end(), [](const Pair& a, const Pair& b) { return PairFirst(a, b); });
     for (const Pair& p : pairs)
       if (!lineTaken_[p.Line] && !entryTaken_[p.Entry]) Take(p.Line, p.Entry, MatchRule::AmountAndDate);
+  }
+
+  // PayeeSimilarity of a line and an entry, once for each line and payee
+  // text: a register repeats its payees (similarity reads ASCII letters and
+  // digits only, which code page 1252 and UTF-8 write alike).
+  double Similarity(std::size_t line, std::size_t entry) {
+    const std::string_view payee = entries_[entry].Payee();
+    std::uint32_t& id = payeeIdOf_[entry];
+    if (id == 0) id = payeeIds_.emplace(payee, payeeIds_.size() + 1).first->second;
+    const auto [at, added] = similarities_.emplace(static_cast<std::uint64_t>(line) << 32 | id, 0.0);
+    if (added) at->second = PayeeSimilarity(statement_.Lines[line].Payee, payee);
+    return at->second;
+  }
+
+  // The same as MatchByAmountAndDate, a distance at a time: pairs of a
+  // distance only follow those of all smaller ones, so each distance's pairs
+  // of lines and entries not yet taken are sorted and taken in turn, and
+  // only they have their payees compared. Each amount's entries are sorted
+  // by day, so that a line finds those of one day at once.
+  void MatchByAmountAndDateInLevels() {
+    std::unordered_map<std::int32_t, std::vector<std::pair<Day, std::size_t>>> byDay;
+    for (const auto& [cents, list] : byCents_) {
+      auto& days = byDay[cents];
+      for (std::size_t e : list)
+        if (const Day* date = DateOf(e)) days.emplace_back(*date, e);
+      std::sort(days.begin(), days.end());
+    }
+    std::vector<Pair> pairs;
+    const long widest = std::max(options_.DaysAfter, options_.DaysBefore);
+    for (long distance = 0; distance <= widest; ++distance) {
+      pairs.clear();
+      for (std::size_t line = 0; line < statement_.Lines.size(); ++line) {
+        if (lineTaken_[line]) continue;
+        const StatementLine& l = statement_.Lines[line];
+        const std::string key = CheckNumberKey(l.CheckNumber);
+        const auto& days = byDay[l.Cents < 0 ? -l.Cents : l.Cents];
+        for (const long apart : {distance, -distance}) {
+          if (apart > options_.DaysAfter || apart < -options_.DaysBefore)
+            continue;
+          const Day day = l.Date - std::chrono::days(apart);
+          auto at = std::lower_bound(days.begin(), days.end(), std::make_pair(day, std::size_t{0}));
+          for (; at != days.end() && at->first == day; ++at) {
+            const std::size_t e = at->second;
+            if (entryTaken_[e] || !SameKind(l, entries_[e]) || NumbersConflict(key, e)) continue;
+            pairs.push_back({distance, Similarity(line, e), entries_[e].Cancelled, line, e});
+          }
+          if (distance == 0) break;
+        }
+      }
+      std::sort(pairs.begin(), pairs.end(), [](const Pair& a, const Pair& b) { return PairFirst(a, b); });
+      for (const Pair& p : pairs)
+        if (!lineTaken_[p.Line] && !entryTaken_[p.Entry]) Take(p.Line, p.Entry, MatchRule::AmountAndDate);
+    }
   }
 
   void CollectUnmatched() {
@@ -138,6 +231,11 @@ class Matcher {
   const Statement& statement_;
   const std::vector<YearEntry>& entries_;
   const MatchOptions& options_;
+  const bool indexed_;
+  std::unordered_map<std::uint64_t, std::vector<std::size_t>> byNumber_;
+  std::unordered_map<std::string_view, std::uint32_t> payeeIds_;  // from 1
+  std::vector<std::uint32_t> payeeIdOf_ = std::vector<std::uint32_t>(entries_.size());  // 0 until asked
+  std::unordered_map<std::uint64_t, double> similarities_;
   std::vector<bool> lineTaken_, entryTaken_;
   std::vector<signed char> dateState_;
   std::vector<Day> dates_;
@@ -156,7 +254,12 @@ std::string CheckNumberKey(std::string_view number) {
 }
 
 Matching MatchStatement(const Statement& statement, const std::vector<YearEntry>& entries, const MatchOptions& options) {
-  return Matcher(statement, entries, options).Run();
+  return Matcher(statement, entries, options, true).Run();
+}
+
+Matching MatchStatementPlainly(const Statement& statement, const std::vector<YearEntry>& entries,
+                               const MatchOptions& options) {
+  return Matcher(statement, entries, options, false).Run();
 }
 
 namespace {

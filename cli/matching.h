@@ -55,6 +55,10 @@ struct Matching {
 };
 
 Matching MatchStatement(const Statement& statement, const std::vector<YearEntry>& entries, const MatchOptions& options);
+// The same result, every entry of an amount looked at for every line of
+// it: the plain reference of MatchStatement's indexes, for the tests.
+Matching MatchStatementPlainly(const Statement& statement, const std::vector<YearEntry>& entries,
+                               const MatchOptions& options);
 
 // The entries that can figure in MatchStatement's result for the statement:
 // those of an amount one of its lines holds, and those not cancelled that
