@@ -199,8 +199,7 @@ class Matcher {
         const std::string key = CheckNumberKey(l.CheckNumber);
         const auto& days = byDay[l.Cents < 0 ? -l.Cents : l.Cents];
         for (const long apart : {distance, -distance}) {
-          if (apart > options_.DaysAfter || apart < -options_.DaysBefore)
-            continue;
+          if (apart > options_.DaysAfter || apart < -options_.DaysBefore) continue;
           const Day day = l.Date - std::chrono::days(apart);
           auto at = std::lower_bound(days.begin(), days.end(), std::make_pair(day, std::size_t{0}));
           for (; at != days.end() && at->first == day; ++at) {
