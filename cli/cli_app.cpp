@@ -14,13 +14,15 @@ const std::map<std::string, DayOrder> kDayOrders = {
 
 constexpr const char kFooter[] =
     "Exit codes: 0 done, 1 a file or data error (the message names the file and line), 2 a usage error.\n"
-    "Writing commands refuse to run while Quillfen is running for this user.";
+    "Writing commands refuse to run while Quillfen, or another quillfen-cli that writes, is running for this user.";
 
 constexpr const char kImportFooter[] =
     "Matching: a statement line with a check number takes the check of that number and amount, whatever "
     "the dates; every other line takes an entry of equal amount and kind (money out a check, money in a "
     "deposit) whose date is at most --days-after days before the line's day or at most --days-before days "
-    "after it, the nearest date first and then the most similar payee. Each entry matches at most once. Matched entries get the "
+    "after it, the nearest date first, then the most similar payee, then an entry not yet cancelled. A line without a "
+    "check number takes the one its description gives (CHECK 101, CHK 101, CHQ 101, #101). Each entry matches at most "
+    "once. Entry dates typed without a year are the register's year (month 0's the year before). Matched entries get the "
     "cancelled mark in whichever month file they are, all files at once or none.\n"
     "CSV presets: us-signed (comma, %m/%d/%Y, Date,Check Number,Description,Amount) and eu-split "
     "(semicolon, %d.%m.%Y, decimal comma, Date;Description;Check Number;Debit;Credit).";

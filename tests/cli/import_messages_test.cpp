@@ -140,6 +140,30 @@ TEST(ImportMessages, AFileLibofxAcceptsIsReadAsBeforeWithoutWarnings) {
   }
 }
 
+TEST(ImportMessages, AnOfxOfAnEmptyTransactionListIsAQuietStatement) {
+  TempDir dir;
+  WriteAccount(dir, "HOME", JanuaryBalance, JanuaryMonths());
+  std::string ofx = ReadBytes(Fixture("january.ofx"));
+  const std::size_t from = ofx.find("<STMTTRN>"), to = ofx.find("</BANKTRANLIST>");
+  ofx.erase(from, to - from);
+  WriteBytes(dir.File("none.ofx"), ofx);
+  const auto files = DirectoryFiles(dir.Path());
+  const CliRun run = Cli({"import", dir.File("HOME.QFN"), dir.File("none.ofx")});
+  ASSERT_EQ(run.Code, 0) << run.Err;
+  EXPECT_EQ(run.Err, "");
+  EXPECT_NE(run.Out.find("): 0 transactions; ledger balance 2345.67 on 2024-02-05\n"), std::string::npos) << run.Out;
+  EXPECT_NE(run.Out.find("Nothing to tick; no file was changed."), std::string::npos) << run.Out;
+  EXPECT_EQ(DirectoryFiles(dir.Path()), files);
+}
+
+TEST(ImportMessages, AnAccountChoiceForACsvFileIsAUsageError) {
+  TempDir dir;
+  WriteAccount(dir, "HOME", JanuaryBalance, JanuaryMonths());
+  const CliRun run = Cli({"import", dir.File("HOME.QFN"), Fixture("january-us.csv"), "--account", "123"});
+  EXPECT_EQ(run.Code, 2);
+  EXPECT_NE(run.Err.find("--account chooses among the statements of an OFX file"), std::string::npos) << run.Err;
+}
+
 TEST(DescriptionNumber, ChecksWordsAndLeadingNumberSigns) {
   const struct {
     const char* description;
