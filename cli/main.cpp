@@ -5,6 +5,11 @@
 #include "cli/cli_app.h"
 #include "cli/error_prefix.h"
 
+// libofx keeps, and never frees, the containers it builds for elements it
+// does not know (a bank's <VALUEDATE>): the library's leak, which the leak
+// checker of a sanitized build is told to leave be (unused otherwise).
+extern "C" const char* __lsan_default_suppressions() { return "leak:libofx.so\n"; }
+
 int main(int argc, char** argv) {
   PrefixFileLayerLines();
   const int code = RunCli(argc, argv, std::cout, std::cerr);
