@@ -189,7 +189,7 @@ class Matcher {
         if (const Day* date = DateOf(e)) days.emplace_back(*date, e);
       std::sort(days.begin(), days.end());
     }
-    std::vector<Pair> pairs;
+    std::vector<RankedPair> pairs;
     const long widest = std::max(options_.DaysAfter, options_.DaysBefore);
     for (long distance = 0; distance <= widest; ++distance) {
       pairs.clear();
@@ -205,15 +205,28 @@ class Matcher {
           for (; at != days.end() && at->first == day; ++at) {
             const std::size_t e = at->second;
             if (entryTaken_[e] || !SameKind(l, entries_[e]) || NumbersConflict(key, e)) continue;
-            pairs.push_back({distance, Similarity(line, e), entries_[e].Cancelled, line, e});
+            pairs.push_back(Ranked(Similarity(line, e), entries_[e].Cancelled, line, e));
           }
           if (distance == 0) break;
         }
       }
-      std::sort(pairs.begin(), pairs.end(), [](const Pair& a, const Pair& b) { return PairFirst(a, b); });
-      for (const Pair& p : pairs)
-        if (!lineTaken_[p.Line] && !entryTaken_[p.Entry]) Take(p.Line, p.Entry, MatchRule::AmountAndDate);
+      std::sort(pairs.begin(), pairs.end());
+      for (const RankedPair& p : pairs) {
+        const std::size_t line = p.second >> 32 & 0x7FFFFFFF, entry = p.second & 0xFFFFFFFF;
+        if (!lineTaken_[line] && !entryTaken_[entry]) Take(line, entry, MatchRule::AmountAndDate);
+      }
     }
+  }
+
+  // A pair of one distance in two words that sort as PairFirst does: the
+  // similarity's bits inverted (a non-negative double's bits rise with it),
+  // then the cancelled mark, the line (below 2^31: a statement's lines are
+  // limited) and the entry (below 2^32: thirteen months of 32767).
+  using RankedPair = std::pair<std::uint64_t, std::uint64_t>;
+  static RankedPair Ranked(double similarity, bool cancelled, std::size_t line, std::size_t entry) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &similarity, sizeof bits);
+    return {~bits, static_cast<std::uint64_t>(cancelled) << 63 | static_cast<std::uint64_t>(line) << 32 | entry};
   }
 
   void CollectUnmatched() {
