@@ -65,13 +65,33 @@ class Matcher {
  private:
   static constexpr signed char kNotRead = 0, kRead = 1, kUnreadable = 2;
 
-  // The entry's date, read when first asked for.
+  // The entry's date, read when first asked for; a year's entries are
+  // dated on few days, so each date text (of at most DateLimit, 8,
+  // characters) is read once for month 0 and once for the others.
   const Day* DateOf(std::size_t entry) {
-    if (dateState_[entry] == kNotRead)
-      dateState_[entry] =
-          ReadYearEntryDate(entries_[entry], options_.EntryDates, options_.Year, dates_[entry]) ? kRead : kUnreadable;
+    if (dateState_[entry] == kNotRead) {
+      const std::string_view text = entries_[entry].Date();
+      std::uint64_t key = 0;
+      std::memcpy(&key, text.data(), std::min(text.size(), sizeof key));
+      const bool carried = entries_[entry].Month == 0;
+      DateSlot& slot = dateSlots_[(key * 0x9E3779B97F4A7C15ull + carried) >> 52];
+      if (!slot.Used || slot.Key != key || slot.Carried != carried || text.size() > sizeof key) {
+        Day day{};
+        const bool read = ReadYearEntryDate(entries_[entry], options_.EntryDates, options_.Year, day);
+        slot = {key, text.size() <= sizeof key, carried, read, day};
+      }
+      dates_[entry] = slot.Date;
+      dateState_[entry] = slot.Read ? kRead : kUnreadable;
+    }
     return dateState_[entry] == kRead ? &dates_[entry] : nullptr;
   }
+
+  struct DateSlot {
+    std::uint64_t Key = 0;
+    bool Used = false, Carried = false, Read = false;
+    Day Date{};
+  };
+  std::vector<DateSlot> dateSlots_ = std::vector<DateSlot>(4096);
 
   long Distance(std::size_t line, std::size_t entry) {
     const Day* date = DateOf(entry);

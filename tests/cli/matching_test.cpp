@@ -163,6 +163,20 @@ TEST(Matching, EntryDatesInTheOrderGiven) {
 
 namespace {
 
+TEST(Matching, ADateWithoutAYearIsTheRegistersYearAndMonthZerosTheYearBefore) {
+  EntryList list({});
+  list.Add(0, Check("", "12/28", 2000)).Add(12, Check("", "12/28", 2000));
+  MatchOptions options;
+  options.Year = 2024;
+  const Matching last = MatchLines({MakeLine("2023-12-30", -2000)}, list.Entries(), options);
+  ASSERT_EQ(last.Matches.size(), 1u);
+  EXPECT_EQ(list.Entries()[last.Matches[0].Entry].Month, 0);
+  const Matching same = MatchLines({MakeLine("2024-12-30", -2000)}, list.Entries(), options);
+  ASSERT_EQ(same.Matches.size(), 1u);
+  EXPECT_EQ(list.Entries()[same.Matches[0].Entry].Month, 12);
+  EXPECT_EQ(MatchLines({MakeLine("2025-12-30", -2000)}, list.Entries(), options).Matches.size(), 0u);
+}
+
 // Random statements against random registers of few amounts, numbers and
 // days, cleared and not: the indexed matching gives what the plain one does.
 TEST(Matching, TheIndexesMatchAsThePlainRuleDoes) {
