@@ -26,7 +26,7 @@ struct StatementLine {
 struct Statement {
   std::string Shown;    // the file as the user named it
   std::string Account;  // the bank's account it is of, as the file names it; "" when it does not
-  // What was read past, each "line N: text", for the report.
+  // What the reading went past, each naming its lines, for the report.
   std::vector<std::string> Warnings;
   std::vector<StatementLine> Lines;
   std::optional<std::int32_t> LedgerBalance;

@@ -3,9 +3,9 @@
 // The cells of all rows are kept in one text, so that a table of many rows
 // costs no allocation per cell.
 //
-// A line end inside a cell (a payee a month file or a CSV statement holds
-// with an LF or CR LF) is shown as a mark, a CR or tab as a blank, so that every row
-// stays one line.
+// A line end inside a cell (an LF or CR LF that a payee of a month file or
+// of a CSV statement holds) is shown as a mark, a lone CR or a tab as a
+// blank, so that every row stays one line.
 //
 // Does not: wrap or cut cells.
 #pragma once
