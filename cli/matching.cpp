@@ -202,11 +202,21 @@ class Matcher {
   // only they have their payees compared. Each amount's entries are sorted
   // by day, so that a line finds those of one day at once.
   void MatchByAmountAndDateInLevels() {
+    // Only entries dated where a line can reach them are looked for.
+    std::optional<Day> earliest, latest;
+    for (std::size_t line = 0; line < statement_.Lines.size(); ++line) {
+      if (lineTaken_[line]) continue;
+      const Day day = statement_.Lines[line].Date;
+      if (!earliest || day < *earliest) earliest = day;
+      if (!latest || day > *latest) latest = day;
+    }
+    if (!earliest) return;
+    const Day from = *earliest - std::chrono::days(options_.DaysAfter), to = *latest + std::chrono::days(options_.DaysBefore);
     std::unordered_map<std::int32_t, std::vector<std::pair<Day, std::size_t>>> byDay;
     for (const auto& [cents, list] : byCents_) {
       auto& days = byDay[cents];
       for (std::size_t e : list)
-        if (const Day* date = DateOf(e)) days.emplace_back(*date, e);
+        if (const Day* date = DateOf(e); date && *date >= from && *date <= to) days.emplace_back(*date, e);
       std::sort(days.begin(), days.end());
     }
     std::vector<RankedPair> pairs;
