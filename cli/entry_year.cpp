@@ -1,6 +1,7 @@
 #include "cli/entry_year.h"
 
 #include <chrono>
+#include <cstring>
 #include <utility>
 
 #include "cli/text.h"
@@ -23,9 +24,39 @@ bool ReadYearEntryDate(const YearEntry& entry, DayOrder order, int registerYear,
   return ReadEntryDate(Trim(entry.Date()), order, YearForMonth(registerYear, entry.Month), day);
 }
 
-EntryFilter CountingNamedYears(EntryFilter keep, NamedYears& named, DayOrder order) {
-  return [keep = std::move(keep), &named, order](const YearEntry& e) {
-    if (e.Month != 0) named.Add(e.Date(), order);
+void EntryYearCounter::Add(const YearEntry& entry) {
+  if (entry.Month == 0) return;
+  const std::string_view text = entry.Date();
+  if (text.size() > sizeof(std::uint64_t)) {
+    flushed_.Add(text, order_);
+    return;
+  }
+  std::uint64_t key = 0;
+  std::memcpy(&key, text.data(), text.size());
+  Slot& slot = slots_[(key * 0x9E3779B97F4A7C15ull) >> 54];
+  if (slot.Count > 0 && (slot.Key != key || slot.Size != text.size())) {
+    flushed_.Add(TextOf(slot), order_, slot.Count);
+    slot.Count = 0;
+  }
+  slot.Key = key;
+  slot.Size = static_cast<std::uint8_t>(text.size());
+  ++slot.Count;
+}
+
+std::string_view EntryYearCounter::TextOf(const Slot& slot) {
+  return std::string_view(reinterpret_cast<const char*>(&slot.Key), slot.Size);
+}
+
+NamedYears EntryYearCounter::Years() const {
+  NamedYears years = flushed_;
+  for (const Slot& slot : slots_)
+    if (slot.Count > 0) years.Add(TextOf(slot), order_, slot.Count);
+  return years;
+}
+
+EntryFilter CountingNamedYears(EntryFilter keep, EntryYearCounter& counter) {
+  return [keep = std::move(keep), &counter](const YearEntry& e) {
+    counter.Add(e);
     return !keep || keep(e);
   };
 }

@@ -8,6 +8,8 @@
 // Does not: guess the order of day and month (the caller says which).
 #pragma once
 
+#include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "cli/account_year.h"
@@ -26,6 +28,28 @@ inline int YearForMonth(int registerYear, int month) { return month == 0 ? regis
 // The entry's date read by the rule above.
 bool ReadYearEntryDate(const YearEntry& entry, DayOrder order, int registerYear, Day& day);
 
-// A filter that first counts the named years of every entry of months 1 to
-// 12 it is asked about (the whole year, whatever keep takes), then asks keep.
-EntryFilter CountingNamedYears(EntryFilter keep, NamedYears& named, DayOrder order);
+// The named years of entry dates of months 1 to 12, each date text read
+// once however often the year holds it (a year's entries are dated on few
+// days).
+class EntryYearCounter {
+ public:
+  explicit EntryYearCounter(DayOrder order) : order_(order) {}
+  void Add(const YearEntry& entry);
+  // The years of all dates added.
+  NamedYears Years() const;
+
+ private:
+  struct Slot {
+    std::uint64_t Key = 0;  // the text's bytes
+    std::uint8_t Size = 0;
+    int Count = 0;          // 0: unused
+  };
+  static std::string_view TextOf(const Slot& slot);
+  DayOrder order_;
+  NamedYears flushed_;  // of the texts a slot gave up
+  std::vector<Slot> slots_ = std::vector<Slot>(1024);
+};
+
+// A filter that first counts the named years of every entry it is asked
+// about (the whole year, whatever keep takes) into counter, then asks keep.
+EntryFilter CountingNamedYears(EntryFilter keep, EntryYearCounter& counter);

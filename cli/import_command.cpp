@@ -76,9 +76,8 @@ int RunImport(const ImportOptions& options, std::ostream& out, std::ostream& err
   const int read = ReadStatement(options, statement, ofx, reading, problem, err);
   if (read == ExitUsage) return read;
   if (read != ExitDone) return ReportProblem(problem, err);
-  NamedYears named;
-  const EntryFilter candidates =
-      CountingNamedYears(EntriesThatCanMatch(statement, options.Match), named, options.Match.EntryDates);
+  EntryYearCounter named(options.Match.EntryDates);
+  const EntryFilter candidates = CountingNamedYears(EntriesThatCanMatch(statement, options.Match), named);
   // libofx reads the statement while the year is read: the filter and the
   // options hold what the year needs of it, so that this thread does not
   // look at the statement until the other is done. A statement libofx
@@ -96,7 +95,7 @@ int RunImport(const ImportOptions& options, std::ostream& out, std::ostream& err
   if (ofx && !statementRead.get()) return ReportProblem(statementProblem, err);
   if (!yearRead) return ReportProblem(problem, err);
   AddNumbersFromDescriptions(statement);
-  const MatchOptions match = WithYear(options.Match, named, statement);
+  const MatchOptions match = WithYear(options.Match, named.Years(), statement);
   const Matching matching = MatchStatement(statement, year.Entries, match);
   std::vector<bool> alreadyCleared;
   const std::vector<int> changed = SetCancelledMarks(year, MatchedEntries(matching, year, alreadyCleared));
