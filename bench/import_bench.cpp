@@ -6,7 +6,17 @@
 // checks cleared by number, 1000 entries by amount and date. The dry run
 // reads, matches and prints; the import also writes the marks (the month
 // files are put back between runs, outside the timing).
+//
+// The dry runs are also measured against what they cannot do without, the
+// counter "x_base": the OFX import against libofx's own parse of the file
+// plus the command's read of the year (goal: under 1.3), the CSV import
+// against the command's read of the year plus reading the file's bytes
+// (goal: under 2). Each on a year whose amounts are spread as a real
+// register's are (tens of thousands of distinct amounts, "Spread") and on
+// one of twelve amounts only ("Few"), where every entry is a candidate of
+// every line of its amount.
 #include <benchmark/benchmark.h>
+#include <libofx/libofx.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -19,7 +29,9 @@
 #include <vector>
 
 #include "bench/raw_files.h"
+#include "cli/account_year.h"
 #include "cli/cli_app.h"
+#include "cli/statement_file.h"
 #include "data/open_account_state.h"
 #include "reconcile/reconcile_sums.h"
 
@@ -38,9 +50,14 @@ struct BenchEntry {
   bool cancelled;
 };
 
-BenchEntry EntryOf(int month, int i) {
-  return {i % 10 == 0 ? 9999 : 1000 + (month * 3001 + i) % 8999, 1 + i % 28, 100 + (month * 7919 + i * 131) % 99900,
-          i % 3 == 0};
+// How the year's amounts are spread.
+enum class Amounts { Spread, Few };
+
+BenchEntry EntryOf(Amounts amounts, int month, int i) {
+  static constexpr int kFew[] = {1000, 2500, 4500, 5000, 7999, 10000, 12550, 15000, 20000, 25000, 50000, 99999};
+  const int spread = 100 + (month * 7919 + i * 131) % 99900;
+  return {i % 10 == 0 ? 9999 : 1000 + (month * 3001 + i) % 8999, 1 + i % 28,
+          amounts == Amounts::Spread ? spread : kFew[spread % 12], i % 3 == 0};
 }
 
 std::string Cents(int cents) {
@@ -49,11 +66,11 @@ std::string Cents(int cents) {
   return text;
 }
 
-void WriteMonth(const fs::path& dir, int month) {
+void WriteMonth(const fs::path& dir, Amounts amounts, int month) {
   std::ofstream out(dir / ("year" + std::to_string(month) + ".DAT"), std::ios::binary);
   out << EntriesPerMonth << "\r\n";
   for (int i = 0; i < EntriesPerMonth; ++i) {
-    const BenchEntry e = EntryOf(month, i);
+    const BenchEntry e = EntryOf(amounts, month, i);
     out << e.number << "\r\n" << (month == 0 ? 12 : month) << "/" << e.day << "/" << (month == 0 ? 25 : 26)
         << "\r\nAnytown Hardware and Supply\r\n" << Cents(e.cents) << "\r\nmemo text for the entry\r\n"
         << (e.cancelled ? 1 : 0) << "\r\n";
@@ -67,10 +84,10 @@ struct Line {
   bool deposit;
 };
 
-std::vector<Line> StatementOf() {
+std::vector<Line> StatementOf(Amounts amounts) {
   std::vector<Line> lines;
   for (int i = 0; static_cast<int>(lines.size()) < StatementLines; ++i) {
-    const BenchEntry e = EntryOf(12, i);
+    const BenchEntry e = EntryOf(amounts, 12, i);
     if (e.cancelled) continue;
     const bool byNumber = lines.size() % 2 == 0 && e.number != 9999;
     lines.push_back({std::min(31, e.day + 2), e.cents, byNumber ? e.number : 0, e.number == 9999});
@@ -78,8 +95,8 @@ std::vector<Line> StatementOf() {
   return lines;
 }
 
-void WriteStatements(const fs::path& dir) {
-  const std::vector<Line> lines = StatementOf();
+void WriteStatements(const fs::path& dir, Amounts amounts) {
+  const std::vector<Line> lines = StatementOf(amounts);
   std::ofstream csv(dir / "december.csv", std::ios::binary);
   csv << "Date,Check Number,Description,Amount\r\n";
   for (const Line& l : lines)
@@ -104,19 +121,25 @@ void WriteStatements(const fs::path& dir) {
          "</STMTTRNRS>\r\n</BANKMSGSRSV1>\r\n</OFX>\r\n";
 }
 
-const fs::path& YearDirectory() {
-  static const fs::path dir = [] {
-    const fs::path d = fs::temp_directory_path() / ("quillfen-import-bench-" + std::to_string(::getpid()));
+const fs::path& BenchDirectory() {
+  static const fs::path dir = fs::temp_directory_path() / ("quillfen-import-bench-" + std::to_string(::getpid()));
+  return dir;
+}
+
+const fs::path& YearDirectory(Amounts amounts = Amounts::Spread) {
+  static const auto make = [](Amounts kind) {
+    const fs::path d = BenchDirectory() / (kind == Amounts::Spread ? "spread" : "few");
     fs::create_directories(d / "pristine");
     std::ofstream(d / "year.QFN", std::ios::binary) << "Jane Doe\r\n1 Main St\r\nSpringfield IL 62701\r\n0\r\n";
     for (int m = 0; m <= 12; ++m) {
-      WriteMonth(d, m);
+      WriteMonth(d, kind, m);
       fs::copy_file(d / ("year" + std::to_string(m) + ".DAT"), d / "pristine" / ("year" + std::to_string(m) + ".DAT"));
     }
-    WriteStatements(d);
+    WriteStatements(d, kind);
     return d;
-  }();
-  return dir;
+  };
+  static const fs::path spread = make(Amounts::Spread), few = make(Amounts::Few);
+  return amounts == Amounts::Spread ? spread : few;
 }
 
 // The copies go to disk here, outside the timing: the import's own syncs
@@ -138,9 +161,34 @@ void ReadYear() {
   benchmark::DoNotOptimize(totals);
 }
 
-int Import(const std::string& statement, bool dryRun) {
-  const std::string account = (YearDirectory() / "year.QFN").string();
-  const std::string path = (YearDirectory() / statement).string();
+// The command's own read of the year, all entries kept.
+void CliReadYear(Amounts amounts) {
+  AccountYear year;
+  Problem problem;
+  if (!ReadAccountYear((YearDirectory(amounts) / "year.QFN").string(), year, problem))
+    std::fprintf(stderr, "the read failed: %s\n", Describe(problem).c_str());
+  benchmark::DoNotOptimize(year.Entries.data());
+}
+
+// libofx's parse of the file, its messages off, nothing taken from it.
+void LibofxParse(const fs::path& file) {
+  ofx_PARSER_msg = ofx_DEBUG_msg = ofx_DEBUG1_msg = ofx_DEBUG2_msg = ofx_DEBUG3_msg = ofx_DEBUG4_msg = ofx_DEBUG5_msg = 0;
+  ofx_STATUS_msg = ofx_INFO_msg = ofx_WARNING_msg = ofx_ERROR_msg = 0;
+  LibofxContextPtr context = libofx_get_new_context();
+  libofx_proc_file(context, file.c_str(), AUTODETECT);
+  libofx_free_context(context);
+}
+
+void ReadFileBytes(const fs::path& file) {
+  std::string bytes;
+  Problem problem;
+  ReadStatementFile(file.string(), bytes, problem);
+  benchmark::DoNotOptimize(bytes.data());
+}
+
+int Import(const std::string& statement, bool dryRun, Amounts amounts = Amounts::Spread) {
+  const std::string account = (YearDirectory(amounts) / "year.QFN").string();
+  const std::string path = (YearDirectory(amounts) / statement).string();
   std::vector<const char*> argv = {"quillfen-cli", "import", account.c_str(), path.c_str()};
   if (dryRun) argv.push_back("--dry-run");
   std::ostringstream out, err;
@@ -170,10 +218,37 @@ void BM_ImportCsv(benchmark::State& state) { AgainstReadOfTheYear(state, "decemb
 void BM_ImportOfxDryRun(benchmark::State& state) { AgainstReadOfTheYear(state, "december.ofx", true); }
 void BM_ImportOfx(benchmark::State& state) { AgainstReadOfTheYear(state, "december.ofx", false); }
 
+// The dry run against what it builds on, each timed in turn in one run.
+void AgainstItsBase(benchmark::State& state, const std::string& statement, Amounts amounts) {
+  const fs::path file = YearDirectory(amounts) / statement;
+  const bool ofx = statement.ends_with(".ofx");
+  double importTotal = 0, baseTotal = 0;
+  for (auto _ : state) {
+    baseTotal += Seconds([&] { CliReadYear(amounts); });
+    baseTotal += ofx ? Seconds([&] { LibofxParse(file); }) : Seconds([&] { ReadFileBytes(file); });
+    int code = 0;
+    const double t = Seconds([&] { code = Import(statement, true, amounts); });
+    if (code != 0) state.SkipWithError("the import failed");
+    importTotal += t;
+    state.SetIterationTime(t);
+  }
+  state.counters["base_ms"] = baseTotal * 1000 / static_cast<double>(state.iterations());
+  state.counters["x_base"] = importTotal / baseTotal;
+}
+
+void BM_OfxDryRunSpread(benchmark::State& state) { AgainstItsBase(state, "december.ofx", Amounts::Spread); }
+void BM_OfxDryRunFew(benchmark::State& state) { AgainstItsBase(state, "december.ofx", Amounts::Few); }
+void BM_CsvDryRunSpread(benchmark::State& state) { AgainstItsBase(state, "december.csv", Amounts::Spread); }
+void BM_CsvDryRunFew(benchmark::State& state) { AgainstItsBase(state, "december.csv", Amounts::Few); }
+
 BENCHMARK(BM_ImportCsvDryRun)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportCsv)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportOfxDryRun)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportOfx)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OfxDryRunSpread)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OfxDryRunFew)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CsvDryRunSpread)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CsvDryRunFew)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -182,6 +257,6 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   std::error_code ec;
-  fs::remove_all(YearDirectory(), ec);
+  fs::remove_all(BenchDirectory(), ec);
   return 0;
 }

@@ -1,5 +1,6 @@
 #include "cli/account_guard.h"
 
+#include "cli/lock_holder.h"
 #include "cli/text.h"
 #include "data/interrupted_work.h"
 #include "data/open_account_state.h"
@@ -9,9 +10,7 @@ bool AccountGuard::Take(AccountAccess access, Problem& problem) {
   if (lock_->HeldElsewhere()) {
     lock_.reset();
     if (access == AccountAccess::Read) return true;
-    return Fail(problem, "", 0,
-                "Quillfen is running; close it first, since it would save its open month over the marks. "
-                "Nothing was changed.");
+    return Fail(problem, "", 0, LockHeldText(platform::InstanceLock::PathFor(ProgramLockName)));
   }
   // Messages of the recovery go to standard error, as the program's boxes.
   if (!FinishInterruptedWork(nullptr, AccountPath))

@@ -11,10 +11,53 @@ namespace {
 
 constexpr std::int64_t kMaxCents = INT32_MAX;
 
-// Takes the sign and the '$' off text; false when signs conflict.
+bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
+
+// The currency signs a bank writes beside an amount: UTF-8, then code page
+// 1252 (a CSV statement's bytes are either).
+constexpr std::string_view kCurrencySigns[] = {"$", "\xC2\xA3", "\xE2\x82\xAC", "\xC2\xA5", "\xA3", "\x80", "\xA5"};
+
+// Takes a currency sign or a three-letter code (EUR, USD) off the front.
+void TakeCurrencyFront(std::string_view& text) {
+  for (std::string_view sign : kCurrencySigns)
+    if (text.substr(0, sign.size()) == sign) {
+      text = Trim(text.substr(sign.size()));
+      return;
+    }
+  if (text.size() > 3 && IsUpper(text[0]) && IsUpper(text[1]) && IsUpper(text[2]) && !IsUpper(text[3]))
+    text = Trim(text.substr(3));
+}
+
+// The same off the back.
+void TakeCurrencyBack(std::string_view& text) {
+  for (std::string_view sign : kCurrencySigns)
+    if (text.size() > sign.size() && text.substr(text.size() - sign.size()) == sign) {
+      text = Trim(text.substr(0, text.size() - sign.size()));
+      return;
+    }
+  const std::size_t n = text.size();
+  if (n > 3 && IsUpper(text[n - 1]) && IsUpper(text[n - 2]) && IsUpper(text[n - 3]) && !IsUpper(text[n - 4]))
+    text = Trim(text.substr(0, n - 3));
+}
+
+// A trailing DR (money out) or CR (money in), as a word.
+bool TakeDebitCredit(std::string_view& text, bool& negative) {
+  const std::size_t n = text.size();
+  if (n < 3) return false;
+  const std::string end = UpperAscii(text.substr(n - 2));
+  if ((end != "DR" && end != "CR") || IsUpper(static_cast<char>(text[n - 3] & ~0x20))) return false;
+  negative = end == "DR";
+  text = Trim(text.substr(0, n - 2));
+  return true;
+}
+
+// Takes the sign and a currency sign or code off text; false when signs
+// conflict.
 bool TakeSign(std::string_view& text, bool& negative) {
   negative = false;
   int signs = 0;
+  if (TakeDebitCredit(text, negative)) ++signs;
+  TakeCurrencyBack(text);
   if (text.size() >= 2 && text.front() == '(' && text.back() == ')') {
     text = Trim(text.substr(1, text.size() - 2));
     negative = true;
@@ -25,12 +68,13 @@ bool TakeSign(std::string_view& text, bool& negative) {
     text = Trim(text.substr(1));
     ++signs;
   }
-  if (!text.empty() && text.front() == '$') text = Trim(text.substr(1));
+  TakeCurrencyFront(text);
   if (!text.empty() && (text.front() == '-' || text.front() == '+') && signs == 0) {
     negative = text.front() == '-';
     text = Trim(text.substr(1));
     ++signs;
   }
+  TakeCurrencyBack(text);
   if (!text.empty() && text.back() == '-') {
     negative = true;
     text = Trim(text.substr(0, text.size() - 1));
@@ -86,10 +130,13 @@ bool ReadAmount(std::string_view text, const AmountSyntax& syntax, std::int32_t&
     const char* hint = comma ? " (a decimal comma needs --decimal-comma)" : "";
     return Refuse(why, "\"" + shown + "\" is not an amount" + hint);
   }
-  if (decimals.size() > 2) return Refuse(why, "\"" + shown + "\" has more than two decimals");
+  // Zeros past the second decimal ("-45.000", "+00000000000012.5000") leave
+  // an exact cent amount.
+  if (decimals.size() > 2 && decimals.find_first_not_of('0', 2) != std::string_view::npos)
+    return Refuse(why, "\"" + shown + "\" has more than two decimals");
   value *= 100;
   if (decimals.size() >= 1) value += 10 * (decimals[0] - '0');
-  if (decimals.size() == 2) value += decimals[1] - '0';
+  if (decimals.size() >= 2) value += decimals[1] - '0';
   if (value > kMaxCents) return Refuse(why, "\"" + shown + "\" is beyond the program's range of 21474836.47");
   cents = static_cast<std::int32_t>(negative ? -value : value);
   return true;

@@ -1,8 +1,10 @@
 // Amounts as statements write them, read to exact cents, and cents as text.
 //
-// Does: signs ('-' or '+' in front, '-' behind, parentheses around), an
-// optional '$', thousands separators in groups of three, at most two
-// decimals, and the program's 32-bit range of cents.
+// Does: signs ('-' or '+' in front, '-' behind, parentheses around, DR or
+// CR behind), a currency sign ($, £, €, ¥) or three-letter code (EUR, USD)
+// before or after, leading zeros, thousands separators in groups of three,
+// two decimals (any more only when they are zeros), and the program's
+// 32-bit range of cents.
 // Does not: round, guess the decimal separator, or read the account's own
 // amount texts (data/money.h does that, as the program does).
 #pragma once

@@ -60,7 +60,7 @@ bool ReadOfxDate(std::string_view text, Day& day) {
   int year = 0, month = 0, dayOfMonth = 0;
   if (!TakeNumber(text, at, 4, 4, year) || !TakeNumber(text, at, 2, 2, month) || !TakeNumber(text, at, 2, 2, dayOfMonth))
     return false;
-  return (at == text.size() || IsDigit(text[at]) || text[at] == '[' || text[at] == '.') &&
+  return (at == text.size() || IsDigit(text[at]) || text[at] == '[' || text[at] == '.' || text[at] == ':') &&
          MakeDay(year, month, dayOfMonth, day);
 }
 

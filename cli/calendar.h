@@ -19,7 +19,8 @@ bool ReadDate(std::string_view text, std::string_view format, Day& day);
 // True for a format with each of %d, %m and one of %Y or %y exactly once.
 bool IsDateFormat(std::string_view format);
 
-// An OFX date: YYYYMMDD, then any time and zone, which do not move the day.
+// An OFX date: YYYYMMDD, then any time (with milliseconds after a point or
+// a colon) and zone ("[-4:EDT]"), which do not move the day.
 bool ReadOfxDate(std::string_view text, Day& day);
 
 std::string DayText(Day day);

@@ -14,13 +14,15 @@ const std::map<std::string, DayOrder> kDayOrders = {
 
 constexpr const char kFooter[] =
     "Exit codes: 0 done, 1 a file or data error (the message names the file and line), 2 a usage error.\n"
-    "Writing commands refuse to run while Quillfen is running for this user.";
+    "Writing commands refuse to run while Quillfen, or another quillfen-cli that writes, is running for this user.";
 
 constexpr const char kImportFooter[] =
     "Matching: a statement line with a check number takes the check of that number and amount, whatever "
     "the dates; every other line takes an entry of equal amount and kind (money out a check, money in a "
     "deposit) whose date is at most --days-after days before the line's day or at most --days-before days "
-    "after it, the nearest date first and then the most similar payee. Each entry matches at most once. Matched entries get the "
+    "after it, the nearest date first, then the most similar payee, then an entry not yet cancelled. A line without a "
+    "check number takes the one its description gives (CHECK 101, CHK 101, CHQ 101, #101). Each entry matches at most "
+    "once. Entry dates typed without a year are the register's year (month 0's the year before). Matched entries get the "
     "cancelled mark in whichever month file they are, all files at once or none.\n"
     "CSV presets: us-signed (comma, %m/%d/%Y, Date,Check Number,Description,Amount) and eu-split "
     "(semicolon, %d.%m.%Y, decimal comma, Date;Description;Check Number;Debit;Credit).";
@@ -32,6 +34,7 @@ struct CsvOptions {
   bool DecimalComma = false;
   std::string DateFormat;
   bool NoHeader = false;
+  int SkipRows = 0;
   // Columns from 1, 0 for none (payee, number, memo); -1 where not given.
   int Date = -1, Amount = -1, Debit = -1, Credit = -1, Payee = -1, Number = -1, Memo = -1;
 };
@@ -45,6 +48,10 @@ void AddCsvOptions(CLI::App* import, CsvOptions& csv) {
   import->add_option("--date-format", csv.DateFormat, "Date format of %d, %m, %Y or %y and literal characters")
       ->group(group);
   import->add_flag("--no-header", csv.NoHeader, "The first row is a transaction, not column names")->group(group);
+  import->add_option("--skip-rows", csv.SkipRows,
+                     "Lines before the rows to leave unread (a preamble; a header after other lines is found by its "
+                     "date column's name without it)")
+      ->check(CLI::Range(0, 1000))->group(group);
   const struct {
     const char* name;
     const char* holds;
@@ -75,6 +82,7 @@ bool BuildLayout(const CsvOptions& csv, CsvLayout& layout, std::string& why) {
   if (csv.DecimalComma) layout.Decimal = ',';
   if (!csv.DateFormat.empty()) layout.DateFormat = csv.DateFormat;
   if (csv.NoHeader) layout.Header = false;
+  layout.SkipRows = csv.SkipRows;
   const bool split = csv.Debit > 0 || csv.Credit > 0;
   if (csv.Amount > 0 && !split) layout.DebitColumn = layout.CreditColumn = 0;
   if (split && csv.Amount < 0) layout.AmountColumn = 0;
@@ -102,6 +110,9 @@ CLI::App* AddImport(CLI::App& app, ImportCommand& c) {
   import->add_flag("--dry-run", c.Options.DryRun, "Show what would be ticked; change nothing");
   import->add_option("--type", c.Type, "Statement kind; detect looks at the file's start")
       ->check(CLI::IsMember({"detect", "ofx", "csv"}))->capture_default_str();
+  import->add_option("--account", c.Options.StatementAccount,
+                     "Of an OFX file holding several accounts' statements, the one of this account id (or its last "
+                     "digits, when no other id ends in them)");
   import->add_option("--ending-balance", c.EndingBalance,
                      "Statement ending balance to reconcile against (instead of the file's ledger balance)");
   const std::string group = "Matching";
@@ -111,7 +122,9 @@ CLI::App* AddImport(CLI::App& app, ImportCommand& c) {
       ->check(CLI::Range(0, 366))->capture_default_str()->group(group);
   import->add_option("--entry-dates", c.EntryDates, "Order of the entries' typed dates")
       ->check(CLI::IsMember({"mdy", "dmy", "ymd"}))->capture_default_str()->group(group);
-  import->add_option("--year", c.Options.Match.DefaultYear, "Year of entry dates typed without one (default: the statement's)")
+  import->add_option("--year", c.Options.Match.Year,
+                     "The register's year, for entry dates typed without one (month 0's: the year before; default: "
+                     "the year the full dates of months 1 to 12 mostly name, else the statement's)")
       ->check(CLI::Range(1900, 2200))->group(group);
   AddCsvOptions(import, c.Csv);
   import->footer(std::string(kImportFooter) + "\n" + kFooter);
@@ -135,7 +148,9 @@ CLI::App* AddExport(CLI::App& app, ExportCommand& c) {
   exp->add_option("-o,--output", c.Options.Output, "Write to this file instead of standard output");
   exp->add_option("--entry-dates", c.EntryDates, "Order of the entries' typed dates (ledger)")
       ->check(CLI::IsMember({"mdy", "dmy", "ymd"}))->capture_default_str();
-  exp->add_option("--year", c.Year, "Year of dates typed without one (ledger; default: the entries' own)")
+  exp->add_option("--year", c.Year,
+                  "The register's year, for dates typed without one (ledger; month 0's: the year before; default: "
+                  "the year the full dates of months 1 to 12 mostly name)")
       ->check(CLI::Range(1900, 2200));
   exp->add_option("--account", c.Options.LedgerAccount, "The journal's name of this account (ledger)")
       ->capture_default_str();

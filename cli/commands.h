@@ -20,10 +20,11 @@ enum class StatementKind { Detect, Ofx, Csv };
 struct ImportOptions {
   std::string Account;    // host path of the account file
   std::string Statement;  // host path of the statement
+  std::string StatementAccount;  // of an OFX file's statements, the one with this account id (or its end)
   bool DryRun = false;
   StatementKind Kind = StatementKind::Detect;
   CsvLayout Layout;
-  MatchOptions Match;     // DefaultYear 0: the statement's year
+  MatchOptions Match;     // Year 0: the register's own (entry_year.h)
   std::optional<std::int32_t> EndingBalance;  // instead of the statement's ledger balance
 };
 int RunImport(const ImportOptions& options, std::ostream& out, std::ostream& err);
@@ -36,7 +37,7 @@ struct ExportOptions {
   std::optional<int> Month;   // one month, else all thirteen
   std::string Output;         // host path; "" for standard output
   DayOrder EntryDates = DayOrder::MonthFirst;
-  std::optional<int> Year;    // for dates typed without a year
+  std::optional<int> Year;    // the register's year, else its own (entry_year.h)
   std::string LedgerAccount = "Assets:Checking";
 };
 int RunExport(const ExportOptions& options, std::ostream& out, std::ostream& err);

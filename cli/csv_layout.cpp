@@ -12,6 +12,7 @@ CsvLayout UsSigned() {
   l.NumberColumn = 2;
   l.PayeeColumn = 3;
   l.AmountColumn = 4;
+  l.Names = {"Date", "Check Number", "Description", "Amount"};
   return l;
 }
 
@@ -25,6 +26,7 @@ CsvLayout EuSplit() {
   l.NumberColumn = 3;
   l.DebitColumn = 4;
   l.CreditColumn = 5;
+  l.Names = {"Date", "Description", "Check Number", "Debit", "Credit"};
   return l;
 }
 

@@ -20,6 +20,10 @@ struct CsvLayout {
   char Decimal = '.';
   std::string DateFormat = "%m/%d/%Y";
   bool Header = true;
+  int SkipRows = 0;  // lines before the rows (a preamble of a fixed length)
+  // The column names of the header (the preset's), in column order, by
+  // which a header after other lines is found.
+  std::vector<std::string> Names;
   // Columns from 1; 0 where the layout has none.
   int DateColumn = 1;
   int AmountColumn = 0;

@@ -55,7 +55,7 @@ int RunExport(const ExportOptions& options, std::ostream& out, std::ostream& err
     journal.FromMonth = from;
     journal.ToMonth = to;
     journal.EntryDates = options.EntryDates;
-    journal.DefaultYear = options.Year ? *options.Year : YearOfEntries(year.Entries, options.EntryDates);
+    journal.Year = options.Year ? *options.Year : YearOfEntries(year.Entries, options.EntryDates);
     journal.Account = options.LedgerAccount;
     text = YearJournal(year, journal);
   }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "cli/entry_year.h"
 #include "cli/text.h"
 
 namespace {
@@ -25,7 +26,7 @@ std::string Posting(const std::string& account, const std::string& amount = "") 
 
 std::string Description(const std::string& payee) {
   std::string text;
-  for (char c : payee) text += c == ';' ? ',' : c;
+  for (char c : payee) text += c == ';' ? ',' : c == '\n' ? ' ' : c;
   if (!text.empty() && (text[0] == '*' || text[0] == '!' || text[0] == '(')) text = "- " + text;
   return text;
 }
@@ -36,13 +37,25 @@ std::string Code(const YearEntry& e) {
   return "(" + Utf8FromAnsi(number) + ") ";
 }
 
+// A memo as comment lines, one for each of its lines.
+std::string Comment(std::string_view memo) {
+  std::string out;
+  while (!memo.empty()) {
+    const std::size_t end = memo.find('\n');
+    const std::string_view line = Trim(memo.substr(0, end));
+    if (!line.empty()) out += "    ; " + std::string(line) + "\n";
+    memo = end == std::string_view::npos ? std::string_view() : memo.substr(end + 1);
+  }
+  return out;
+}
+
 class JournalWriter {
  public:
   JournalWriter(const AccountYear& year, const JournalOptions& options) : year_(year), options_(options) {
     for (const YearEntry& e : year.Entries) {
       if (!Exported(e)) continue;
       Day day{};
-      const bool read = ReadEntryDate(Trim(e.Date()), options.EntryDates, options.DefaultYear, day);
+      const bool read = ReadYearEntryDate(e, options.EntryDates, options.Year, day);
       days_.push_back(read ? std::optional<Day>(day) : std::nullopt);
       if (read && (!first_ || day < *first_)) first_ = day;
     }
@@ -74,7 +87,7 @@ class JournalWriter {
     std::int64_t cents = year_.Balance;
     for (const YearEntry& e : year_.Entries)
       if (e.Month >= options_.FromMonth) cents -= e.SignedCents();
-    const Day day = first_ ? *first_ : Day(std::chrono::year{options_.DefaultYear} / 1 / 1);
+    const Day day = first_ ? *first_ : Day(std::chrono::year{options_.Year} / 1 / 1);
     last_ = day;
     return DayText(day) + " * Opening balance\n" + Posting(options_.Account, Dollars(cents)) +
            Posting("Equity:Opening Balances") + "\n";
@@ -86,8 +99,7 @@ class JournalWriter {
                       Description(Utf8FromAnsi(Trim(e.Payee())));
     while (!out.empty() && out.back() == ' ') out.pop_back();
     out += "\n";
-    const std::string memo = Utf8FromAnsi(Trim(e.Memo()));
-    if (!memo.empty()) out += "    ; " + memo + "\n";
+    out += Comment(Utf8FromAnsi(Trim(e.Memo())));
     if (!day) out += "    ; date as entered: " + Utf8FromAnsi(e.Date()) + "\n";
     out += Posting(options_.Account, Dollars(e.SignedCents()));
     out += Posting(e.Deposit ? "Income:Deposits" : "Expenses:Checks");

@@ -10,7 +10,10 @@
 // An entry whose date cannot be read keeps the day of the transaction
 // before it and says its typed date in a comment. A ';' in a payee (which
 // would start a comment) is written ','; a payee the journal would take for
-// a mark or a code (a leading '*', '!' or '(') is written after "- ".
+// a mark or a code (a leading '*', '!' or '(') is written after "- ". A lone
+// LF, which a month file keeps inside a payee or memo, would end the
+// journal's line: in a payee it is written as a blank, in a memo it starts
+// a second comment line.
 #pragma once
 
 #include <string>
@@ -22,7 +25,7 @@ struct JournalOptions {
   int FromMonth = 0;
   int ToMonth = 12;
   DayOrder EntryDates = DayOrder::MonthFirst;
-  int DefaultYear = 0;  // for dates typed without a year
+  int Year = 0;  // the register's year, for dates typed without one (entry_year.h)
   std::string Account = "Assets:Checking";
 };
 

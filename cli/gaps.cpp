@@ -10,6 +10,10 @@ CheckNumberGaps FindCheckNumberGaps(const std::vector<YearEntry>& entries) {
   std::map<long, std::vector<std::size_t>> uses;
   for (std::size_t i = 0; i < entries.size(); ++i) {
     if (entries[i].Deposit) continue;
+    if (entries[i].Month == 0) {
+      gaps.Carried.push_back(i);
+      continue;
+    }
     const std::string number(Trim(entries[i].Number()));
     if (number.empty()) ++gaps.WithoutNumber;
     else if (number.find_first_not_of("0123456789") != std::string::npos) ++gaps.OtherNumbers;

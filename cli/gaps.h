@@ -2,6 +2,8 @@
 // highest, and those used more than once. A check's number counts when it
 // is digits (compared as numbers, so 0101 is 101); deposits (9999) do not
 // count, and checks with no number or with other text are only counted.
+// The checks of month 0, carried over from last year, are numbered in
+// last year's run: they are left out of the range and listed apart.
 //
 // Does not: read files or print (the gaps command does).
 #pragma once
@@ -28,6 +30,7 @@ struct CheckNumberGaps {
   std::vector<NumberUses> Duplicates;
   long WithoutNumber = 0;   // checks whose number is empty
   long OtherNumbers = 0;    // checks whose number is not digits
+  std::vector<std::size_t> Carried;  // month 0's checks, into the year's entries
 };
 
 CheckNumberGaps FindCheckNumberGaps(const std::vector<YearEntry>& entries);

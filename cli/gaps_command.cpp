@@ -1,5 +1,6 @@
 // gaps ACCOUNT: the check numbers missing between the year's lowest and
-// highest, and the numbers used more than once, with their months.
+// highest, and the numbers used more than once, with their months; the
+// checks carried over from last year apart.
 #include <ostream>
 
 #include "cli/account_guard.h"
@@ -39,16 +40,27 @@ std::string DuplicatesText(const CheckNumberGaps& gaps, const AccountYear& year)
   return "Used more than once (" + std::to_string(gaps.Duplicates.size()) + "):\n" + table.Text();
 }
 
+std::string CarriedText(const CheckNumberGaps& gaps, const AccountYear& year) {
+  if (gaps.Carried.empty()) return "";
+  TextTable table({"Number", "Date", ">Amount", "Payee"});
+  for (std::size_t i : gaps.Carried) {
+    const YearEntry& e = year.Entries[i];
+    table.Add({Utf8FromAnsi(e.Number()), Utf8FromAnsi(e.Date()), AmountText(e.SignedCents()), Utf8FromAnsi(e.Payee())});
+  }
+  return "Carried over from last year, in month 0 (" + std::to_string(gaps.Carried.size()) + "):\n" +
+         table.Text();
+}
+
 std::string Checks(long n) { return std::to_string(n) + (n == 1 ? " check has" : " checks have"); }
 
 std::string GapsText(const CheckNumberGaps& gaps, const AccountYear& year) {
-  if (gaps.Numbered == 0) return year.Shown + ": no check with a number.\n";
+  if (gaps.Numbered == 0) return year.Shown + ": no check with a number.\n" + CarriedText(gaps, year);
   std::string text = year.Shown + ": " + std::to_string(gaps.Numbered) + " numbered checks, " +
                      std::to_string(gaps.Lowest) + " to " + std::to_string(gaps.Highest) + ".\n";
   text += MissingText(gaps) + DuplicatesText(gaps, year);
   if (gaps.WithoutNumber > 0) text += Checks(gaps.WithoutNumber) + " no number.\n";
   if (gaps.OtherNumbers > 0) text += Checks(gaps.OtherNumbers) + " a number that is not digits.\n";
-  return text;
+  return text + CarriedText(gaps, year);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // year's entries, sets the cancelled mark of the matched entries that lack
 // it (all month files at once, or none), and prints what it did and the
 // reconciliation.
+#include <chrono>
 #include <future>
 #include <ostream>
 
@@ -9,6 +10,8 @@
 #include "cli/cancel_marks.h"
 #include "cli/commands.h"
 #include "cli/csv_statement.h"
+#include "cli/description_number.h"
+#include "cli/entry_year.h"
 #include "cli/import_report.h"
 #include "cli/ofx_statement.h"
 #include "cli/statement_file.h"
@@ -23,12 +26,18 @@ constexpr std::launch kBeside = std::launch::async | std::launch::deferred;
 // ExitUsage (said on err) for a CSV layout that cannot be read with. An OFX
 // statement is read as far as its own text (ofx_statement.h); ofx is then
 // set, and its reading through libofx is left to the caller.
-int ReadStatement(const ImportOptions& options, Statement& statement, bool& ofx, OfxRawStatement& raw,
+int ReadStatement(const ImportOptions& options, Statement& statement, bool& ofx, OfxReading& reading,
                   Problem& problem, std::ostream& err) {
   std::string bytes;
   if (!ReadStatementFile(options.Statement, bytes, problem)) return ExitDataError;
   ofx = options.Kind == StatementKind::Ofx || (options.Kind == StatementKind::Detect && LooksLikeOfx(bytes));
-  if (ofx) return ReadOfxText(options.Statement, bytes, raw, statement, problem) ? ExitDone : ExitDataError;
+  if (ofx)
+    return ReadOfxText(options.Statement, bytes, options.StatementAccount, reading, statement, problem) ? ExitDone
+                                                                                                        : ExitDataError;
+  if (!options.StatementAccount.empty()) {
+    err << "quillfen-cli import: --account chooses among the statements of an OFX file; a CSV file holds one\n";
+    return ExitUsage;
+  }
   std::string why;
   if (!CheckCsvLayout(options.Layout, why)) {
     err << "quillfen-cli import: " << why << "\n";
@@ -37,11 +46,13 @@ int ReadStatement(const ImportOptions& options, Statement& statement, bool& ofx,
   return ReadCsvStatement(options.Statement, bytes, options.Layout, statement, problem) ? ExitDone : ExitDataError;
 }
 
-MatchOptions WithYear(MatchOptions match, const Statement& statement) {
-  if (match.DefaultYear == 0) {
-    const std::optional<Day> last = statement.LastDay();
-    match.DefaultYear = last ? YearOf(*last) : 2000;
-  }
+// The options with the register's year: the one given, else the one the
+// entries' full dates name, else the statement's.
+MatchOptions WithYear(MatchOptions match, const NamedYears& named, const Statement& statement) {
+  if (match.Year != 0) return match;
+  const std::optional<Day> last = statement.LastDay();
+  const Day today = std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now());
+  match.Year = RegisterYear(named, YearOf(last ? *last : today));
   return match;
 }
 
@@ -61,12 +72,12 @@ int RunImport(const ImportOptions& options, std::ostream& out, std::ostream& err
   Problem problem;
   Statement statement;
   bool ofx = false;
-  OfxRawStatement raw;
-  const int read = ReadStatement(options, statement, ofx, raw, problem, err);
+  OfxReading reading;
+  const int read = ReadStatement(options, statement, ofx, reading, problem, err);
   if (read == ExitUsage) return read;
   if (read != ExitDone) return ReportProblem(problem, err);
-  const MatchOptions match = WithYear(options.Match, statement);
-  const EntryFilter candidates = EntriesThatCanMatch(statement, match);
+  EntryYearCounter named(options.Match.EntryDates);
+  const EntryFilter candidates = CountingNamedYears(EntriesThatCanMatch(statement, options.Match), named);
   // libofx reads the statement while the year is read: the filter and the
   // options hold what the year needs of it, so that this thread does not
   // look at the statement until the other is done. A statement libofx
@@ -75,7 +86,7 @@ int RunImport(const ImportOptions& options, std::ostream& out, std::ostream& err
   std::future<bool> statementRead;
   if (ofx)
     statementRead = std::async(kBeside, [&] {
-      return ReadOfxThroughLibofx(options.Statement, raw, statement, statementProblem);
+      return ReadOfxThroughLibofx(options.Statement, reading, statement, statementProblem);
     });
   AccountGuard guard;
   const AccountAccess access = options.DryRun ? AccountAccess::Read : AccountAccess::Write;
@@ -83,6 +94,8 @@ int RunImport(const ImportOptions& options, std::ostream& out, std::ostream& err
   const bool yearRead = ReadGuardedYear(options.Account, access, guard, year, problem, candidates);
   if (ofx && !statementRead.get()) return ReportProblem(statementProblem, err);
   if (!yearRead) return ReportProblem(problem, err);
+  AddNumbersFromDescriptions(statement);
+  const MatchOptions match = WithYear(options.Match, named.Years(), statement);
   const Matching matching = MatchStatement(statement, year.Entries, match);
   std::vector<bool> alreadyCleared;
   const std::vector<int> changed = SetCancelledMarks(year, MatchedEntries(matching, year, alreadyCleared));

@@ -11,7 +11,8 @@ std::string Plural(std::size_t n, const char* one, const char* many) {
 }
 
 std::string StatementHeading(const Statement& s) {
-  std::string text = "Statement " + s.Shown + ": " + Plural(s.Lines.size(), "transaction", "transactions");
+  std::string text = "Statement " + s.Shown + (s.Account.empty() ? "" : " of " + s.Account) + ": " +
+                     Plural(s.Lines.size(), "transaction", "transactions");
   if (!s.Lines.empty()) {
     Day first = s.Lines.front().Date, last = first;
     for (const StatementLine& l : s.Lines) {
@@ -22,7 +23,9 @@ std::string StatementHeading(const Statement& s) {
   }
   if (s.LedgerBalance)
     text += "; ledger balance " + AmountText(*s.LedgerBalance) + (s.LedgerDate ? " on " + DayText(*s.LedgerDate) : "");
-  return text + "\n";
+  text += "\n";
+  for (const std::string& w : s.Warnings) text += "Warning: " + w + "\n";
+  return text;
 }
 
 // The columns of a statement line, and of an entry.
@@ -79,6 +82,17 @@ std::string UnmatchedLines(const ImportSummary& s) {
   return Section("Statement lines with no entry", s.Matched.UnmatchedLines.size(), table);
 }
 
+std::string RepeatedLines(const ImportSummary& s) {
+  if (s.Matched.RepeatedLines.empty()) return "";
+  TextTable table({">Line", "Date", ">Amount", "Description", "FITID", ">Repeats line"});
+  for (std::size_t i : s.Matched.RepeatedLines) {
+    const StatementLine& line = s.Bank.Lines[i];
+    const LineText l(line);
+    table.Add({l.Number, l.Date, l.Amount, l.Payee, line.FitId, std::to_string(line.RepeatOf)});
+  }
+  return Section("Transactions the statement gives twice (matched once)", s.Matched.RepeatedLines.size(), table);
+}
+
 std::string UnmatchedEntries(const ImportSummary& s) {
   TextTable table({">Month", "Number", "Date", ">Amount", "Payee"});
   for (std::size_t i : s.Matched.UnmatchedEntries) {
@@ -124,6 +138,7 @@ std::string Reconciliation(const ImportSummary& s) {
 }  // namespace
 
 std::string ImportReport(const ImportSummary& summary) {
-  return StatementHeading(summary.Bank) + MatchTable(summary) + UnmatchedLines(summary) + UnmatchedEntries(summary) +
+  return StatementHeading(summary.Bank) + MatchTable(summary) + UnmatchedLines(summary) + RepeatedLines(summary) +
+         UnmatchedEntries(summary) +
          Changes(summary) + Reconciliation(summary);
 }

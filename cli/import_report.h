@@ -1,6 +1,7 @@
-// What an import prints: the statement in one line, the table of matches
-// (each ticked, to be ticked on a dry run, or already cleared), the
-// statement lines with no entry, the entries the statement does not show,
+// What an import prints: the statement in one line with its account, what
+// its reading went past, the table of matches (each ticked, to be ticked on
+// a dry run, or already cleared), the statement lines with no entry, the
+// lines it gives twice, the entries the statement does not show,
 // what was changed, and the reconciliation as Reconcile computes it,
 // against the statement's ledger balance when there is one.
 //

@@ -1,6 +1,18 @@
 // quillfen-cli: the companion command of Quillfen (see cli_app.h).
+#include <cstdio>
 #include <iostream>
 
 #include "cli/cli_app.h"
+#include "cli/error_prefix.h"
 
-int main(int argc, char** argv) { return RunCli(argc, argv, std::cout, std::cerr); }
+// libofx keeps, and never frees, the containers it builds for elements it
+// does not know (a bank's <VALUEDATE>): the library's leak, which the leak
+// checker of a sanitized build is told to leave be (unused otherwise).
+extern "C" const char* __lsan_default_suppressions() { return "leak:libofx.so\n"; }
+
+int main(int argc, char** argv) {
+  PrefixFileLayerLines();
+  const int code = RunCli(argc, argv, std::cout, std::cerr);
+  std::fflush(stderr);
+  return code;
+}

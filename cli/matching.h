@@ -11,7 +11,11 @@
 //    DaysBefore days (10 and 3 by default). A line and a
 //    check that both carry numbers, different ones, never match. Of all such
 //    pairs the nearest dates go first; equally near ones go by payee
-//    similarity, then statement order, then entry order.
+//    similarity, then to an entry not yet cancelled (last month's cleared
+//    entry must not keep this month's outstanding), then statement order,
+//    then entry order.
+// A line that repeats an earlier one of the statement (RepeatOf) matches
+// nothing: it is the same transaction given twice.
 // Cancelled entries match like any other (the import reports them as
 // already cleared), so the same statement matches the same way every time.
 //
@@ -29,7 +33,7 @@ struct MatchOptions {
   int DaysAfter = 10;   // the line may be this many days after the entry
   int DaysBefore = 3;   // or this many days before it
   DayOrder EntryDates = DayOrder::MonthFirst;
-  int DefaultYear = 0;  // for entry dates typed without a year
+  int Year = 0;  // the register's year, for entry dates typed without one (entry_year.h)
 };
 
 enum class MatchRule { CheckNumber, AmountAndDate };
@@ -43,6 +47,7 @@ struct Match {
 struct Matching {
   std::vector<Match> Matches;              // in statement order
   std::vector<std::size_t> UnmatchedLines;  // lines with no entry
+  std::vector<std::size_t> RepeatedLines;   // lines that repeat an earlier one
   // Entries neither cancelled nor matched, dated within the statement's
   // days (or with a date that cannot be read): what the bank has not shown.
   // Older ones still outstanding count in the reconciliation all the same.
@@ -50,10 +55,16 @@ struct Matching {
 };
 
 Matching MatchStatement(const Statement& statement, const std::vector<YearEntry>& entries, const MatchOptions& options);
+// The same result, every entry of an amount looked at for every line of
+// it: the plain reference of MatchStatement's indexes, for the tests.
+Matching MatchStatementPlainly(const Statement& statement, const std::vector<YearEntry>& entries,
+                               const MatchOptions& options);
 
 // The entries that can figure in MatchStatement's result for the statement:
 // those of an amount one of its lines holds, and those not cancelled that
-// are dated within its days or whose date cannot be read. Matching only the
+// are dated within its days, typed without a year (the register's year is
+// known only once the whole year is read) or whose date cannot be read.
+// Matching only the
 // entries it takes gives the matches and unmatched entries of the year.
 EntryFilter EntriesThatCanMatch(const Statement& statement, const MatchOptions& options);
 

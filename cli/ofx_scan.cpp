@@ -1,5 +1,7 @@
 #include "cli/ofx_scan.h"
 
+#include <cstdlib>
+
 #include "cli/text.h"
 
 namespace {
@@ -45,27 +47,76 @@ class Scanner {
   }
 
   // The element's text: up to the next tag, trimmed; the line it starts on.
+  // An empty element is no element.
   OfxValue Text() const {
     const std::size_t end = bytes_.find('<', at_);
     const std::string_view raw = bytes_.substr(at_, end == std::string_view::npos ? std::string_view::npos : end - at_);
-    return {std::string(Trim(raw)), line_};
+    const std::string_view text = Trim(raw);
+    if (text.empty()) return {};
+    return {std::string(text), line_};
   }
+
+  // The first non-empty value of an element given more than once.
+  static void Set(OfxValue& into, OfxValue value) {
+    if (into.Line == 0) into = std::move(value);
+  }
+
+  OfxRawAccount* Account() { return inAccount_ ? &out_.Accounts.back() : nullptr; }
 
   void Open(const std::string& name) {
     if (name == "OFX" && out_.LinesBeforeOfx == 0) out_.LinesBeforeOfx = line_ - 1;
-    if (name == "STMTRS" || name == "CCSTMTRS") ++out_.Statements;
+    if (name == "SONRS") inSignOn_ = true;
+    if (name == "STATUS") {
+      out_.Statuses.push_back({line_, inSignOn_, {}, {}, {}});
+      inStatus_ = true;
+    }
+    if (inStatus_) StatusElement(name);
+    if (name == "STMTRS" || name == "CCSTMTRS") {
+      OfxRawAccount account;
+      account.Line = line_;
+      account.Card = name == "CCSTMTRS";
+      account.First = out_.Transactions.size();
+      out_.Accounts.push_back(account);
+      inAccount_ = true;
+    }
+    if (OfxRawAccount* account = Account()) AccountElement(*account, name);
+  }
+
+  void StatusElement(const std::string& name) {
+    OfxRawStatus& status = out_.Statuses.back();
+    if (name == "CODE") Set(status.Code, Text());
+    if (name == "SEVERITY") Set(status.Severity, Text());
+    if (name == "MESSAGE") Set(status.Message, Text());
+  }
+
+  void AccountElement(OfxRawAccount& account, const std::string& name) {
     if (name == "STMTTRN") {
-      out_.Transactions.push_back({line_, {}, {}, {}});
+      out_.Transactions.push_back({line_, {}, {}, {}, {}, {}, {}, {}});
+      ++account.Count;
       inTransaction_ = true;
     }
     if (name == "LEDGERBAL") inLedger_ = true;
-    if (inTransaction_ && name == "TRNAMT") out_.Transactions.back().Amount = Text();
-    if (inTransaction_ && name == "DTPOSTED") out_.Transactions.back().Posted = Text();
-    if (inTransaction_ && name == "FITID") out_.Transactions.back().FitId = Text();
-    if (inLedger_ && name == "BALAMT") out_.LedgerAmount = Text();
-    if (inLedger_ && name == "DTASOF") out_.LedgerDate = Text();
-    if (!inTransaction_ && name == "DTSTART") out_.StartDate = Text();
-    if (!inTransaction_ && name == "DTEND") out_.EndDate = Text();
+    if (inTransaction_) {
+      TransactionElement(out_.Transactions.back(), name);
+      return;
+    }
+    if (inLedger_ && name == "BALAMT") Set(account.LedgerAmount, Text());
+    if (inLedger_ && name == "DTASOF") Set(account.LedgerDate, Text());
+    if (name == "DTSTART") Set(account.StartDate, Text());
+    if (name == "DTEND") Set(account.EndDate, Text());
+    if (name == "BANKID") Set(account.BankId, Text());
+    if (name == "ACCTID") Set(account.AccountId, Text());
+    if (name == "ACCTTYPE") Set(account.AccountType, Text());
+  }
+
+  void TransactionElement(OfxRawTransaction& t, const std::string& name) const {
+    if (name == "TRNAMT") Set(t.Amount, Text());
+    if (name == "DTPOSTED") Set(t.Posted, Text());
+    if (name == "FITID") Set(t.FitId, Text());
+    if (name == "TRNTYPE") Set(t.Type, Text());
+    if (name == "CHECKNUM") Set(t.CheckNumber, Text());
+    if (name == "NAME") Set(t.Name, Text());  // its own, or its PAYEE's
+    if (name == "MEMO") Set(t.Memo, Text());
   }
 
   void Close(const std::string& name) {
@@ -73,15 +124,58 @@ class Scanner {
     if (name == "LEDGERBAL") inLedger_ = false;
     // SGML may leave STMTTRN open up to the list's end.
     if (name == "BANKTRANLIST") inTransaction_ = false;
+    if (name == "STMTRS" || name == "CCSTMTRS") inAccount_ = inTransaction_ = inLedger_ = false;
+    if (name == "STATUS") inStatus_ = false;
+    if (name == "SONRS") inSignOn_ = false;
   }
 
   std::string_view bytes_;
   std::size_t at_ = 0;
   long line_ = 1;
-  bool inTransaction_ = false, inLedger_ = false;
+  bool inTransaction_ = false, inLedger_ = false, inAccount_ = false, inStatus_ = false, inSignOn_ = false;
   OfxRawStatement out_;
 };
+
+// The character a reference after '&' stands for, and its length up to
+// and with its ';'; 0 when it is none of those decoded.
+std::size_t Reference(std::string_view text, char& c) {
+  static const struct {
+    std::string_view name;
+    char c;
+  } kNamed[] = {{"amp;", '&'}, {"lt;", '<'}, {"gt;", '>'}, {"quot;", '"'}, {"apos;", '\''}};
+  for (const auto& n : kNamed)
+    if (text.substr(0, n.name.size()) == n.name) {
+      c = n.c;
+      return n.name.size();
+    }
+  if (text.empty() || text[0] != '#') return 0;
+  const bool hex = text.size() > 1 && (text[1] == 'x' || text[1] == 'X');
+  const std::size_t start = hex ? 2 : 1, end = text.find(';');
+  if (end == std::string_view::npos || end == start || end > start + 6) return 0;
+  const std::string digits(text.substr(start, end - start));
+  char* stop = nullptr;
+  const long value = std::strtol(digits.c_str(), &stop, hex ? 16 : 10);
+  if (*stop != '\0' || value < 32 || value > 126) return 0;
+  c = static_cast<char>(value);
+  return end + 1;
+}
 
 }  // namespace
 
 OfxRawStatement ScanOfx(std::string_view bytes) { return Scanner(bytes).Run(); }
+
+std::string DecodeOfxText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = 0;
+    const std::size_t length = text[i] == '&' ? Reference(text.substr(i + 1), c) : 0;
+    if (length == 0) {
+      out += text[i];
+      continue;
+    }
+    out += c;
+    i += length;
+  }
+  return out;
+}

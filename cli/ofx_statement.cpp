@@ -4,11 +4,14 @@
 
 #include <cmath>
 #include <iostream>
+#include <set>
 #include <sstream>
 #include <vector>
 
 #include "cli/amount_text.h"
-#include "cli/ofx_scan.h"
+#include "cli/ofx_accounts.h"
+#include "cli/ofx_messages.h"
+#include "cli/statement_file.h"
 #include "cli/text.h"
 
 namespace {
@@ -22,8 +25,6 @@ struct LibofxTransaction {
 
 struct LibofxResult {
   std::vector<LibofxTransaction> Transactions;
-  bool LedgerValid = false;
-  double Ledger = 0;
   std::string Messages;  // what libofx wrote on the standard streams
   int Status = 0;
 };
@@ -40,13 +41,6 @@ int OnTransaction(const OfxTransactionData data, void* out) {
   return 0;
 }
 
-int OnStatement(const OfxStatementData data, void* out) {
-  auto* result = static_cast<LibofxResult*>(out);
-  result->LedgerValid = data.ledger_balance_valid != 0;
-  result->Ledger = data.ledger_balance;
-  return 0;
-}
-
 // Runs libofx on the file; its messages (errors and warnings only) are
 // caught from the standard streams it writes them to.
 LibofxResult RunLibofx(const std::string& path) {
@@ -59,7 +53,6 @@ LibofxResult RunLibofx(const std::string& path) {
   std::streambuf* out = std::cout.rdbuf(caught.rdbuf());
   LibofxContextPtr context = libofx_get_new_context();
   ofx_set_transaction_cb(context, OnTransaction, &result);
-  ofx_set_statement_cb(context, OnStatement, &result);
   result.Status = libofx_proc_file(context, path.c_str(), AUTODETECT);
   libofx_free_context(context);
   std::cerr.rdbuf(err);
@@ -68,46 +61,48 @@ LibofxResult RunLibofx(const std::string& path) {
   return result;
 }
 
-// The text of the message that starts at start: its first line, or, for
-// OpenSP's "...parse error):" heading, the next line without OpenSP's
-// "tempfile:line:column:E: " in front.
-std::string MessageText(const std::string& messages, std::size_t start) {
-  const std::size_t end = messages.find('\n', start);
-  std::string text(Trim(messages.substr(start, end == std::string::npos ? end : end - start)));
-  if (text.empty() || text.back() != ':' || end == std::string::npos) return text;
-  const std::size_t next = messages.find('\n', end + 1);
-  std::string detail(Trim(messages.substr(end + 1, next == std::string::npos ? next : next - end - 1)));
-  const std::size_t kind = detail.find(":E: ");
-  if (kind != std::string::npos) detail = detail.substr(kind + 4);
-  return detail.empty() ? text : detail;
+// libofx parses a 1.x file without its header lines and counts from there.
+long FileLine(const OfxRawStatement& raw, long libofxLine) {
+  return libofxLine > 0 && !raw.Xml ? libofxLine + raw.LinesBeforeOfx : libofxLine;
 }
 
-// libofx's first error ("LibOFX ERROR: text") and the line it names in
-// "(Above message occurred on Line N, ...)"; 0 when it names none.
-void FirstError(const std::string& messages, std::string& text, long& line) {
-  const std::string tag = "LibOFX ERROR: ";
-  const std::size_t at = messages.find(tag);
-  line = 0;
-  if (at == std::string::npos) {
-    text = "libofx could not read it";
-    return;
+// How far libofx's reading can be used.
+enum class LibofxReading { Whole, TransactionsOnly, TextOnly, Refused };
+
+LibofxReading Judge(const LibofxResult& libofx, const std::vector<OfxError>& errors, const OfxError*& refusal) {
+  refusal = nullptr;
+  if (libofx.Status == 0) return LibofxReading::Whole;
+  bool entities = false, elements = false;
+  for (const OfxError& e : errors) {
+    if (e.Kind == OfxErrorKind::Other && !refusal) refusal = &e;
+    entities |= e.Kind == OfxErrorKind::Entity;
+    elements |= e.Kind == OfxErrorKind::UnknownElement;
   }
-  const std::size_t start = at + tag.size();
-  text = MessageText(messages, start);
-  const std::string mark = "occurred on Line ";
-  const std::size_t lineAt = messages.find(mark, start);
-  const std::size_t next = messages.find(tag, start);
-  if (lineAt != std::string::npos && (next == std::string::npos || lineAt < next))
-    line = std::atol(messages.c_str() + lineAt + mark.size());
+  if (refusal || (!entities && !elements)) return LibofxReading::Refused;
+  return elements ? LibofxReading::TextOnly : LibofxReading::TransactionsOnly;
 }
 
-bool ParseFailure(const std::string& shown, const OfxRawStatement& raw, const LibofxResult& libofx, Problem& problem) {
-  std::string text;
-  long line = 0;
-  FirstError(libofx.Messages, text, line);
-  // libofx parses a 1.x file without its header lines and counts from there.
-  if (line > 0 && !raw.Xml) line += raw.LinesBeforeOfx;
-  return Fail(problem, shown, line, "the statement does not parse: " + text);
+bool ParseFailure(const std::string& shown, const OfxRawStatement& raw, const std::vector<OfxError>& errors,
+                  const OfxError* refusal, Problem& problem) {
+  if (!refusal && !errors.empty()) refusal = &errors.front();
+  if (!refusal) return Fail(problem, shown, 0, "the statement does not parse: libofx could not read it");
+  return Fail(problem, shown, FileLine(raw, refusal->Line), "the statement does not parse: " + refusal->Text);
+}
+
+// The warnings of a statement read past what libofx refused.
+void AddWarnings(const OfxRawStatement& raw, const std::vector<OfxError>& errors, Statement& statement) {
+  std::set<std::string> seen;
+  std::string elements;
+  for (const OfxError& e : errors) {
+    if (e.Kind == OfxErrorKind::Entity && seen.insert("&" + e.Element + "@" + std::to_string(e.Line)).second)
+      statement.Warnings.push_back("line " + std::to_string(FileLine(raw, e.Line)) + ": \"&" + e.Element +
+                                   "\" is no entity (a bare '&'?); the names are read as the file writes them");
+    if (e.Kind == OfxErrorKind::UnknownElement && seen.insert(e.Element).second)
+      elements += (elements.empty() ? "" : ", ") + e.Element + " (line " + std::to_string(FileLine(raw, e.Line)) + ")";
+  }
+  if (!elements.empty())
+    statement.Warnings.push_back("elements the OFX standard does not define there, read past: " + elements +
+                                 "; the transactions are read from the file's own text");
 }
 
 bool ReadOfxAmount(const std::string& shown, const OfxValue& value, const char* what, long fallbackLine,
@@ -127,66 +122,108 @@ bool ReadOfxDay(const std::string& shown, const OfxValue& value, const char* wha
   return Fail(problem, shown, value.Line, std::string("the ") + what + " \"" + value.Text + "\" is not a date (YYYYMMDD)");
 }
 
-// The amount and day from the text, each refused with its own line.
+std::string TextOf(const OfxValue& value) { return Utf8FromBytes(Trim(DecodeOfxText(value.Text))); }
+
+// The line from the text alone, each fault refused with its own line.
 bool ReadRawLine(const std::string& shown, const OfxRawTransaction& raw, StatementLine& line, Problem& problem) {
   line.Line = raw.Line;
+  line.FitId = raw.FitId.Text;
+  line.CheckNumber = TextOf(raw.CheckNumber);
+  line.Payee = TextOf(raw.Name.Line ? raw.Name : raw.Memo);
+  line.Memo = raw.Name.Line ? TextOf(raw.Memo) : std::string();
   return ReadOfxAmount(shown, raw.Amount, "amount (TRNAMT)", raw.Line, line.Cents, problem) &&
          ReadOfxDay(shown, raw.Posted, "posting date (DTPOSTED)", raw.Line, line.Date, problem);
 }
 
-// The rest from libofx, once it agrees with the text on the transaction.
-bool AddParsed(const std::string& shown, const OfxRawTransaction& raw, const LibofxTransaction& parsed,
-               StatementLine& line, Problem& problem) {
+// libofx's transaction against the text's; with names, libofx's names
+// (decoded as the standard has them) replace the text's.
+bool CheckParsed(const std::string& shown, const OfxRawTransaction& raw, const LibofxTransaction& parsed,
+                 bool names, StatementLine& line, Problem& problem) {
   const bool sameId = raw.FitId.Text.empty() || parsed.FitId.empty() || raw.FitId.Text == parsed.FitId;
   if (!sameId || !parsed.AmountValid || std::llround(parsed.Amount * 100.0) != line.Cents)
     return Fail(problem, shown, raw.Line, "libofx reads this transaction otherwise than its text says");
+  if (!names) return true;
   line.CheckNumber = Utf8FromBytes(Trim(parsed.CheckNumber));
   line.Payee = Utf8FromBytes(Trim(parsed.Name.empty() ? parsed.Memo : parsed.Name));
   line.Memo = Utf8FromBytes(Trim(parsed.Name.empty() ? std::string() : parsed.Memo));
   return true;
 }
 
-bool ReadLedger(const std::string& shown, const OfxRawStatement& raw, Statement& statement, Problem& problem) {
-  if (raw.LedgerAmount.Line == 0) return true;
+bool ReadLedger(const std::string& shown, const OfxRawAccount& account, Statement& statement, Problem& problem) {
+  if (account.LedgerAmount.Line == 0) return true;  // an empty balance gives none
   std::int32_t cents = 0;
-  if (!ReadOfxAmount(shown, raw.LedgerAmount, "ledger balance (BALAMT)", 0, cents, problem)) return false;
+  if (!ReadOfxAmount(shown, account.LedgerAmount, "ledger balance (BALAMT)", 0, cents, problem)) return false;
   statement.LedgerBalance = cents;
   Day day{};
-  if (raw.LedgerDate.Line != 0 && ReadOfxDate(raw.LedgerDate.Text, day)) statement.LedgerDate = day;
+  if (account.LedgerDate.Line != 0 && ReadOfxDate(account.LedgerDate.Text, day)) statement.LedgerDate = day;
   return true;
+}
+
+// Why a file holds no statement: the sign-on's status, and a statement
+// response's that is not 0, when the file gives them.
+std::string NoStatement(const OfxRawStatement& raw) {
+  std::string text = "holds no bank or card statement (STMTRS or CCSTMTRS)";
+  bool response = false;
+  for (const OfxRawStatus& s : raw.Statuses) {
+    if (s.Code.Line == 0 || (!s.SignOn && (response || s.Code.Text == "0"))) continue;
+    response = response || !s.SignOn;
+    text += std::string("; the ") + (s.SignOn ? "sign-on's" : "statement response's") + " status is " +
+            Utf8FromBytes(s.Code.Text);
+    if (s.Severity.Line) text += " (" + Utf8FromBytes(s.Severity.Text) + ")";
+    if (s.Message.Line) text += ": " + TextOf(s.Message);
+  }
+  return text;
 }
 
 }  // namespace
 
-bool ReadOfxText(const std::string& path, std::string_view bytes, OfxRawStatement& raw, Statement& statement,
-                 Problem& problem) {
-  raw = ScanOfx(bytes);
+bool ReadOfxText(const std::string& path, std::string_view bytes, const std::string& account, OfxReading& reading,
+                 Statement& statement, Problem& problem) {
+  reading.Raw = ScanOfx(bytes);
+  const OfxRawStatement& raw = reading.Raw;
   statement.Shown = path;
-  statement.Lines.assign(raw.Transactions.size(), StatementLine{});
-  for (std::size_t i = 0; i < raw.Transactions.size(); ++i)
-    if (!ReadRawLine(path, raw.Transactions[i], statement.Lines[i], problem)) return false;
+  if (raw.Accounts.empty()) return Fail(problem, path, 0, NoStatement(raw));
+  if (raw.Transactions.size() > kStatementTransactionLimit) return Fail(problem, path, 0, TooManyTransactions(raw.Transactions.size()));
+  std::string why;
+  if (!ChooseAccount(raw, account, reading.Account, why)) return Fail(problem, path, 0, why);
+  const OfxRawAccount& chosen = raw.Accounts[reading.Account];
+  statement.Account = AccountText(chosen);
+  statement.Lines.assign(chosen.Count, StatementLine{});
+  for (std::size_t i = 0; i < chosen.Count; ++i)
+    if (!ReadRawLine(path, raw.Transactions[chosen.First + i], statement.Lines[i], problem)) return false;
   Day day{};
-  if (raw.StartDate.Line != 0 && ReadOfxDate(raw.StartDate.Text, day)) statement.StartDate = day;
-  if (raw.EndDate.Line != 0 && ReadOfxDate(raw.EndDate.Text, day)) statement.EndDate = day;
+  if (chosen.StartDate.Line != 0 && ReadOfxDate(chosen.StartDate.Text, day)) statement.StartDate = day;
+  if (chosen.EndDate.Line != 0 && ReadOfxDate(chosen.EndDate.Text, day)) statement.EndDate = day;
   return true;
 }
 
-bool ReadOfxThroughLibofx(const std::string& path, const OfxRawStatement& raw, Statement& statement, Problem& problem) {
+bool ReadOfxThroughLibofx(const std::string& path, const OfxReading& reading, Statement& statement, Problem& problem) {
+  const OfxRawStatement& raw = reading.Raw;
+  const OfxRawAccount& chosen = raw.Accounts[reading.Account];
   const LibofxResult libofx = RunLibofx(path);
-  if (libofx.Status != 0) return ParseFailure(path, raw, libofx, problem);
-  if (raw.Statements == 0) return Fail(problem, path, 0, "holds no bank or card statement (STMTRS or CCSTMTRS)");
-  if (raw.Statements > 1)
-    return Fail(problem, path, 0, "holds " + std::to_string(raw.Statements) + " statements; import one account's at a time");
-  if (libofx.Transactions.size() != raw.Transactions.size())
-    return Fail(problem, path, 0,
-                "libofx found " + std::to_string(libofx.Transactions.size()) + " transactions, the text holds " +
-                    std::to_string(raw.Transactions.size()) + " (is it an investment statement?)");
-  for (std::size_t i = 0; i < statement.Lines.size(); ++i)
-    if (!AddParsed(path, raw.Transactions[i], libofx.Transactions[i], statement.Lines[i], problem)) return false;
-  return ReadLedger(path, raw, statement, problem);
+  const std::vector<OfxError> errors = OfxErrors(libofx.Messages);
+  const OfxError* refusal = nullptr;
+  const LibofxReading use = Judge(libofx, errors, refusal);
+  if (use == LibofxReading::Refused) return ParseFailure(path, raw, errors, refusal, problem);
+  if (use != LibofxReading::TextOnly) {
+    if (libofx.Transactions.size() != raw.Transactions.size())
+      return Fail(problem, path, 0,
+                  "libofx found " + std::to_string(libofx.Transactions.size()) + " transactions, the text holds " +
+                      std::to_string(raw.Transactions.size()) + " (is it an investment statement?)");
+    for (std::size_t i = 0; i < chosen.Count; ++i)
+      if (!CheckParsed(path, raw.Transactions[chosen.First + i], libofx.Transactions[chosen.First + i],
+                       use == LibofxReading::Whole, statement.Lines[i], problem))
+        return false;
+  }
+  if (use != LibofxReading::Whole) AddWarnings(raw, errors, statement);
+  if (!ReadLedger(path, chosen, statement, problem)) return false;
+  MarkRepeats(statement);
+  return true;
 }
 
-bool ReadOfxStatement(const std::string& path, std::string_view bytes, Statement& statement, Problem& problem) {
-  OfxRawStatement raw;
-  return ReadOfxText(path, bytes, raw, statement, problem) && ReadOfxThroughLibofx(path, raw, statement, problem);
+bool ReadOfxStatement(const std::string& path, std::string_view bytes, const std::string& account,
+                      Statement& statement, Problem& problem) {
+  OfxReading reading;
+  return ReadOfxText(path, bytes, account, reading, statement, problem) &&
+         ReadOfxThroughLibofx(path, reading, statement, problem);
 }

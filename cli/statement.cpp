@@ -1,6 +1,8 @@
 #include "cli/statement.h"
 
 #include <algorithm>
+#include <map>
+#include <tuple>
 
 namespace {
 
@@ -18,4 +20,13 @@ std::optional<Day> Statement::LastDay() const {
   if (EndDate) return EndDate;
   if (Lines.empty()) return std::nullopt;
   return std::max_element(Lines.begin(), Lines.end(), Earlier)->Date;
+}
+
+void MarkRepeats(Statement& statement) {
+  std::map<std::tuple<std::string, std::int32_t, Day>, long> first;
+  for (StatementLine& l : statement.Lines) {
+    if (l.FitId.empty()) continue;
+    const auto [at, added] = first.emplace(std::make_tuple(l.FitId, l.Cents, l.Date), l.Line);
+    if (!added) l.RepeatOf = at->second;
+  }
 }

@@ -19,10 +19,15 @@ struct StatementLine {
   std::string CheckNumber;   // "" when the bank gives none
   std::string Payee;         // UTF-8
   std::string Memo;          // UTF-8
+  std::string FitId;         // the bank's id of the transaction, "" when none
+  long RepeatOf = 0;         // the line of the same transaction given before; 0 for none
 };
 
 struct Statement {
-  std::string Shown;  // the file as the user named it
+  std::string Shown;    // the file as the user named it
+  std::string Account;  // the bank's account it is of, as the file names it; "" when it does not
+  // What the reading went past, each naming its lines, for the report.
+  std::vector<std::string> Warnings;
   std::vector<StatementLine> Lines;
   std::optional<std::int32_t> LedgerBalance;
   std::optional<Day> LedgerDate;
@@ -33,3 +38,7 @@ struct Statement {
   std::optional<Day> FirstDay() const;
   std::optional<Day> LastDay() const;
 };
+
+// Marks each line that repeats an earlier one (the same FITID, amount and
+// day: downloads put together), so that it is reported, not matched.
+void MarkRepeats(Statement& statement);

@@ -22,9 +22,20 @@ void TextTable::Add(const std::string_view* cells, std::size_t count) {
 }
 
 void TextTable::Cell(std::string_view cell) {
-  cells_ += cell;
+  const std::size_t start = cells_.size();
+  if (cell.find_first_of("\n\r\t") == std::string_view::npos) {
+    cells_ += cell;
+  } else {
+    for (std::size_t i = 0; i < cell.size(); ++i) {
+      const char c = cell[i];
+      if (c == '\n') cells_ += kLineEndMark;
+      else if (c == '\r' && i + 1 < cell.size() && cell[i + 1] == '\n') continue;  // one line end
+      else if (c == '\r' || c == '\t') cells_ += ' ';
+      else cells_ += c;
+    }
+  }
   ends_.push_back(cells_.size());
-  widths_.push_back(DisplayWidth(cell));
+  widths_.push_back(DisplayWidth(std::string_view(cells_).substr(start)));
 }
 
 std::string TextTable::Text(const std::string& indent) const {

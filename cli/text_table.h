@@ -3,6 +3,10 @@
 // The cells of all rows are kept in one text, so that a table of many rows
 // costs no allocation per cell.
 //
+// A line end inside a cell (an LF or CR LF that a payee of a month file or
+// of a CSV statement holds) is shown as a mark, a lone CR or a tab as a
+// blank, so that every row stays one line.
+//
 // Does not: wrap or cut cells.
 #pragma once
 
@@ -11,6 +15,9 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+// The mark a table shows for an LF inside a cell.
+inline constexpr const char kLineEndMark[] = "\u21B5";
 
 class TextTable {
  public:

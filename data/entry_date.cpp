@@ -79,11 +79,13 @@ bool EntryDateNamesYear(std::string_view text) {
   return SplitEntryDate(text, parts) && parts.Count == 3;
 }
 
-void NamedYears::Add(std::string_view date, DayOrder order) {
+void NamedYears::Add(std::string_view date, DayOrder order) { Add(date, order, 1); }
+
+void NamedYears::Add(std::string_view date, DayOrder order, int count) {
   date = TrimBlanks(date);
   std::chrono::sys_days day{};
-  if (!EntryDateNamesYear(date) || !ReadEntryDate(date, order, 0, day)) return;
-  ++counts_[static_cast<int>(std::chrono::year_month_day{day}.year())];
+  if (count <= 0 || !EntryDateNamesYear(date) || !ReadEntryDate(date, order, 0, day)) return;
+  counts_[static_cast<int>(std::chrono::year_month_day{day}.year())] += count;
 }
 
 std::optional<int> NamedYears::Most() const {

@@ -32,6 +32,8 @@ bool EntryDateNamesYear(std::string_view text);
 class NamedYears {
  public:
   void Add(std::string_view date, DayOrder order);
+  // The same for count dates of this text at once.
+  void Add(std::string_view date, DayOrder order, int count);
   // The year most dates name (the earlier of years named equally often),
   // or nothing when no date named one.
   std::optional<int> Most() const;

@@ -7,6 +7,10 @@
 #include <filesystem>
 #include <string>
 
+// libofx's own leak on elements it does not know, as the command's main
+// says it.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libofx.so\n"; }
+
 int main(int argc, char** argv) {
   std::string dir = (std::filesystem::temp_directory_path() / "qf-cli-runtime-XXXXXX").string();
   if (::mkdtemp(dir.data()) == nullptr) return 1;

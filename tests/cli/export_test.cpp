@@ -219,4 +219,55 @@ TEST(ExportJournal, LedgerAndHledgerReadTheProgramsBalance) {
   if (checked == 0) GTEST_SKIP() << "neither ledger nor hledger is installed";
 }
 
+// Last year's check carried in month 0 and a January entry, both typed
+// without a year, and payees and memos holding a lone LF.
+Months CarriedMonths() {
+  Months m;
+  m[0] = {{"50", "12/28", "Old\nCheck", "20.00", "carried\nfrom last year", false}};
+  m[1] = {{"101", "1/3", "Grocer", "45.00", "milk\nbread", true}, {"9999", "1/15/24", "Pay\nroll", "500.00", "", false}};
+  m[2] = {{"102", "2/2/24", "Rent", "300.00", "", false}};
+  return m;
+}
+
+TEST(ExportJournal, DatesWithoutAYearAndLineEndsInPayeesReadInLedgerAndHledger) {
+  TempDir dir;
+  WriteAccount(dir, "HOME", "100000", CarriedMonths());
+  const std::string journal = dir.File("home.ledger");
+  ASSERT_EQ(Cli({"export", dir.File("HOME.QFN"), "--format", "ledger", "-o", journal}).Code, 0);
+  const std::string text = ReadBytes(journal);
+  EXPECT_NE(text.find("2023-12-28 (50) Old Check\n    ; carried\n    ; from last year\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("2024-01-03 * (101) Grocer\n    ; milk\n    ; bread\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("2024-01-15 Pay roll\n"), std::string::npos) << text;
+  const std::vector<Transaction> parsed = ParseJournal(text);
+  EXPECT_EQ(AccountTotal(parsed, "Assets:Checking"), 100000);
+  // After January the account held its balance less February's entries.
+  const struct {
+    const char* tool;
+    const char* command;
+  } tools[] = {{"ledger", "ledger -f %s balance --flat Assets:Checking%s"},
+               {"hledger", "hledger -f %s balance --flat --no-total Assets:Checking%s"}};
+  int checked = 0;
+  for (const auto& t : tools) {
+    if (!Installed(t.tool)) continue;
+    ++checked;
+    char whole[512], january[512];
+    std::snprintf(whole, sizeof whole, t.command, journal.c_str(), "");
+    std::snprintf(january, sizeof january, t.command, journal.c_str(), " -e 2024-02-01");
+    const std::string all = ToolBalance(whole), afterJanuary = ToolBalance(january);
+    EXPECT_NE(all.find("$1000.00"), std::string::npos) << t.tool << ": " << all;
+    EXPECT_NE(afterJanuary.find("$1300.00"), std::string::npos) << t.tool << ": " << afterJanuary;
+  }
+  if (checked == 0) GTEST_SKIP() << "neither ledger nor hledger is installed";
+}
+
+TEST(ExportJournal, TheYearGivenIsTheRegistersMonthZerosTheYearBefore) {
+  TempDir dir;
+  WriteAccount(dir, "HOME", "100000", CarriedMonths());
+  const CliRun run = Cli({"export", dir.File("HOME.QFN"), "--format", "ledger", "--year", "2030"});
+  ASSERT_EQ(run.Code, 0) << run.Err;
+  EXPECT_NE(run.Out.find("2029-12-28 (50) Old Check"), std::string::npos) << run.Out;
+  EXPECT_NE(run.Out.find("2030-01-03 * (101) Grocer"), std::string::npos) << run.Out;
+  EXPECT_NE(run.Out.find("2024-01-15 Pay roll"), std::string::npos) << "a date with its year keeps it";
+}
+
 }  // namespace

@@ -18,13 +18,37 @@ TEST(Gaps, MissingNumbersAndNumbersUsedTwice) {
   WriteAccount(dir, "HOME", "0", m);
   const CliRun run = Cli({"gaps", dir.File("HOME.QFN")});
   ASSERT_EQ(run.Code, 0) << run.Err;
-  EXPECT_NE(run.Out.find(": 5 numbered checks, 98 to 105.\n"), std::string::npos) << run.Out;
-  EXPECT_NE(run.Out.find("\nMissing (4): 99-100, 102-103\n"), std::string::npos) << run.Out;
+  EXPECT_NE(run.Out.find(": 4 numbered checks, 101 to 105.\n"), std::string::npos) << run.Out;
+  EXPECT_NE(run.Out.find("\nMissing (2): 102-103\n"), std::string::npos) << run.Out;
   EXPECT_NE(run.Out.find("Used more than once (1):\n"), std::string::npos) << run.Out;
   EXPECT_NE(run.Out.find("    104      1  0104    1/3/24   -2.00  B\n"), std::string::npos) << run.Out;
   EXPECT_NE(run.Out.find("    104      4  104     4/1/24   -5.00  C\n"), std::string::npos) << run.Out;
   EXPECT_NE(run.Out.find("1 check has no number."), std::string::npos);
   EXPECT_NE(run.Out.find("1 check has a number that is not digits."), std::string::npos);
+}
+
+TEST(Gaps, LastYearsCarriedChecksAreListedApartNotCountedIntoTheRange) {
+  TempDir dir;
+  Months m;
+  m[0] = {{"50", "12/20", "Old Check", "7.00", "", false}, {"9999", "12/30", "Old Deposit", "9.00", "", false}};
+  for (int n = 101; n <= 111; ++n) m[n <= 105 ? 1 : 2].push_back({std::to_string(n), "1/5", "P", "1.00", "", false});
+  WriteAccount(dir, "HOME", "0", m);
+  const CliRun run = Cli({"gaps", dir.File("HOME.QFN")});
+  ASSERT_EQ(run.Code, 0) << run.Err;
+  EXPECT_NE(run.Out.find(": 11 numbered checks, 101 to 111.\nNo check number is missing.\n"), std::string::npos)
+      << run.Out;
+  EXPECT_NE(run.Out.find("Carried over from last year, in month 0 (1):\n"
+                         "  Number  Date   Amount  Payee\n"
+                         "  50      12/20   -7.00  Old Check\n"),
+            std::string::npos)
+      << run.Out;
+  // Only carried checks: the range is empty, the carried ones still shown.
+  Months carriedOnly;
+  carriedOnly[0] = m[0];
+  WriteAccount(dir, "OLD", "0", carriedOnly);
+  const CliRun old = Cli({"gaps", dir.File("OLD.QFN")});
+  EXPECT_NE(old.Out.find("no check with a number.\nCarried over from last year, in month 0 (1):"), std::string::npos)
+      << old.Out;
 }
 
 TEST(Gaps, AnUnbrokenRunAndAnAccountWithoutChecks) {

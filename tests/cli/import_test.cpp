@@ -240,7 +240,10 @@ TEST(Import, AStatementOfNoOrOfSeveralAccountsIsRefused) {
   WriteBytes(dir.File("two.ofx"), twice);
   const CliRun run = Cli({"import", dir.File("HOME.QFN"), dir.File("two.ofx")});
   EXPECT_EQ(run.Code, 1);
-  EXPECT_NE(run.Err.find("holds 2 statements; import one account's at a time"), std::string::npos) << run.Err;
+  EXPECT_NE(run.Err.find("holds 2 statements: account 4400123456 (bank 121000248, checking); account 4400123456 (bank "
+                         "121000248, checking); choose one with --account ID"),
+            std::string::npos)
+      << run.Err;
   WriteBytes(dir.File("junk.ofx"), "OFXHEADER:100\r\nthis is not OFX\r\n");
   const CliRun junk = Cli({"import", dir.File("HOME.QFN"), dir.File("junk.ofx")});
   EXPECT_EQ(junk.Code, 1);
@@ -253,13 +256,14 @@ TEST(Import, AStatementLibofxRefusesIsReportedBeforeTheAccountsFaults) {
   TempDir dir;
   WriteAccount(dir, "HOME", JanuaryBalance, JanuaryMonths());
   std::filesystem::remove(dir.File("HOME7.DAT"));
-  const std::string text = ReadBytes(Fixture("january-2x.ofx"));
-  const std::size_t from = text.find("<STMTTRNRS>"), to = text.find("</STMTTRNRS>") + std::strlen("</STMTTRNRS>");
-  WriteBytes(dir.File("two.ofx"), text.substr(0, to) + "\n" + text.substr(from, to - from) + text.substr(to));
+  std::string text = ReadBytes(Fixture("january.ofx"));
+  text.replace(text.find("</STMTTRN>"), std::strlen("</STMTTRN>"), "</STMTTRX>");
+  WriteBytes(dir.File("bad.ofx"), text);
   const auto files = DirectoryFiles(dir.Path());
-  const CliRun run = Cli({"import", dir.File("HOME.QFN"), dir.File("two.ofx")});
+  const CliRun run = Cli({"import", dir.File("HOME.QFN"), dir.File("bad.ofx")});
   EXPECT_EQ(run.Code, 1);
-  EXPECT_EQ(run.Err, "quillfen-cli: " + dir.File("two.ofx") + ": holds 2 statements; import one account's at a time\n");
+  EXPECT_EQ(run.Err, "quillfen-cli: " + dir.File("bad.ofx") + ":" + std::to_string(LineOf(text, "</STMTTRX>")) +
+                         ": the statement does not parse: end tag for element \"STMTTRX\" which is not open\n");
   EXPECT_EQ(DirectoryFiles(dir.Path()), files);
   // With a sound statement, the missing month is what is wrong.
   const CliRun sound = Cli({"import", dir.File("HOME.QFN"), Fixture("january-2x.ofx")});

@@ -49,7 +49,7 @@ StatementLine MakeLine(const char* isoDay, std::int32_t cents, const char* numbe
 Matching MatchLines(const std::vector<StatementLine>& lines, const std::vector<YearEntry>& entries, MatchOptions options = {}) {
   Statement s;
   s.Lines = lines;
-  if (options.DefaultYear == 0) options.DefaultYear = 2024;
+  if (options.Year == 0) options.Year = 2024;
   return MatchStatement(s, entries, options);
 }
 
@@ -157,6 +157,69 @@ TEST(Matching, EntryDatesInTheOrderGiven) {
   dayFirst.EntryDates = DayOrder::DayFirst;
   EXPECT_EQ(MatchLines({MakeLine("2024-02-06", -100)}, entries, dayFirst).Matches.size(), 1u);
   EXPECT_EQ(MatchLines({MakeLine("2024-02-06", -100)}, entries).Matches.size(), 0u) << "May 2 as month first";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Matching, ADateWithoutAYearIsTheRegistersYearAndMonthZerosTheYearBefore) {
+  EntryList list({});
+  list.Add(0, Check("", "12/28", 2000)).Add(12, Check("", "12/28", 2000));
+  MatchOptions options;
+  options.Year = 2024;
+  const Matching last = MatchLines({MakeLine("2023-12-30", -2000)}, list.Entries(), options);
+  ASSERT_EQ(last.Matches.size(), 1u);
+  EXPECT_EQ(list.Entries()[last.Matches[0].Entry].Month, 0);
+  const Matching same = MatchLines({MakeLine("2024-12-30", -2000)}, list.Entries(), options);
+  ASSERT_EQ(same.Matches.size(), 1u);
+  EXPECT_EQ(list.Entries()[same.Matches[0].Entry].Month, 12);
+  EXPECT_EQ(MatchLines({MakeLine("2025-12-30", -2000)}, list.Entries(), options).Matches.size(), 0u);
+}
+
+// Random statements against random registers of few amounts, numbers and
+// days, cleared and not: the indexed matching gives what the plain one does.
+TEST(Matching, TheIndexesMatchAsThePlainRuleDoes) {
+  std::uint32_t seed = 12345;
+  const auto next = [&seed](std::uint32_t n) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % n;
+  };
+  const char* const payees[] = {"Grocer", "ACME Hardware", "Gym", "Payroll", ""};
+  for (int round = 0; round < 40; ++round) {
+    EntryList list({});
+    for (int i = 0; i < 60; ++i) {
+      const bool deposit = next(5) == 0;
+      const std::string number = deposit ? "9999" : next(3) == 0 ? "" : std::to_string(100 + next(20));
+      const std::string date = next(10) == 0 ? "someday" : std::to_string(1 + next(2)) + "/" + std::to_string(1 + next(28)) + (next(2) ? "/24" : "");
+      list.Add(next(4) == 0 ? 0 : 1 + static_cast<int>(next(2)),
+               {number, date, payees[next(5)], AmountText(100 * static_cast<std::int32_t>(1 + next(4))), "", next(3) == 0});
+    }
+    std::vector<StatementLine> lines;
+    for (int i = 0; i < 25; ++i) {
+      char day[16];
+      std::snprintf(day, sizeof day, "2024-0%u-%02u", 1 + next(2), 1 + next(28));
+      const std::int32_t cents = 100 * static_cast<std::int32_t>(1 + next(4)) * (next(4) == 0 ? 1 : -1);
+      const std::string number = cents < 0 && next(3) == 0 ? std::to_string(100 + next(20)) : "";
+      lines.push_back(MakeLine(day, cents, number.c_str(), payees[next(5)]));
+    }
+    Statement s;
+    s.Lines = lines;
+    MatchOptions options;
+    options.Year = 2024;
+    options.DaysAfter = static_cast<int>(next(12));
+    options.DaysBefore = static_cast<int>(next(5));
+    const Matching indexed = MatchStatement(s, list.Entries(), options), plain = MatchStatementPlainly(s, list.Entries(), options);
+    ASSERT_EQ(indexed.Matches.size(), plain.Matches.size()) << "round " << round;
+    for (std::size_t i = 0; i < plain.Matches.size(); ++i) {
+      EXPECT_EQ(indexed.Matches[i].Line, plain.Matches[i].Line) << "round " << round;
+      EXPECT_EQ(indexed.Matches[i].Entry, plain.Matches[i].Entry) << "round " << round;
+      EXPECT_EQ(indexed.Matches[i].Rule, plain.Matches[i].Rule) << "round " << round;
+    }
+    EXPECT_EQ(indexed.UnmatchedLines, plain.UnmatchedLines);
+    EXPECT_EQ(indexed.UnmatchedEntries, plain.UnmatchedEntries);
+    EXPECT_FALSE(plain.Matches.empty()) << "round " << round;
+  }
 }
 
 }  // namespace

@@ -72,7 +72,7 @@ TEST(YearRead, TheStatementsCandidatesMatchAndSumAsTheWholeYear) {
   WriteAccount(dir, "HOME", JanuaryBalance, WiderYear());
   const Statement statement = JanuaryStatement();
   MatchOptions options;
-  options.DefaultYear = 2024;
+  options.Year = 2024;
   AccountYear whole, candidates;
   Problem problem;
   ASSERT_TRUE(ReadAccountYear(dir.File("HOME.QFN"), whole, problem)) << Describe(problem);
