@@ -65,7 +65,7 @@ Year& TheYear() {
     WriteFile(year.dir + "/HOME.QFN", "Jane Doe\r\n1 Main St\r\nSpringfield IL 62701\r\n100\r\n");
     WriteYear(year);
     std::snprintf(AccountPath, sizeof AccountPath, "%s/HOME.QFN", year.dir.c_str());
-    CarryOverYear(nullptr);
+    CarryOverYear(nullptr, nullptr);
     year.monthZeroAfter = ReadFile(Path(year, 0));
     year.carryBytes = year.monthZeroAfter.substr(year.monthZeroAfter.find('\n') + 1);
     return year;
@@ -79,7 +79,7 @@ void BM_StartNewYear(benchmark::State& state) {
     state.PauseTiming();
     WriteYear(y);
     state.ResumeTiming();
-    benchmark::DoNotOptimize(CarryOverYear(nullptr));
+    benchmark::DoNotOptimize(CarryOverYear(nullptr, nullptr));
   }
 }
 

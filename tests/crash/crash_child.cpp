@@ -19,6 +19,7 @@
 #include "data/month_file.h"
 #include "data/open_account_state.h"
 #include "periods/new_account_files.h"
+#include "periods/kept_year.h"
 #include "periods/start_new_year_carry.h"
 #include "platform/file_calls.h"
 #include "platform/files.h"
@@ -60,9 +61,10 @@ TEST(CrashChild, RunsOneCommand) {
   platform::fault::Reset();
   platform::fault::CrashBeforeNth(std::atol(Env("QF_CRASH_AT").c_str()));
   bool done = false;
+  KeptYear kept;
   if (command == "save") done = SaveMonthAndAccount(MonthPath, MonthHandle);
   if (command == "newaccount") done = CreateAccountFiles(qftest::AnotherAccount(), nullptr) == AccountFilesResult::Created;
-  if (command == "newyear") done = CarryOverYear(nullptr);
+  if (command == "newyear") done = CarryOverYear(nullptr, &kept);
   const long calls = platform::fault::AllCallsMade();
   platform::fault::Reset();
   EXPECT_TRUE(done) << command;
