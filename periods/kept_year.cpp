@@ -64,8 +64,10 @@ bool KeptYear::Keep() {
   folder_.clear();
   std::vector<std::string> files;
   if (!AccountFiles(files)) return false;
-  const std::string dir(AccountPath, AccountDirectoryLength());
-  const std::string base = BaseName(files.front());
+  // The folder as it is spelled on disk, for the message that names it.
+  const std::string& account = files.front();
+  const std::string dir = account.substr(0, account.find_last_of("/\\") + 1);
+  const std::string base = BaseName(account);
   const std::string today = Year() ? std::string() : TodayForFolderName();
   for (int attempt = 1; attempt <= kMostNamesTried; ++attempt) {
     const std::string folder = dir + KeptFolderName(base, Year(), today, attempt);
