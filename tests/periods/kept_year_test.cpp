@@ -224,6 +224,21 @@ TEST_F(KeptYearCommand, ACopyThatFailsChangesNothing) {
   EXPECT_TRUE(qftest::WorkFiles(dir.Path()).empty());
 }
 
+// A failed copy whose staging folder cannot even be removed: the account
+// stays as it was, and the next recovery removes the half copy.
+TEST_F(KeptYearCommand, AHalfCopyLeftByAFailureIsGoneAfterTheRecovery) {
+  const qftest::FolderFiles before = qftest::AccountFiles(dir.Path());
+  platform::fault::FailNth(platform::calls::Kind::Sync, 16, EIO);
+  platform::fault::FailNth(platform::calls::Kind::RemoveDir, 1, EIO);
+  StartNewYear(dir.File("home.qfn"), "File open or create error!");
+  platform::fault::Reset();
+  ASSERT_EQ(qftest::WorkFiles(dir.Path()).size(), 1u);
+  RecoverAccountFiles(dir.File("home.qfn").c_str());
+  EXPECT_TRUE(qftest::WorkFiles(dir.Path()).empty());
+  EXPECT_TRUE(qftest::KeptFolders(dir.Path()).empty());
+  EXPECT_EQ(qftest::AccountFiles(dir.Path()), before);
+}
+
 // An account whose files may not be replaced is refused before anything
 // is copied.
 TEST_F(KeptYearCommand, AReadOnlyAccountIsNotCopied) {
