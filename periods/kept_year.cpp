@@ -56,21 +56,53 @@ std::string TodayForFolderName() {
   return text;
 }
 
-void KeptYear::AddDate(int month, const char* date) {
-  if (month >= 1 && month <= 12) years_.Add(date, DayOrder::MonthFirst);
+void KeptYear::AddEntry(int month, const char* date, bool carried) {
+  if (!carried) ++dropped_;
+  if (month < 1 || month > 12) return;
+  ++entriesOfMonths_;
+  if (runLength_ > 0 && run_ == date) {
+    ++runLength_;
+    return;
+  }
+  CountRun();
+  run_ = date;
+  runLength_ = 1;
+}
+
+void KeptYear::CountRun() {
+  if (runLength_ == 0) return;
+  NamedYears one;
+  one.Add(run_, DayOrder::MonthFirst);
+  if (const std::optional<int> year = one.Most()) years_[*year] += runLength_;
+  runLength_ = 0;
+}
+
+std::optional<int> KeptYear::Year() {
+  CountRun();
+  std::optional<int> most;
+  long count = 0;
+  for (const auto& [year, named] : years_) {
+    if (named > count) {
+      most = year;
+      count = named;
+    }
+  }
+  return most;
 }
 
 bool KeptYear::Keep() {
   folder_.clear();
+  if (!Needed()) return true;
   std::vector<std::string> files;
   if (!AccountFiles(files)) return false;
   // The folder as it is spelled on disk, for the message that names it.
   const std::string& account = files.front();
   const std::string dir = account.substr(0, account.find_last_of("/\\") + 1);
   const std::string base = BaseName(account);
-  const std::string today = Year() ? std::string() : TodayForFolderName();
+  const std::optional<int> year = Year();
+  const std::string today = year ? std::string() : TodayForFolderName();
   for (int attempt = 1; attempt <= kMostNamesTried; ++attempt) {
-    const std::string folder = dir + KeptFolderName(base, Year(), today, attempt);
+    const std::string folder = dir + KeptFolderName(base, year, today, attempt);
     switch (platform::FolderHolds(folder, files)) {
       case platform::FolderContents::Missing:
         if (!platform::CopyIntoNewFolder(folder, files)) return false;

@@ -65,6 +65,7 @@ void StartNewYearCommand(Window* frame) {
   const bool done = CarryOverYear(owner, &kept);
   SetCursor(LoadCursor(nullptr, IDC_ARROW));
   if (!done) return;
-  const std::string text = "New year created. Last year's files are kept in " + kept.Folder() + ".";
+  std::string text = "New year created.";
+  if (!kept.Folder().empty()) text += " Last year's files are kept in " + kept.Folder() + ".";
   MessageBox(owner, text.c_str(), "Quillfen", MB_OK);
 }

@@ -18,12 +18,12 @@ namespace {
 constexpr char CarryFileName[] = "TEMPQFN.DAT";
 
 // Copies the outstanding entries of one open month file to the carry file,
-// and gives every entry's date to the kept year; false when a write or a
+// and tells the kept year of every entry; false when a write or a
 // read failed.
 bool CarryFromMonth(int monthNumber, HFILE month, HFILE carry, std::int32_t& carried, KeptYear* kept) {
   bool written = true;
   ForEachRecordInFile(month, CountLineLimit, [&](const MonthFileRecord& record) {
-    if (kept != nullptr) kept->AddDate(monthNumber, record.Date);
+    if (kept != nullptr) kept->AddEntry(monthNumber, record.Date, record.Flag[0] == '0');
     if (record.Flag[0] != '0') return true;
     written = WriteMonthFileRecord(carry, record);
     if (written) ++carried;

@@ -199,7 +199,8 @@ TEST_P(CommitFaults, EveryFailingCallLeavesTheAccountAsBeforeOrAsAfter) {
   if (command.retried) {
     // The year kept: the account's files as they were, in one folder.
     ASSERT_EQ(clean.keptAfter.size(), 1u) << command.name;
-    EXPECT_EQ(clean.keptAfter.begin()->second, clean.before) << command.name;
+    EXPECT_TRUE(clean.keptAfter.begin()->second == clean.before)
+        << command.name << qftest::Differences(clean.keptAfter.begin()->second, clean.before);
   }
   const Files& before = clean.before;
   const Files& after = clean.after;
@@ -217,16 +218,19 @@ TEST_P(CommitFaults, EveryFailingCallLeavesTheAccountAsBeforeOrAsAfter) {
     EXPECT_EQ(run.recovered, run.outcome == Outcome::Success ? after : before) << what;
     EXPECT_TRUE(run.leftOver.empty()) << what << ": " << run.leftOver.front();
     if (run.outcome == Outcome::Success) {
-      EXPECT_EQ(run.keptAfter, clean.keptAfter) << what;
-      EXPECT_EQ(run.keptRecovered, clean.keptAfter) << what;
+      EXPECT_TRUE(run.keptAfter == clean.keptAfter) << what << qftest::KeptDifferences(run.keptAfter, clean.keptAfter);
+      EXPECT_TRUE(run.keptRecovered == clean.keptAfter)
+          << what << qftest::KeptDifferences(run.keptRecovered, clean.keptAfter);
     } else {
-      EXPECT_TRUE(KeptAsBefore(run.keptAfter, clean.keptAfter)) << what << ": " << run.keptAfter.size() << " kept";
-      EXPECT_TRUE(KeptAsBefore(run.keptRecovered, clean.keptAfter)) << what << ": " << run.keptRecovered.size() << " kept";
+      EXPECT_TRUE(KeptAsBefore(run.keptAfter, clean.keptAfter)) << what << qftest::KeptDifferences(run.keptAfter, clean.keptAfter);
+      EXPECT_TRUE(KeptAsBefore(run.keptRecovered, clean.keptAfter))
+          << what << qftest::KeptDifferences(run.keptRecovered, clean.keptAfter);
     }
     if (command.retried && run.outcome != Outcome::Success) {
       EXPECT_EQ(run.retryOutcome, Outcome::Success) << what << ", retried";
       EXPECT_EQ(run.retried, after) << what << ", retried" << qftest::Differences(run.retried, after);
-      EXPECT_EQ(run.keptRetried, clean.keptAfter) << what << ", retried";
+      EXPECT_TRUE(run.keptRetried == clean.keptAfter)
+          << what << ", retried" << qftest::KeptDifferences(run.keptRetried, clean.keptAfter);
     }
     if (run.calls < n) break;  // the command finished without reaching the failing call
   }

@@ -63,14 +63,37 @@ TEST(KeptFolderName, IsTheAccountAndTheYearOrTheDate) {
   EXPECT_EQ(today[7], '-');
 }
 
+// The kept year counts a run of one date once; the year is that of the
+// plain count over every date.
+TEST(KeptYearDates, AreCountedAsNamedYearsCountsThem) {
+  const std::vector<std::vector<const char*>> cases = {
+      {},
+      {"1/5"},
+      {"1/5/26", "1/5/26", "1/5/26", "2/1/25", "2/1/25", "3/1/26"},
+      {"2/1/25", "2/1/25", "1/5/26", "1/5/26"},                 // equally often: the earlier
+      {"1/5/26", "1/5/2025", "1/5/26", "1/5/2025", "1/5/2025"},  // runs broken up
+      {"x", "x", "13/40/26", "12/31/99", "12/31/99", "1/1/2000"},
+      {" 1/5/26", "1/5/26 ", "1/5/26"},
+  };
+  for (const auto& dates : cases) {
+    KeptYear kept;
+    NamedYears plain;
+    for (const char* date : dates) {
+      kept.AddEntry(4, date, true);
+      plain.Add(date, DayOrder::MonthFirst);
+    }
+    EXPECT_EQ(kept.Year(), plain.Most()) << dates.size() << " dates";
+  }
+}
+
 TEST(KeptYearDates, TheYearMonthsOneToTwelveMostlyName) {
   KeptYear kept;
   EXPECT_FALSE(kept.Year());
-  for (int i = 0; i < 5; ++i) kept.AddDate(0, "12/30/25");  // carried in, of the year before
-  kept.AddDate(1, "1/5");                                      // names no year
-  kept.AddDate(1, "1/5/26");
-  kept.AddDate(2, "2/5/2026");
-  kept.AddDate(12, "12/31/27");
+  for (int i = 0; i < 5; ++i) kept.AddEntry(0, "12/30/25", true);  // carried in, of the year before
+  kept.AddEntry(1, "1/5", true);                                      // names no year
+  kept.AddEntry(1, "1/5/26", true);
+  kept.AddEntry(2, "2/5/2026", true);
+  kept.AddEntry(12, "12/31/27", true);
   EXPECT_EQ(kept.Year(), 2026);
 }
 
@@ -190,6 +213,19 @@ TEST_F(KeptYearCommand, EachYearGetsAFolderAndATakenNameIsNeverReused) {
   EXPECT_EQ(folders.at("home 2026 (2)").at("home3.DAT"), fixture::MonthBytes(KeptYearMonths().at(3)));
   EXPECT_EQ(folders.at("home 2027").at("home0.DAT"), newYear.at("home0.DAT"));
   EXPECT_EQ(folders.at("home 2027").at("home4.DAT"), fixture::MonthBytes({{"401", "4/1/27", "Grocer", "20.00", "", true}}));
+}
+
+// Started again at once (as a retry after a run the recovery completed):
+// nothing was entered and nothing would be dropped, so nothing more is kept.
+TEST_F(KeptYearCommand, AYearJustStartedIsNotKeptAgain) {
+  StartNewYear(dir.File("home.qfn"), Created(dir.File("home 2026")));
+  const qftest::FolderFiles newYear = qftest::AccountFiles(dir.Path());
+  StartNewYear(dir.File("home.qfn"), "New year created.");
+  EXPECT_EQ(qftest::AccountFiles(dir.Path()), newYear);
+  EXPECT_EQ(qftest::KeptFolders(dir.Path()).size(), 1u);
+  // A cleared entry in month 0 would be dropped: that year is kept.
+  WriteFileBytes(dir.File("home0.DAT"), fixture::MonthBytes({{"7", "1/1/27", "Cleared", "1.00", "", true}}));
+  StartNewYear(dir.File("home.qfn"), Created(dir.File("home " + TodayForFolderName())));
 }
 
 TEST_F(KeptYearCommand, AYearWithoutDatedEntriesIsNamedForTheDay) {

@@ -25,6 +25,21 @@ inline std::map<std::string, FolderFiles> KeptFolders(const std::string& dir) {
   return folders;
 }
 
+// The folders and files that differ between two sets of kept folders, for
+// a failure's message (never the bytes: a kept year can be large).
+inline std::string KeptDifferences(const std::map<std::string, FolderFiles>& a,
+                                   const std::map<std::string, FolderFiles>& b) {
+  std::string out;
+  for (const auto& [name, files] : a) {
+    auto it = b.find(name);
+    if (it == b.end()) out += " -[" + name + "]";
+    else if (it->second != files) out += " [" + name + "]:" + Differences(files, it->second);
+  }
+  for (const auto& [name, files] : b)
+    if (a.find(name) == a.end()) out += " +[" + name + "]";
+  return out;
+}
+
 // True when no file of folder has a write bit.
 inline bool NoWriteBits(const std::string& folder) {
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
