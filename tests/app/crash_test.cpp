@@ -176,8 +176,16 @@ TEST(Crash, SaveOfAFullMonthIsWholeOrNotAtAll) { ExpectEveryCrashRecovers("save"
 TEST(Crash, NewAccountIsWholeOrNotAtAll) { ExpectEveryCrashRecovers("newaccount", WriteSmallYear); }
 
 TEST(Crash, StartNewYearOverAYearOfFullMonthsIsWholeOrNotAtAll) {
-  // The copy of the fourteen files (some ten calls each) comes just before the commit.
-  ExpectEveryCrashRecovers("newyear", WriteFullYear, /*retry=*/true, /*stretch=*/40 + 14 * 12);
+  // The copy of the year comes just before the commit: every call of both
+  // is a kill point.
+  TempDir reportDir, dir;
+  WriteFullYear(dir);
+  const long alone = RunChild("newyearalone", dir.Path(), 0, reportDir.File("calls"));
+  WriteFullYear(dir);
+  const long withCopy = RunChild("newyear", dir.Path(), 0, reportDir.File("calls"));
+  ASSERT_GT(alone, 0);
+  ASSERT_GT(withCopy, alone);
+  ExpectEveryCrashRecovers("newyear", WriteFullYear, /*retry=*/true, /*stretch=*/withCopy - alone + 40);
 }
 
 }  // namespace
