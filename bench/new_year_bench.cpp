@@ -181,7 +181,8 @@ int main(int argc, char** argv) {
   const double withCopy = time("BM_StartNewYear"), without = time("BM_StartNewYearWithoutCopy");
   const double raw = time("BM_RawReadAndWriteWithSyncs"), rawCopy = time("BM_RawCopyWithSyncs");
   if (without > 0 && raw > 0)
-    std::printf("\nstart new year without the copy / raw read and write + fsyncs = %.2f (goal under 3)\n", without / raw);
+    std::printf("\nstart new year without the copy / raw read and write + fsyncs = %.2f (goal under 3)\n",
+                without / raw);
   if (withCopy > 0 && without > 0 && rawCopy > 0)
     std::printf("the copy it adds / raw copy + fsyncs = %.2f (goal under 1.5)\n", (withCopy - without) / rawCopy);
   std::filesystem::remove_all(TheYear().dir);

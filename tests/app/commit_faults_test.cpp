@@ -222,7 +222,8 @@ TEST_P(CommitFaults, EveryFailingCallLeavesTheAccountAsBeforeOrAsAfter) {
       EXPECT_TRUE(run.keptRecovered == clean.keptAfter)
           << what << qftest::KeptDifferences(run.keptRecovered, clean.keptAfter);
     } else {
-      EXPECT_TRUE(KeptAsBefore(run.keptAfter, clean.keptAfter)) << what << qftest::KeptDifferences(run.keptAfter, clean.keptAfter);
+      EXPECT_TRUE(KeptAsBefore(run.keptAfter, clean.keptAfter))
+          << what << qftest::KeptDifferences(run.keptAfter, clean.keptAfter);
       EXPECT_TRUE(KeptAsBefore(run.keptRecovered, clean.keptAfter))
           << what << qftest::KeptDifferences(run.keptRecovered, clean.keptAfter);
     }

@@ -139,7 +139,10 @@ void ExpectEveryCrashRecovers(const std::string& command, void (*write)(const Te
   }
   ASSERT_GT(calls, 0) << command;
   ASSERT_NE(before, after) << command;
-  for (const auto& [name, files] : kept) EXPECT_TRUE(files == before) << command << ": " << name << qftest::Differences(files, before);
+  // Start New Year keeps the year, as it was, in one folder; nothing else makes one.
+  ASSERT_EQ(kept.size(), command == "newyear" ? 1u : 0u) << command;
+  for (const auto& [name, files] : kept)
+    EXPECT_TRUE(files == before) << command << ": " << name << qftest::Differences(files, before);
   for (long k : CrashPoints(calls, stretch)) {
     TempDir dir;
     write(dir);

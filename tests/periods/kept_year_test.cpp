@@ -34,7 +34,9 @@ using fixture::Entry;
 // Entries in several months; month 0's dates are of the year before and
 // do not name the year kept.
 std::map<int, std::vector<Entry>> KeptYearMonths() {
-  return {{0, {{"9999", "12/30/25", "Payroll", "50.00", "december", false}, {"88", "12/2/25", "Old", "1.00", "", true}}},
+  return {{0,
+           {{"9999", "12/30/25", "Payroll", "50.00", "december", false},
+            {"88", "12/2/25", "Old", "1.00", "", true}}},
           {2,
            {{"201", "2/1/26", "Anytown Hardware", "10.00", "nails", false},
             {"202", "2/2/26", "S", "10.50", "misc", true}}},
@@ -212,7 +214,8 @@ TEST_F(KeptYearCommand, EachYearGetsAFolderAndATakenNameIsNeverReused) {
   EXPECT_EQ(folders.at("HOME 2026"), (qftest::FolderFiles{{"notes.txt", "mine\n"}}));
   EXPECT_EQ(folders.at("home 2026 (2)").at("home3.DAT"), fixture::MonthBytes(KeptYearMonths().at(3)));
   EXPECT_EQ(folders.at("home 2027").at("home0.DAT"), newYear.at("home0.DAT"));
-  EXPECT_EQ(folders.at("home 2027").at("home4.DAT"), fixture::MonthBytes({{"401", "4/1/27", "Grocer", "20.00", "", true}}));
+  EXPECT_EQ(folders.at("home 2027").at("home4.DAT"),
+            fixture::MonthBytes({{"401", "4/1/27", "Grocer", "20.00", "", true}}));
 }
 
 // Started again at once (as a retry after a run the recovery completed):

@@ -20,7 +20,8 @@ inline std::map<std::string, FolderFiles> KeptFolders(const std::string& dir) {
   std::map<std::string, FolderFiles> folders;
   for (const auto& entry : std::filesystem::directory_iterator(dir)) {
     const std::string name = entry.path().filename().string();
-    if (entry.is_directory() && !entry.is_symlink() && name[0] != '.') folders[name] = AccountFiles(entry.path().string());
+    if (entry.is_directory() && !entry.is_symlink() && name[0] != '.')
+      folders[name] = AccountFiles(entry.path().string());
   }
   return folders;
 }
