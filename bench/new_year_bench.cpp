@@ -1,9 +1,13 @@
 // Start New Year over a year of full months (13 x 32767 entries, 2500 of
 // each outstanding) against the physical floor in the same run: the same
 // bytes read with read() and written with write(), with the same fsyncs of
-// files and directories. Prints the ratio.
+// files and directories. And the year it keeps: the command with its copy
+// of the fourteen files against the command without it, the difference
+// against a raw copy of the same bytes into a new folder with the same
+// fsyncs and rename. Prints the ratios.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -17,6 +21,7 @@
 
 #include "bench/raw_files.h"
 #include "data/open_account_state.h"
+#include "periods/kept_year.h"
 #include "periods/start_new_year_carry.h"
 
 namespace {
@@ -65,7 +70,7 @@ Year& TheYear() {
     WriteFile(year.dir + "/HOME.QFN", "Jane Doe\r\n1 Main St\r\nSpringfield IL 62701\r\n100\r\n");
     WriteYear(year);
     std::snprintf(AccountPath, sizeof AccountPath, "%s/HOME.QFN", year.dir.c_str());
-    CarryOverYear(nullptr);
+    CarryOverYear(nullptr, nullptr);
     year.monthZeroAfter = ReadFile(Path(year, 0));
     year.carryBytes = year.monthZeroAfter.substr(year.monthZeroAfter.find('\n') + 1);
     return year;
@@ -73,14 +78,59 @@ Year& TheYear() {
   return y;
 }
 
+std::string KeptFolder(const Year& y) { return y.dir + "/HOME 1999"; }
+
 void BM_StartNewYear(benchmark::State& state) {
   Year& y = TheYear();
   for (auto _ : state) {
     state.PauseTiming();
     WriteYear(y);
+    std::filesystem::remove_all(KeptFolder(y));
+    KeptYear kept;
     state.ResumeTiming();
-    benchmark::DoNotOptimize(CarryOverYear(nullptr));
+    benchmark::DoNotOptimize(CarryOverYear(nullptr, &kept));
   }
+  std::filesystem::remove_all(KeptFolder(y));
+}
+
+void BM_StartNewYearWithoutCopy(benchmark::State& state) {
+  Year& y = TheYear();
+  for (auto _ : state) {
+    state.PauseTiming();
+    WriteYear(y);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(CarryOverYear(nullptr, nullptr));
+  }
+}
+
+// The copy with nothing but the system calls: the fourteen files read and
+// written into a new folder, each fsynced, the folder fsynced, renamed, and
+// the account's folder fsynced.
+void BM_RawCopyWithSyncs(benchmark::State& state) {
+  Year& y = TheYear();
+  std::vector<char> buffer(1 << 20);
+  const std::string staging = y.dir + "/.RAW.copy", folder = y.dir + "/RAW COPY";
+  for (auto _ : state) {
+    state.PauseTiming();
+    WriteYear(y);
+    std::filesystem::remove_all(folder);
+    state.ResumeTiming();
+    ::mkdir(staging.c_str(), 0700);
+    for (int m = -1; m <= 12; ++m) {
+      const std::string name = m < 0 ? "HOME.QFN" : "HOME" + std::to_string(m) + ".DAT";
+      const int from = ::open((y.dir + "/" + name).c_str(), O_RDONLY);
+      const int to = ::open((staging + "/" + name).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0444);
+      for (ssize_t n; (n = ::read(from, buffer.data(), buffer.size())) > 0;)
+        benchmark::DoNotOptimize(::write(to, buffer.data(), static_cast<std::size_t>(n)));
+      ::fsync(to);
+      ::close(to);
+      ::close(from);
+    }
+    bench::SyncDirectory(staging);
+    benchmark::DoNotOptimize(::rename(staging.c_str(), folder.c_str()));
+    bench::SyncDirectory(y.dir);
+  }
+  std::filesystem::remove_all(folder);
 }
 
 void ReadRaw(const std::string& path, std::vector<char>& buffer) {
@@ -112,7 +162,9 @@ void BM_RawReadAndWriteWithSyncs(benchmark::State& state) {
 }
 
 BENCHMARK(BM_StartNewYear)->Unit(benchmark::kMillisecond)->Iterations(8);
+BENCHMARK(BM_StartNewYearWithoutCopy)->Unit(benchmark::kMillisecond)->Iterations(8);
 BENCHMARK(BM_RawReadAndWriteWithSyncs)->Unit(benchmark::kMillisecond)->Iterations(8);
+BENCHMARK(BM_RawCopyWithSyncs)->Unit(benchmark::kMillisecond)->Iterations(8);
 
 }  // namespace
 
@@ -121,12 +173,18 @@ int main(int argc, char** argv) {
   bench::SummaryReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   auto& s = reporter.seconds;
-  for (const auto& [name, seconds] : s) {
-    if (name.rfind("BM_StartNewYear", 0) != 0) continue;
-    for (const auto& [floorName, floor] : s)
-      if (floorName.rfind("BM_RawReadAndWriteWithSyncs", 0) == 0)
-        std::printf("\nstart new year / raw read and write + fsyncs = %.2f (goal under 3)\n", seconds / floor);
-  }
+  const auto time = [&s](const std::string& prefix) {
+    for (const auto& [name, seconds] : s)
+      if (name.rfind(prefix, 0) == 0 && (name.size() == prefix.size() || name[prefix.size()] == '/')) return seconds;
+    return 0.0;
+  };
+  const double withCopy = time("BM_StartNewYear"), without = time("BM_StartNewYearWithoutCopy");
+  const double raw = time("BM_RawReadAndWriteWithSyncs"), rawCopy = time("BM_RawCopyWithSyncs");
+  if (without > 0 && raw > 0)
+    std::printf("\nstart new year without the copy / raw read and write + fsyncs = %.2f (goal under 3)\n",
+                without / raw);
+  if (withCopy > 0 && without > 0 && rawCopy > 0)
+    std::printf("the copy it adds / raw copy + fsyncs = %.2f (goal under 1.5)\n", (withCopy - without) / rawCopy);
   std::filesystem::remove_all(TheYear().dir);
   return 0;
 }

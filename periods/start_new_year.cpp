@@ -2,12 +2,14 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "app/qf_app.h"
 #include "data/account_file.h"
 #include "data/interrupted_work.h"
 #include "data/month_file_clash.h"
 #include "data/open_account_state.h"
+#include "periods/kept_year.h"
 #include "periods/start_new_year_carry.h"
 #include "platform/dialog.h"
 #include "platform/services.h"
@@ -59,7 +61,11 @@ void StartNewYearCommand(Window* frame) {
   if (!UserConfirms(owner) || !ChooseAccount(frame)) return;
   if (!FinishInterruptedWork(owner, AccountPath) || SharesMonthFiles(owner)) return;
   SetCursor(LoadCursor(nullptr, IDC_WAIT));
-  const bool done = CarryOverYear(owner);
+  KeptYear kept;
+  const bool done = CarryOverYear(owner, &kept);
   SetCursor(LoadCursor(nullptr, IDC_ARROW));
-  if (done) MessageBox(owner, "New year created.", "Quillfen", MB_OK);
+  if (!done) return;
+  std::string text = "New year created.";
+  if (!kept.Folder().empty()) text += " Last year's files are kept in " + kept.Folder() + ".";
+  MessageBox(owner, text.c_str(), "Quillfen", MB_OK);
 }

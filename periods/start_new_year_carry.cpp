@@ -8,6 +8,7 @@
 #include "data/month_file.h"
 #include "data/month_file_pass.h"
 #include "data/open_account_state.h"
+#include "periods/kept_year.h"
 #include "platform/file_set.h"
 #include "platform/files.h"
 #include "platform/services.h"
@@ -16,11 +17,13 @@ namespace {
 
 constexpr char CarryFileName[] = "TEMPQFN.DAT";
 
-// Copies the outstanding entries of one open month file to the carry file;
-// false when a write or a read failed.
-bool CarryFromMonth(HFILE month, HFILE carry, std::int32_t& carried) {
+// Copies the outstanding entries of one open month file to the carry file,
+// and tells the kept year of every entry; false when a write or a
+// read failed.
+bool CarryFromMonth(int monthNumber, HFILE month, HFILE carry, std::int32_t& carried, KeptYear* kept) {
   bool written = true;
   ForEachRecordInFile(month, CountLineLimit, [&](const MonthFileRecord& record) {
+    if (kept != nullptr) kept->AddEntry(monthNumber, record.Date, record.Flag[0] == '0');
     if (record.Flag[0] != '0') return true;
     written = WriteMonthFileRecord(carry, record);
     if (written) ++carried;
@@ -32,7 +35,7 @@ bool CarryFromMonth(HFILE month, HFILE carry, std::int32_t& carried) {
 // Gathers the outstanding entries of months 0 to 12 into the open carry
 // file. A month that does not exist contributes nothing; one that exists
 // but cannot be read stops the command, since emptying it would lose it.
-bool GatherMonths(HFILE carry, HWND owner, std::int32_t& carried) {
+bool GatherMonths(HFILE carry, HWND owner, std::int32_t& carried, KeptYear* kept) {
   for (int month = 0; month <= 12; ++month) {
     char path[PathBufferSize];
     MonthFilePath(month, path, sizeof path);
@@ -42,7 +45,7 @@ bool GatherMonths(HFILE carry, HWND owner, std::int32_t& carried) {
       if (platform::StateOfFile(path) == platform::FileState::Missing) continue;
       return false;
     }
-    const bool copied = CarryFromMonth(file, carry, carried);
+    const bool copied = CarryFromMonth(month, file, carry, carried, kept);
     _lclose(file);
     if (!copied) {
       MessageBox(owner, "File open error!", "Error", MB_OK);
@@ -52,13 +55,13 @@ bool GatherMonths(HFILE carry, HWND owner, std::int32_t& carried) {
   return true;
 }
 
-bool GatherOutstanding(const char* carryPath, HWND owner, std::int32_t& carried) {
+bool GatherOutstanding(const char* carryPath, HWND owner, std::int32_t& carried, KeptYear* kept) {
   HFILE carry = _lcreat(carryPath, 0);
   if (carry == HFILE_ERROR) {
     MessageBox(owner, "File open error!", "Error", MB_OK);
     return false;
   }
-  const bool gathered = GatherMonths(carry, owner, carried);
+  const bool gathered = GatherMonths(carry, owner, carried, kept);
   const bool closed = _lclose(carry) != HFILE_ERROR;
   if (gathered && !closed) MessageBox(owner, "File open error!", "Error", MB_OK);
   return gathered && closed;
@@ -106,12 +109,15 @@ bool StageMonthZero(FileSet& files, const char* carryPath, std::int32_t carried)
 }
 
 // The new year as one set: month 0 with the carried entries and the twelve
-// emptied months are replaced together, or none of them is.
-bool MakeNewYear(const char* carryPath, std::int32_t carried) {
+// emptied months are replaced together, or none of them is. The old year is
+// kept once the new one is staged (so a year that could not be replaced is
+// not copied) and before it is committed.
+bool MakeNewYear(const char* carryPath, std::int32_t carried, KeptYear* kept) {
   char prefix[PathBufferSize];
   MonthFilePrefix(prefix, sizeof prefix);
   FileSet files("Start New Year", AccountPath);
-  return StageMonthZero(files, carryPath, carried) && CreateEmptyMonthFiles(prefix, files, 1) && files.Commit();
+  return StageMonthZero(files, carryPath, carried) && CreateEmptyMonthFiles(prefix, files, 1) &&
+         (kept == nullptr || kept->Keep()) && files.Commit();
 }
 
 }  // namespace
@@ -120,12 +126,12 @@ void CarryFilePath(char* out, std::size_t size) {
   std::snprintf(out, size, "%.*s%s", static_cast<int>(AccountDirectoryLength()), AccountPath, CarryFileName);
 }
 
-bool CarryOverYear(HWND owner) {
+bool CarryOverYear(HWND owner, KeptYear* kept) {
   char carryPath[PathBufferSize];
   CarryFilePath(carryPath, sizeof carryPath);
   std::int32_t carried = 0;
-  bool done = GatherOutstanding(carryPath, owner, carried) && FitsMonthZero(carried, owner);
-  if (done && !MakeNewYear(carryPath, carried)) {
+  bool done = GatherOutstanding(carryPath, owner, carried, kept) && FitsMonthZero(carried, owner);
+  if (done && !MakeNewYear(carryPath, carried, kept)) {
     MessageBox(owner, "File open or create error!", "Error", MB_ICONEXCLAMATION);
     done = false;
   }

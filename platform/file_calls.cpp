@@ -2,6 +2,8 @@
 #include "platform/file_calls.h"
 
 #include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -110,6 +112,19 @@ int Rename(const char* from, const char* to) {
   return ::rename(from, to);
 }
 
+int RenameNew(const char* from, const char* to) {
+  if (Injected(Kind::Rename)) return -1;
+  if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL) return -1;
+  // A file system without the flag: the name looked at just before.
+  struct stat st;
+  if (::lstat(to, &st) == 0) {
+    errno = EEXIST;
+    return -1;
+  }
+  return errno == ENOENT ? ::rename(from, to) : -1;
+}
+
 int Close(int fd) {
   if (Injected(Kind::Close)) {
     const int saved = errno;
@@ -124,6 +139,16 @@ int Close(int fd) {
 int Unlink(const char* path) {
   if (Injected(Kind::Unlink)) return -1;
   return ::unlink(path);
+}
+
+int MakeDir(const char* path, mode_t mode) {
+  if (Injected(Kind::MakeDir)) return -1;
+  return ::mkdir(path, mode);
+}
+
+int RemoveDir(const char* path) {
+  if (Injected(Kind::RemoveDir)) return -1;
+  return ::rmdir(path);
 }
 
 }  // namespace calls
@@ -159,7 +184,7 @@ void Reset() {
 
 const char* KindName(calls::Kind kind) {
   static constexpr const char* names[calls::KindCount] = {"open",   "list",     "read",  "write", "fsync",
-                                                          "rename", "dirfsync", "close", "unlink"};
+                                                          "rename", "dirfsync", "close", "unlink", "mkdir", "rmdir"};
   return names[static_cast<std::size_t>(kind)];
 }
 

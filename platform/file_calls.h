@@ -1,7 +1,8 @@
 // The system calls of the file layer, each kind through one place.
 //
 // Does: wrap open, the directory listing, read, write, fsync (of a file and
-// of a directory), rename, close and unlink, retrying EINTR; count each
+// of a directory), rename, close, unlink and the making and removing of a
+// directory, retrying EINTR; count each
 // kind's calls; and, for tests, make the Nth call of a kind fail with a
 // chosen errno, or kill the process just before the Nth call of any kind
 // (a crash at that point).
@@ -17,8 +18,8 @@
 
 namespace platform::calls {
 
-enum class Kind { Open, List, Read, Write, Sync, Rename, SyncDir, Close, Unlink };
-inline constexpr int KindCount = 9;
+enum class Kind { Open, List, Read, Write, Sync, Rename, SyncDir, Close, Unlink, MakeDir, RemoveDir };
+inline constexpr int KindCount = 11;
 
 int Open(const char* path, int flags, mode_t mode = 0);
 // The directory listing: opening it and each entry read count as List.
@@ -36,9 +37,14 @@ int Sync(int fd);
 // Opens the directory ("" for the current one) and syncs it.
 int SyncDir(const char* dir);
 int Rename(const char* from, const char* to);
+// A rename that never replaces what is at to (EEXIST then); a Rename to the
+// seam.
+int RenameNew(const char* from, const char* to);
 // The descriptor is closed even when the call reports a failure.
 int Close(int fd);
 int Unlink(const char* path);
+int MakeDir(const char* path, mode_t mode);
+int RemoveDir(const char* path);
 
 }  // namespace platform::calls
 

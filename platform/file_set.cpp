@@ -14,6 +14,7 @@
 #include "platform/file_staging.h"
 #include "platform/file_target.h"
 #include "platform/files.h"
+#include "platform/folder_copy.h"
 #include "platform/host_path.h"
 #include "platform/journal.h"
 
@@ -189,7 +190,7 @@ RecoveryResult RecoverAccountFiles(const char* accountPath) {
     }
     if (result.Outcome == Recovery::Failed) return result;
   }
-  result.StaleRemoved = RemoveStaleFiles(dir);
+  result.StaleRemoved = RemoveStaleFiles(dir) + platform::RemoveStaleFolderCopies(dir, name);
   return result;
 }
 

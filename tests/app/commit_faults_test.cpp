@@ -4,7 +4,9 @@
 // either the command says it failed and every file is as before, or it says
 // it succeeded and every file is as after; and once the next start's
 // recovery has run, the account is exactly one of the two, with no work
-// file left behind.
+// file left behind. Start New Year keeps the year it closes: as before, at
+// most the one complete kept folder (or none), as after, exactly that one;
+// a retry once recovered gives the clean run's year and that folder alone.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,11 +29,13 @@
 #include "platform/testing/scripted_user.h"
 #include "tests/search/account_fixture.h"
 #include "tests/support/account_files.h"
+#include "tests/support/kept_folders.h"
 
 namespace {
 
 using namespace platform::test;
 using Files = std::map<std::string, std::string>;
+using Kept = std::map<std::string, qftest::FolderFiles>;
 using platform::calls::Kind;
 
 enum class Outcome { Success, Failure, Other };
@@ -42,6 +46,7 @@ struct Command {
   // Steps before the command proper (not failed); then the command itself.
   std::function<void(ScriptedUser&, const TempDir&)> before;
   std::function<Outcome(ScriptedUser&, const TempDir&)> run;
+  bool retried = false;  // run once more after a failure, which must give the clean run's result
 };
 
 bool Shown(const ScriptedUser& user, const std::string& text) {
@@ -96,10 +101,11 @@ Outcome RunStartNewYear(ScriptedUser& user, const TempDir& dir) {
       .ExpectBox("This function will delete your Quillfen data!", "Verify", IDOK)
       .ChooseFile(dir.File("home.qfn"));
   ChooseMenu(160);
-  return FromBoxes(user, "New year created.", {"File open or create error!", "File open error!"});
+  const std::string created = "New year created. Last year's files are kept in " + dir.File("home 2026") + ".";
+  return FromBoxes(user, created.c_str(), {"File open or create error!", "File open error!"});
 }
 
-const Command StartNewYear{"Start New Year", WriteYear, [](ScriptedUser&, const TempDir&) {}, RunStartNewYear};
+const Command StartNewYear{"Start New Year", WriteYear, [](ScriptedUser&, const TempDir&) {}, RunStartNewYear, true};
 
 // Months longer than one read of the file layer, so that reads fail part
 // way through a month and not only at its open.
@@ -113,13 +119,15 @@ void WriteYearOfLongMonths(const TempDir& dir) {
 }
 
 const Command StartNewYearLongMonths{
-    "Start New Year Long Months", WriteYearOfLongMonths, [](ScriptedUser&, const TempDir&) {}, RunStartNewYear};
+    "Start New Year Long Months", WriteYearOfLongMonths, [](ScriptedUser&, const TempDir&) {}, RunStartNewYear, true};
 
 // One run of the command in a fresh directory, with the nth call of kind
 // failing (n = 0: none). Returns the calls of that kind the command made.
 struct CommandRun {
-  Files before, after, recovered;
+  Files before, after, recovered, retried;
+  Kept keptAfter, keptRecovered, keptRetried;
   Outcome outcome = Outcome::Other;
+  Outcome retryOutcome = Outcome::Other;
   long calls = 0;
   std::vector<std::string> leftOver;
   std::vector<std::string> boxes;
@@ -147,11 +155,28 @@ CommandRun RunOnce(const Command& command, Kind kind, long n, int error) {
     MonthSaved = true;  // the frame closes without asking
     app.reset();
   }
+  run.keptAfter = qftest::KeptFolders(dir.Path());
   RecoverAccountFiles(dir.File("home.qfn").c_str());
   run.recovered = qftest::AccountFiles(dir.Path());
+  run.keptRecovered = qftest::KeptFolders(dir.Path());
   run.leftOver = qftest::WorkFiles(dir.Path());
+  if (command.retried && n > 0 && run.outcome != Outcome::Success) {
+    auto app = std::make_unique<QFApp>();
+    EXPECT_TRUE(app->Initialize());
+    ScriptedUser user;
+    command.before(user, dir);
+    user.AnswerEveryOtherBox(IDYES);
+    run.retryOutcome = command.run(user, dir);
+    MonthSaved = true;
+    app.reset();
+    run.retried = qftest::AccountFiles(dir.Path());
+    run.keptRetried = qftest::KeptFolders(dir.Path());
+  }
   return run;
 }
+
+// As before the command: no kept folder, or the complete one.
+bool KeptAsBefore(const Kept& kept, const Kept& clean) { return kept.empty() || kept == clean; }
 
 std::string Describe(const Command& c, Kind kind, long n, int error, const CommandRun& run) {
   std::string out = std::string(c.name) + ": call " + std::to_string(n) + " of " + platform::fault::KindName(kind) +
@@ -171,6 +196,12 @@ TEST_P(CommitFaults, EveryFailingCallLeavesTheAccountAsBeforeOrAsAfter) {
   const CommandRun clean = RunOnce(command, Kind::Open, 0, 0);
   ASSERT_EQ(clean.outcome, Outcome::Success) << command.name;
   ASSERT_NE(clean.before, clean.after) << command.name << " changes the account";
+  if (command.retried) {
+    // The year kept: the account's files as they were, in one folder.
+    ASSERT_EQ(clean.keptAfter.size(), 1u) << command.name;
+    EXPECT_TRUE(clean.keptAfter.begin()->second == clean.before)
+        << command.name << qftest::Differences(clean.keptAfter.begin()->second, clean.before);
+  }
   const Files& before = clean.before;
   const Files& after = clean.after;
   for (long n = 1;; ++n) {
@@ -186,6 +217,22 @@ TEST_P(CommitFaults, EveryFailingCallLeavesTheAccountAsBeforeOrAsAfter) {
     EXPECT_TRUE(run.recovered == before || run.recovered == after) << what;
     EXPECT_EQ(run.recovered, run.outcome == Outcome::Success ? after : before) << what;
     EXPECT_TRUE(run.leftOver.empty()) << what << ": " << run.leftOver.front();
+    if (run.outcome == Outcome::Success) {
+      EXPECT_TRUE(run.keptAfter == clean.keptAfter) << what << qftest::KeptDifferences(run.keptAfter, clean.keptAfter);
+      EXPECT_TRUE(run.keptRecovered == clean.keptAfter)
+          << what << qftest::KeptDifferences(run.keptRecovered, clean.keptAfter);
+    } else {
+      EXPECT_TRUE(KeptAsBefore(run.keptAfter, clean.keptAfter))
+          << what << qftest::KeptDifferences(run.keptAfter, clean.keptAfter);
+      EXPECT_TRUE(KeptAsBefore(run.keptRecovered, clean.keptAfter))
+          << what << qftest::KeptDifferences(run.keptRecovered, clean.keptAfter);
+    }
+    if (command.retried && run.outcome != Outcome::Success) {
+      EXPECT_EQ(run.retryOutcome, Outcome::Success) << what << ", retried";
+      EXPECT_EQ(run.retried, after) << what << ", retried" << qftest::Differences(run.retried, after);
+      EXPECT_TRUE(run.keptRetried == clean.keptAfter)
+          << what << ", retried" << qftest::KeptDifferences(run.keptRetried, clean.keptAfter);
+    }
     if (run.calls < n) break;  // the command finished without reaching the failing call
   }
 }

@@ -1,10 +1,13 @@
 // The program killed (SIGKILL) in the middle of Save of a full month, New
 // Account, and Start New Year over a year of full months, at many points:
 // once the next start's recovery has run, the account is exactly as before
-// the command or exactly as after it, and no work file is left.
+// the command or exactly as after it, and no work file is left. Start New
+// Year keeps the year it closes in a folder: as before, with that complete
+// folder or none; as after, with exactly it; never a half one.
 //
-// CI kills at every call of the commit itself and at points spread over the
-// rest; QF_CRASH_ALL=1 kills at every single call.
+// CI kills at every call of the commit itself (and of Start New Year's copy
+// of the year before it) and at points spread over the rest; QF_CRASH_ALL=1
+// kills at every single call.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -24,6 +27,7 @@
 #include "platform/testing/driver.h"
 #include "tests/search/account_fixture.h"
 #include "tests/support/account_files.h"
+#include "tests/support/kept_folders.h"
 
 extern char** environ;
 
@@ -31,6 +35,7 @@ namespace {
 
 using namespace platform::test;
 using Files = std::map<std::string, std::string>;
+using Kept = std::map<std::string, qftest::FolderFiles>;
 
 constexpr int kFullMonth = 32767;
 
@@ -96,12 +101,11 @@ long RunChild(const std::string& command, const std::string& dir, long crashAt, 
   return calls;
 }
 
-// The points to kill at: every call of the last stretch (the commit), and
-// an even spread over the rest; or every call.
-std::set<long> CrashPoints(long calls) {
+// The points to kill at: every call of the last stretch (the commit, and
+// what comes just before it), and an even spread over the rest; or every call.
+std::set<long> CrashPoints(long calls, long commitStretch) {
   std::set<long> points;
   const bool all = std::getenv("QF_CRASH_ALL") != nullptr;
-  const long commitStretch = 40;
   for (long k = 1; k <= calls; ++k)
     if (all || k > calls - commitStretch || k <= 3 || k % std::max(1L, calls / 12) == 0) points.insert(k);
   return points;
@@ -116,11 +120,14 @@ Files AccountFilesOf(const TempDir& dir) {
 }
 
 // retry: the command is run again once recovered, and must give the same
-// account as one clean run.
-void ExpectEveryCrashRecovers(const std::string& command, void (*write)(const TempDir&), bool retry = false) {
+// account (and kept year) as one clean run. stretch: the calls at the end
+// that are each a kill point.
+void ExpectEveryCrashRecovers(const std::string& command, void (*write)(const TempDir&), bool retry = false,
+                              long stretch = 40) {
   TempDir reportDir;
   const std::string report = reportDir.File("calls");
   Files before, after;
+  Kept kept;
   long calls = 0;
   {
     TempDir dir;
@@ -128,10 +135,15 @@ void ExpectEveryCrashRecovers(const std::string& command, void (*write)(const Te
     before = AccountFilesOf(dir);
     calls = RunChild(command, dir.Path(), 0, report);
     after = AccountFilesOf(dir);
+    kept = qftest::KeptFolders(dir.Path());
   }
   ASSERT_GT(calls, 0) << command;
   ASSERT_NE(before, after) << command;
-  for (long k : CrashPoints(calls)) {
+  // Start New Year keeps the year, as it was, in one folder; nothing else makes one.
+  ASSERT_EQ(kept.size(), command == "newyear" ? 1u : 0u) << command;
+  for (const auto& [name, files] : kept)
+    EXPECT_TRUE(files == before) << command << ": " << name << qftest::Differences(files, before);
+  for (long k : CrashPoints(calls, stretch)) {
     TempDir dir;
     write(dir);
     EXPECT_EQ(RunChild(command, dir.Path(), k, report), -1) << command << " was not killed before call " << k;
@@ -140,9 +152,17 @@ void ExpectEveryCrashRecovers(const std::string& command, void (*write)(const Te
     EXPECT_TRUE(recovered == before || recovered == after)
         << command << " killed before call " << k << " of " << calls << ":" << qftest::Differences(recovered, after);
     EXPECT_TRUE(qftest::WorkFiles(dir.Path()).empty()) << command << " killed before call " << k;
+    const Kept keptNow = qftest::KeptFolders(dir.Path());
+    EXPECT_TRUE(keptNow == kept || (recovered == before && keptNow.empty()))
+        << command << " killed before call " << k << ":" << qftest::KeptDifferences(keptNow, kept);
     if (!retry) continue;
     EXPECT_GT(RunChild(command, dir.Path(), 0, report), 0) << command << " retried after call " << k;
-    EXPECT_EQ(AccountFilesOf(dir), after) << command << " retried after a kill before call " << k;
+    const Files retried = AccountFilesOf(dir);
+    EXPECT_TRUE(retried == after) << command << " retried after a kill before call " << k << ":"
+                                  << qftest::Differences(retried, after);
+    const Kept keptRetried = qftest::KeptFolders(dir.Path());
+    EXPECT_TRUE(keptRetried == kept) << command << " retried after a kill before call " << k << ":"
+                                     << qftest::KeptDifferences(keptRetried, kept);
   }
 }
 
@@ -159,7 +179,16 @@ TEST(Crash, SaveOfAFullMonthIsWholeOrNotAtAll) { ExpectEveryCrashRecovers("save"
 TEST(Crash, NewAccountIsWholeOrNotAtAll) { ExpectEveryCrashRecovers("newaccount", WriteSmallYear); }
 
 TEST(Crash, StartNewYearOverAYearOfFullMonthsIsWholeOrNotAtAll) {
-  ExpectEveryCrashRecovers("newyear", WriteFullYear, /*retry=*/true);
+  // The copy of the year comes just before the commit: every call of both
+  // is a kill point.
+  TempDir reportDir, dir;
+  WriteFullYear(dir);
+  const long alone = RunChild("newyearalone", dir.Path(), 0, reportDir.File("calls"));
+  WriteFullYear(dir);
+  const long withCopy = RunChild("newyear", dir.Path(), 0, reportDir.File("calls"));
+  ASSERT_GT(alone, 0);
+  ASSERT_GT(withCopy, alone);
+  ExpectEveryCrashRecovers("newyear", WriteFullYear, /*retry=*/true, /*stretch=*/withCopy - alone + 40);
 }
 
 }  // namespace

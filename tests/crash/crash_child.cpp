@@ -2,7 +2,8 @@
 // is killed by the file layer's seam just before its Nth system call, as a
 // power cut or a kill -9 there would stop it. Not a test of its own: the
 // crash test starts it with
-//   QF_CRASH_COMMAND  save | newaccount | newyear
+//   QF_CRASH_COMMAND  save | newaccount | newyear | newyearalone (without
+//                     keeping the year, to count the calls of the copy)
 //   QF_CRASH_DIR      the account's directory (home.qfn and its months)
 //   QF_CRASH_AT       the call to die before (0: run to the end)
 //   QF_CRASH_REPORT   a file that receives the calls made, when it ends
@@ -19,6 +20,7 @@
 #include "data/month_file.h"
 #include "data/open_account_state.h"
 #include "periods/new_account_files.h"
+#include "periods/kept_year.h"
 #include "periods/start_new_year_carry.h"
 #include "platform/file_calls.h"
 #include "platform/files.h"
@@ -56,13 +58,15 @@ TEST(CrashChild, RunsOneCommand) {
   user.AnswerEveryOtherBox(IDYES);
   ResetGlobals();
   if (command == "save") OpenJanuaryWithANewCheck(dir);
-  if (command == "newyear") std::snprintf(AccountPath, sizeof AccountPath, "%s/home.qfn", dir.c_str());
+  if (command.rfind("newyear", 0) == 0) std::snprintf(AccountPath, sizeof AccountPath, "%s/home.qfn", dir.c_str());
   platform::fault::Reset();
   platform::fault::CrashBeforeNth(std::atol(Env("QF_CRASH_AT").c_str()));
   bool done = false;
+  KeptYear kept;
   if (command == "save") done = SaveMonthAndAccount(MonthPath, MonthHandle);
   if (command == "newaccount") done = CreateAccountFiles(qftest::AnotherAccount(), nullptr) == AccountFilesResult::Created;
-  if (command == "newyear") done = CarryOverYear(nullptr);
+  if (command == "newyear") done = CarryOverYear(nullptr, &kept);
+  if (command == "newyearalone") done = CarryOverYear(nullptr, nullptr);
   const long calls = platform::fault::AllCallsMade();
   platform::fault::Reset();
   EXPECT_TRUE(done) << command;

@@ -13,6 +13,7 @@
 #include "app/qf_app.h"
 #include "data/open_account_state.h"
 #include "platform/file_calls.h"
+#include "periods/kept_year.h"
 #include "platform/files.h"
 #include "tests/search/account_fixture.h"
 
@@ -32,6 +33,9 @@ class StartNewYear : public ::testing::Test {
         .ExpectBox("Did you backup your data files?", "Verify", IDYES)
         .ExpectBox("This function will delete your Quillfen data!", "Verify", IDOK);
   }
+  static std::string Created(const std::string& folder) {
+    return "New year created. Last year's files are kept in " + folder + ".";
+  }
   bool CarryFileExists(const std::string& directory) {
     for (const auto& f : std::filesystem::directory_iterator(directory)) {
       if (f.path().filename() == "TEMPQFN.DAT") return true;
@@ -48,7 +52,7 @@ TEST_F(StartNewYear, CarriesTheOutstandingEntriesIntoMonthZero) {
   const std::string account = fixture::WriteAccount(dir, "home", "80000", fixture::ExampleYear());
   const std::string accountBytes = ReadFileBytes(account);
   Confirm();
-  user.ChooseFile(dir.File("home.qfn")).ExpectBox("New year created.", "Quillfen", IDOK);
+  user.ChooseFile(dir.File("home.qfn")).ExpectBox(Created(dir.File("home 2026")), "Quillfen", IDOK);
   ASSERT_TRUE(ChooseMenu(160));
   EXPECT_TRUE(user.Done());
 
@@ -69,7 +73,7 @@ TEST_F(StartNewYear, AYearWithNothingOutstandingLeavesAnEmptyMonthZero) {
   fixture::WriteAccount(dir, "home", "0", {{4, {{"1", "", "a", "1.00", "", true}}}});
   WriteFileBytes(dir.File("home5.DAT"), "2\r\n2\r\n\r\nb\r\n2.00\r\n\r\n\r\n3\r\n\r\nc\r\n3.00\r\n\r\nx\r\n");
   Confirm();
-  user.ChooseFile(dir.File("home.qfn")).ExpectBox("New year created.", "Quillfen", IDOK);
+  user.ChooseFile(dir.File("home.qfn")).ExpectBox(Created(dir.File("home " + TodayForFolderName())), "Quillfen", IDOK);
   ChooseMenu(160);
   for (const std::string& month : fixture::MonthFiles(dir, "home")) EXPECT_EQ(month, "0\r\n");
 }
@@ -120,7 +124,7 @@ TEST_F(StartNewYear, ANewYearThatCannotBeCommittedChangesNoMonth) {
   const std::vector<std::string> before = fixture::MonthFiles(dir, "home");
   Confirm();
   user.ChooseFile(dir.File("home.qfn")).ExpectBox("File open or create error!", "Error", IDOK);
-  platform::fault::FailNth(platform::calls::Kind::Rename, 2, EIO);  // the carry file's goes through
+  platform::fault::FailNth(platform::calls::Kind::Rename, 3, EIO);  // the carry file's and the kept year's go through
   ChooseMenu(160);
   platform::fault::Reset();
   EXPECT_TRUE(user.Done());
@@ -133,7 +137,7 @@ TEST_F(StartNewYear, AMissingMonthIsReportedAndTheRestIsCarried) {
   Confirm();
   user.ChooseFile(dir.File("home.qfn"))
       .ExpectBox("File open error!", "Error", IDOK)
-      .ExpectBox("New year created.", "Quillfen", IDOK);
+      .ExpectBox(Created(dir.File("home 2026")), "Quillfen", IDOK);
   ChooseMenu(160);
   EXPECT_EQ(fixture::MonthFiles(dir, "home")[0],
             fixture::MonthBytes({{"101", "3/1/26", "Smith", "100.00", "rent", false},
@@ -157,7 +161,7 @@ TEST_F(StartNewYear, WorksOnTheChosenAccountsOwnFilesWherever) {
   WriteFileBytes(other + "/household.QFN", fixture::AccountBytes("80000"));
   std::filesystem::current_path(dir.Path());
   Confirm();
-  user.ChooseFile(other + "/household.qfn").ExpectBox("New year created.", "Quillfen", IDOK);
+  user.ChooseFile(other + "/household.qfn").ExpectBox(Created(other + "/household 2026"), "Quillfen", IDOK);
   ChooseMenu(160);
   EXPECT_EQ(ReadFileBytes(other + "/household0.DAT").substr(0, 3), "3\r\n");
   EXPECT_EQ(ReadFileBytes(other + "/household3.DAT"), "0\r\n");

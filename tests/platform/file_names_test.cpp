@@ -16,6 +16,7 @@
 #include "app/qf_app.h"
 #include "data/check_list.h"
 #include "data/open_account_state.h"
+#include "platform/host_path.h"
 #include "tests/search/account_fixture.h"
 #include "tests/support/account_files.h"
 
@@ -265,7 +266,8 @@ TEST_F(NamesThroughCommands, NewAccountWritesTheNamesTheRuleFinds) {
 }
 
 // Start New Year reads every month of the account chosen and rewrites all
-// thirteen under their own names; the carry file comes and goes.
+// thirteen under their own names; the carry file comes and goes, and the
+// year closed is kept under the names it had.
 TEST_F(NamesThroughCommands, StartNewYearRewritesTheAccountsOwnMonths) {
   const std::string folder = Ete + "/";
   Files tree = {{folder + Aerzte + ".QFN", Account("Arzt")}};
@@ -277,6 +279,9 @@ TEST_F(NamesThroughCommands, StartNewYearRewritesTheAccountsOwnMonths) {
                         : "0\r\n";
     written[name] = m == 0 ? fixture::MonthBytes({{"501", "5/1/26", "Open", "5.00", "", false}}) : "0\r\n";
   }
+  // The year kept as it was, under the names on disk.
+  const std::string kept = folder + Aerzte + " 2026/";
+  for (const auto& [name, bytes] : tree) written[kept + name.substr(folder.size())] = bytes;
   tree["TEMPQFN.DAT"] = "";  // never used: the carry file goes beside the account
   tree[Latin1Aerzte + "5.DAT"] = Month("Latin-1");
   Plant(dir, tree);
@@ -285,7 +290,9 @@ TEST_F(NamesThroughCommands, StartNewYearRewritesTheAccountsOwnMonths) {
       .ExpectBox("Did you backup your data files?", "Verify", IDYES)
       .ExpectBox("This function will delete your Quillfen data!", "Verify", IDOK)
       .ChooseFile(dir.File(folder + Aerzte + ".QFN"))
-      .ExpectBox("New year created.", "Quillfen", IDOK);
+      .ExpectBox("New year created. Last year's files are kept in " +
+                     platform::AnsiFromHostPath(dir.File(kept.substr(0, kept.size() - 1))) + ".",
+                 "Quillfen", IDOK);
   ASSERT_TRUE(ChooseMenu(160));
   EXPECT_TRUE(user.Done());
   ExpectWritten(before, Snapshot(dir.Path()), written, "Start New Year");
