@@ -8,9 +8,12 @@
 
 bool FinishInterruptedWork(HWND owner, const char* accountPath) {
   const RecoveryResult result = RecoverAccountFiles(accountPath);
+  if (result.Outcome == Recovery::Nothing || result.Outcome == Recovery::Completed ||
+      result.Outcome == Recovery::Undone)
+    RemoveStaleCarryFile(accountPath);
   if (result.Outcome == Recovery::Nothing) return true;
   const char* command = result.Command.empty() ? "work" : result.Command.c_str();
-  char text[PathBufferSize + 200];
+  char text[3 * PathBufferSize + 400];
   switch (result.Outcome) {
     case Recovery::Completed:
       std::snprintf(text, sizeof text, "The interrupted %s of %s was completed.", command, accountPath);
@@ -21,6 +24,20 @@ bool FinishInterruptedWork(HWND owner, const char* accountPath) {
                     command, accountPath);
       MessageBox(owner, text, "Quillfen", MB_OK | MB_ICONINFORMATION);
       return true;
+    case Recovery::Refused:
+      std::snprintf(text, sizeof text,
+                    "The journal %s of an interrupted %s was not carried out: %s. It was left as it is, and no "
+                    "file was changed. Check the account's files, then remove the journal to open the account.",
+                    result.Journal.c_str(), command, result.Reason.c_str());
+      MessageBox(owner, text, "Error", MB_OK | MB_ICONEXCLAMATION);
+      return false;
+    case Recovery::Busy:
+      std::snprintf(text, sizeof text,
+                    "The folder of %s is in use by another copy of Quillfen or by quillfen-cli. "
+                    "Try again once it has finished.",
+                    accountPath);
+      MessageBox(owner, text, "Error", MB_OK | MB_ICONEXCLAMATION);
+      return false;
     default:
       std::snprintf(text, sizeof text,
                     "The interrupted %s of %s could not be completed. Its files are left as they are; "

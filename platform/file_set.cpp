@@ -1,27 +1,55 @@
 // A set of files replaced all at once, through a journal; and the recovery
-// of a set a crash interrupted.
+// of a set a crash interrupted, which trusts a journal only as far as the
+// account's own names and the staged files' checksums bear it out.
 #include "platform/file_set.h"
 
-#include <signal.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <set>
+#include <utility>
 
 #include "platform/file_calls.h"
 #include "platform/file_staging.h"
 #include "platform/file_target.h"
 #include "platform/files.h"
+#include "platform/folder_lock.h"
 #include "platform/host_path.h"
 #include "platform/journal.h"
 
 namespace {
 
+constexpr const char* kCarryFileName = "TEMPQFN.DAT";
+
+using FileId = std::pair<dev_t, ino_t>;
+
 std::string Join(const std::string& dir, const std::string& name) {
   if (dir.empty()) return name;
   return dir.back() == '/' ? dir + name : dir + "/" + name;
+}
+
+std::string NameOf(const std::string& path) {
+  std::string dir, name;
+  platform::SplitHostPath(path, dir, name);
+  return name;
+}
+
+std::string DirOf(const std::string& path) {
+  std::string dir, name;
+  platform::SplitHostPath(path, dir, name);
+  return dir;
+}
+
+bool IdOf(const std::string& path, FileId& id, bool follow = false) {
+  struct stat st;
+  if ((follow ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st)) != 0) return false;
+  id = {st.st_dev, st.st_ino};
+  return true;
 }
 
 // The account file's directory, resolved, and its name as it stands on disk
@@ -38,6 +66,42 @@ bool AccountPlace(const char* accountPath, std::string& dir, std::string& name) 
 
 std::string JournalName(const std::string& accountName) { return "." + accountName + platform::kJournalSuffix; }
 
+// The names of the account's own files, formed from the account file's
+// name: the account file, its thirteen month files and the carry file of
+// Start New Year. A name on disk is the account's when it equals one of
+// these without regard to case.
+class OwnNames {
+ public:
+  explicit OwnNames(const std::string& accountName) : journal_(JournalName(accountName)) {
+    names_.push_back(accountName);
+    const std::string ansi = platform::AnsiFromHostPath(accountName);
+    const std::string stem = ansi.substr(0, ansi.size() >= 4 ? ansi.size() - 4 : 0);
+    for (int month = 0; month <= 12; ++month)
+      names_.push_back(platform::HostPathFromAnsi(stem + std::to_string(month) + ".DAT"));
+    names_.push_back(kCarryFileName);
+  }
+  bool Owns(const std::string& name) const {
+    for (const std::string& own : names_)
+      if (platform::SameNameIgnoringCase(own, name)) return true;
+    return false;
+  }
+  // A temporary file of one of the account's files, or of its journal.
+  bool OwnsStaging(const std::string& entry) const {
+    long pid = 0;
+    if (!platform::IsStagingName(entry, pid)) return false;
+    const std::string of = entry.substr(1, entry.rfind(".qf-") - 1);
+    return of == journal_ || Owns(of);
+  }
+
+ private:
+  std::vector<std::string> names_;
+  std::string journal_;
+};
+
+bool PlainName(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
+}
+
 bool WriteJournal(const std::string& path, const platform::Journal& journal, platform::StagedFile& staged) {
   const HFILE file = platform::CreateStaged(path, &staged);
   if (file == HFILE_ERROR) return false;
@@ -46,7 +110,20 @@ bool WriteJournal(const std::string& path, const platform::Journal& journal, pla
   return _lclose(file) != HFILE_ERROR && written && staged.complete;
 }
 
-bool ProcessAlive(long pid) { return pid != ::getpid() && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM); }
+// The size and checksum of a plain file (a link is not followed); false
+// when it is not one or cannot be read whole.
+bool SumOf(const std::string& path, platform::ContentSum& sum) {
+  sum = platform::ContentSum{};
+  const int fd = platform::calls::Open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  char chunk[64 * 1024];
+  ssize_t n = 0;
+  while (ok && (n = platform::calls::Read(fd, chunk, sizeof chunk)) > 0) sum.Add(chunk, static_cast<std::size_t>(n));
+  platform::calls::Close(fd);
+  return ok && n == 0;
+}
 
 // The names in dir (a host path); false when it cannot be listed whole.
 bool Entries(const std::string& dir, std::vector<std::string>& names) {
@@ -65,48 +142,259 @@ bool IsJournalName(const std::string& entry) {
          entry.compare(entry.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-// Temporary files of ours that no live process is writing and no journal
-// in the directory still needs. A listing or a journal that cannot be read
-// whole removes nothing: a staged file a journal needs must never go.
-int RemoveStaleFiles(const std::string& dir) {
+bool Twice(const std::function<bool()>& step) { return step() || step(); }
+
+bool SyncDirs(const std::set<std::string>& dirs) {
+  bool synced = true;
+  for (const std::string& dir : dirs) synced = Twice([&] { return platform::calls::SyncDir(dir.c_str()) == 0; }) && synced;
+  return synced;
+}
+
+// Renames a staged file over its target; a rename reported as failed that
+// was done all the same is told by the target now being the staged file.
+bool PutInPlace(const std::string& staged, const std::string& target, const FileId& id) {
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (platform::calls::Rename(staged.c_str(), target.c_str()) == 0) return true;
+    FileId now;
+    if (errno == ENOENT && IdOf(target, now) && now == id) return true;
+  }
+  return false;
+}
+
+// Removes a journal whose work is done. One that cannot be removed is said
+// once, here: the next recovery finds its files in place and goes on.
+void RemoveJournal(const std::string& path) {
+  if (Twice([&] { return platform::calls::Unlink(path.c_str()) == 0 || errno == ENOENT; })) {
+    Twice([&] { return platform::calls::SyncDir(DirOf(path).c_str()) == 0; });
+    return;
+  }
+  std::fprintf(stderr, "quillfen: %s: the journal of a finished command cannot be removed (%s); its files are in place\n",
+               path.c_str(), std::strerror(errno));
+}
+
+// One line of a journal as recovery checked it against the disk.
+struct Planned {
+  std::string staged, target;  // host paths; the target's links followed
+  FileId stagedId{};
+  bool stagedThere = false;    // the staged file is there and matches the journal
+  bool inPlace = false;        // the target already holds the journal's bytes
+};
+
+std::string Shown(const std::string& host) { return platform::AnsiFromHostPath(host); }
+
+// Checks each line of a journal against the account: its target one of the
+// account's names, its staged file the program's staging name for that
+// target beside the file the target names (links followed, as at the
+// commit), and either the staged file there with the journal's size and
+// checksum, or the target already holding them. False with the reason.
+bool PlanJournal(const std::string& dir, const OwnNames& own, const platform::Journal& journal,
+                 std::vector<Planned>& plan, std::string& reason) {
+  std::set<std::string> seen;
+  for (const platform::JournalFile& line : journal.files) {
+    if (!PlainName(line.target) || !PlainName(line.staged)) {
+      reason = "it names a path (" + Shown(PlainName(line.target) ? line.staged : line.target) +
+               "), not a file of the account's folder";
+      return false;
+    }
+    if (!own.Owns(line.target)) {
+      reason = "it names " + Shown(line.target) + ", which is not one of this account's files";
+      return false;
+    }
+    std::string folded;
+    for (const std::string& s : seen)
+      if (platform::SameNameIgnoringCase(s, line.target)) folded = s;
+    if (!folded.empty()) {
+      reason = "it names " + Shown(line.target) + " twice";
+      return false;
+    }
+    seen.insert(line.target);
+    Planned p;
+    p.target = Join(dir, line.target);
+    if (!platform::FollowLinks(p.target)) {
+      reason = "the link " + Shown(line.target) + " cannot be followed";
+      return false;
+    }
+    if (!platform::IsStagingNameOf(line.staged, NameOf(p.target))) {
+      reason = "its new copy of " + Shown(line.target) + " is not named as the program names one";
+      return false;
+    }
+    p.staged = Join(DirOf(p.target), line.staged);
+    struct stat st;
+    platform::ContentSum sum;
+    if (::lstat(p.staged.c_str(), &st) == 0) {
+      if (!S_ISREG(st.st_mode) || st.st_nlink != 1) {
+        reason = "its new copy of " + Shown(line.target) + " is not a plain file";
+        return false;
+      }
+      if (!SumOf(p.staged, sum) || !(sum == line.content)) {
+        reason = "its new copy of " + Shown(line.target) + " does not match the journal (it is damaged or cut short)";
+        return false;
+      }
+      p.stagedThere = true;
+      p.stagedId = {st.st_dev, st.st_ino};
+    } else if (errno != ENOENT) {
+      reason = "its new copy of " + Shown(line.target) + " cannot be examined";
+      return false;
+    } else if (::lstat(p.target.c_str(), &st) == 0 && S_ISREG(st.st_mode) && SumOf(p.target, sum) &&
+               sum == line.content) {
+      p.inPlace = true;
+    } else {
+      reason = "its new copy of " + Shown(line.target) + " is missing, and " + Shown(line.target) + " is not the new file";
+      return false;
+    }
+    plan.push_back(p);
+  }
+  return true;
+}
+
+// A temporary file of the account's that no journal accounts for.
+bool AnyOwnStaging(const std::string& dir, const OwnNames& own, const std::vector<Planned>& plan) {
+  std::vector<std::string> names;
+  if (!Entries(dir, names)) return true;
+  for (const std::string& entry : names) {
+    if (!own.OwnsStaging(entry) || IsJournalName(entry.substr(1, entry.rfind(".qf-") - 1))) continue;
+    bool planned = false;
+    for (const Planned& p : plan) planned = planned || NameOf(p.staged) == entry;
+    if (!planned) return true;
+  }
+  return false;
+}
+
+// Carries out a journal, or refuses it whole: nothing is renamed or removed
+// before every line has been checked.
+void RecoverJournal(const std::string& dir, const OwnNames& own, const std::string& path, RecoveryResult& result) {
+  platform::Journal journal;
+  platform::JournalText text = platform::JournalText::Garbage;
+  result.Journal = Shown(path);
+  if (!platform::ReadJournal(path, journal, text)) {
+    result.Outcome = Recovery::Failed;
+    return;
+  }
+  result.Command = journal.command;
+  std::vector<Planned> plan;
+  result.Outcome = Recovery::Refused;
+  if (text == platform::JournalText::Garbage) {
+    result.Reason = "it is not a journal of this program, or it is damaged";
+    return;
+  }
+  if (!PlanJournal(dir, own, journal, plan, result.Reason)) return;
+  std::size_t placed = 0;
+  for (const Planned& p : plan) placed += p.inPlace ? 1 : 0;
+  if (text == platform::JournalText::CutShort) {
+    // The rest of the set is unknown: undone only while none of it was
+    // replaced, finished only when nothing of it is left to put in place.
+    if (placed == 0) {
+      for (const Planned& p : plan) platform::calls::Unlink(p.staged.c_str());
+      result.Outcome = platform::calls::Unlink(path.c_str()) == 0 ? Recovery::Undone : Recovery::Failed;
+      return;
+    }
+    if (placed < plan.size() || AnyOwnStaging(dir, own, plan)) {
+      result.Reason = "it is cut short, and some of its files were already replaced";
+      return;
+    }
+  }
+  std::set<std::string> dirs;
+  bool ok = true;
+  for (const Planned& p : plan) {
+    if (p.stagedThere) ok = PutInPlace(p.staged, p.target, p.stagedId) && ok;
+    dirs.insert(DirOf(p.target));
+  }
+  ok = ok && SyncDirs(dirs);
+  if (!ok) {
+    result.Outcome = Recovery::Failed;  // the journal stays, to be carried out again
+    return;
+  }
+  struct stat st;
+  RemoveJournal(path);
+  // A journal whose files were all in place already, and that still cannot
+  // be removed, was reported when its command ended: nothing more to say.
+  const bool left = ::lstat(path.c_str(), &st) == 0;
+  result.Outcome = placed == plan.size() && left ? Recovery::Nothing : Recovery::Completed;
+}
+
+// The kinds of thing a command stages in an account's folder, each with
+// the test that an entry is the account's own and how a stale one goes.
+struct StaleKind {
+  bool (*owns)(const OwnNames& own, const std::string& entry);
+  bool (*remove)(const std::string& path);
+};
+
+const StaleKind kStaleKinds[] = {
+    {[](const OwnNames& own, const std::string& entry) { return own.OwnsStaging(entry); },
+     [](const std::string& path) { return platform::calls::Unlink(path.c_str()) == 0; }},
+};
+
+// The account's own temporary files that no live writer holds and no
+// journal in the folder still needs (told by device and inode). A listing
+// or a journal that cannot be read removes nothing: a staged file a journal
+// needs must never go.
+int RemoveStaleFiles(const std::string& dir, const OwnNames& own) {
   std::vector<std::string> names;
   if (!Entries(dir, names)) return 0;
-  std::set<std::string> needed;
+  std::set<FileId> needed;
   for (const std::string& entry : names) {
-    platform::Journal journal;
-    bool whole = false;
     if (!IsJournalName(entry)) continue;
-    if (!platform::ReadJournal(Join(dir, entry), journal, whole)) return 0;
-    for (const auto& file : journal.files) needed.insert(file.first);
+    platform::Journal journal;
+    platform::JournalText text;
+    if (!platform::ReadJournal(Join(dir, entry), journal, text)) return 0;
+    for (const platform::JournalFile& file : journal.files) {
+      FileId id;
+      if (PlainName(file.staged) && IdOf(Join(dir, file.staged), id)) needed.insert(id);
+    }
   }
   int removed = 0;
   for (const std::string& entry : names) {
-    long pid = 0;
     const std::string path = Join(dir, entry);
-    if (!platform::IsStagingName(entry, pid) || ProcessAlive(pid) || needed.count(path) != 0) continue;
-    if (platform::calls::Unlink(path.c_str()) == 0) {
-      std::fprintf(stderr, "quillfen: removed %s, left by an interrupted save\n", path.c_str());
-      ++removed;
+    for (const StaleKind& kind : kStaleKinds) {
+      if (!kind.owns(own, entry)) continue;
+      dev_t device = 0;
+      ino_t inode = 0;
+      if (platform::StagingFileState(path, device, inode) != platform::StagingState::Stale) break;
+      if (needed.count({device, inode}) != 0) break;
+      if (kind.remove(path)) {
+        std::fprintf(stderr, "quillfen: removed %s, left by an interrupted save\n", path.c_str());
+        ++removed;
+      }
+      break;
     }
   }
   return removed;
 }
 
+// The carry file of a Start New Year a crash stopped: only ever a copy of
+// what the month files hold, so it goes once no command is writing the
+// account (the caller holds the folder's lock).
+void RemoveLeftCarryFile(const std::string& dir) {
+  std::string entry;
+  if (platform::FindEntry(dir, kCarryFileName, entry) != platform::Lookup::Found) return;
+  const std::string path = Join(dir, entry);
+  struct stat st;
+  if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && platform::calls::Unlink(path.c_str()) == 0)
+    std::fprintf(stderr, "quillfen: removed %s, left by an interrupted Start New Year\n", path.c_str());
+}
+
 }  // namespace
 
 FileSet::FileSet(const char* command, const char* accountPath) : command_(command) {
-  std::string dir, name;
-  if (accountPath == nullptr || !AccountPlace(accountPath, dir, name)) {
+  std::string name;
+  if (accountPath == nullptr || !AccountPlace(accountPath, dir_, name)) {
     failed_ = true;
     return;
   }
-  journal_ = Join(dir, JournalName(name));
+  lock_ = std::make_unique<platform::FolderLock>(dir_);
+  if (lock_->HeldElsewhere()) {
+    std::fprintf(stderr, "quillfen: %s: another copy of Quillfen or quillfen-cli is working in this folder\n",
+                 dir_.c_str());
+    failed_ = true;
+    return;
+  }
+  journal_ = Join(dir_, JournalName(name));
   // An earlier command whose completion failed is completed first: its
   // journal must never be replaced by this one's.
   struct stat st;
   if (::lstat(journal_.c_str(), &st) != 0 && errno == ENOENT) return;
-  if (RecoverAccountFiles(accountPath).Outcome == Recovery::Failed ||
-      (::lstat(journal_.c_str(), &st) == 0 || errno != ENOENT)) {
+  const Recovery outcome = RecoverAccountFiles(accountPath).Outcome;
+  if (outcome != Recovery::Nothing && outcome != Recovery::Completed && outcome != Recovery::Undone) {
     std::fprintf(stderr, "quillfen: %s: an interrupted command cannot be completed\n", journal_.c_str());
     failed_ = true;
   }
@@ -118,17 +406,25 @@ FileSet::~FileSet() {
 
 HFILE FileSet::Create(const char* path) {
   if (failed_ || done_ || path == nullptr) return HFILE_ERROR;
+  // Every file of the set is one of the account's own, in its folder: the
+  // journal names them by name alone.
+  std::string given, name, dir;
+  platform::SplitHostPath(platform::HostPathFromAnsi(path), given, name);
+  FileId here, account;
+  std::string accountName = NameOf(journal_);
+  accountName = accountName.substr(1, accountName.size() - 1 - std::strlen(platform::kJournalSuffix));
+  if (platform::Resolve(given, dir) != platform::Lookup::Found || !IdOf(dir.empty() ? "." : dir, here, true) ||
+      !IdOf(dir_, account, true) || here != account || !OwnNames(accountName).Owns(name)) {
+    std::fprintf(stderr, "quillfen: %s: not one of the files of %s\n", path, accountName.c_str());
+    failed_ = true;
+    return HFILE_ERROR;
+  }
   auto staged = std::make_unique<platform::StagedFile>();
   const HFILE file = platform::CreateStaged(platform::HostPathFromAnsi(path), staged.get());
   if (file == HFILE_ERROR) {
     failed_ = true;
     return HFILE_ERROR;
   }
-  // The journal names both by absolute paths, so a recovery from another
-  // current directory finds them.
-  const std::string dir = platform::AbsoluteDir(staged->dir);
-  staged->staged = Join(dir, staged->staged.substr(staged->staged.rfind('/') + 1));
-  staged->target = Join(dir, staged->target.substr(staged->target.rfind('/') + 1));
   files_.push_back(std::move(staged));
   return file;
 }
@@ -136,8 +432,14 @@ HFILE FileSet::Create(const char* path) {
 void FileSet::Abandon() {
   for (const auto& file : files_)
     if (!file->staged.empty()) platform::calls::Unlink(file->staged.c_str());
-  files_.clear();
+  files_.clear();  // and their locks dropped, once they are gone
   done_ = true;
+}
+
+// The staged file is still the one this set wrote, where it wrote it.
+static bool StillStaged(const platform::StagedFile& file) {
+  FileId now;
+  return IdOf(file.staged, now) && now == FileId{file.device, file.inode};
 }
 
 bool FileSet::Commit() {
@@ -146,8 +448,8 @@ bool FileSet::Commit() {
   platform::Journal journal{command_, {}};
   std::set<std::string> dirs;
   for (const auto& file : files_) {
-    ready = ready && file->complete;
-    journal.files.emplace_back(file->staged, file->target);
+    ready = ready && file->complete && StillStaged(*file);
+    journal.files.push_back({NameOf(file->staged), file->entry, file->content});
     dirs.insert(file->dir);
   }
   // The staged files' names must be on disk before a journal names them.
@@ -161,36 +463,60 @@ bool FileSet::Commit() {
     return false;
   }
   done_ = true;  // from here the command has happened: the staged files belong to the journal
+  if (platform::calls::SyncDir(DirOf(journal_).c_str()) != 0) platform::calls::SyncDir(DirOf(journal_).c_str());
+  const bool placed = CarryOut();
+  recorded_ = !placed;
   files_.clear();
-  std::string journalDir, journalName;
-  platform::SplitHostPath(journal_, journalDir, journalName);
-  if (platform::calls::SyncDir(journalDir.c_str()) != 0) platform::calls::SyncDir(journalDir.c_str());
-  return platform::CarryOutJournal(journal, journal_);
+  return placed;
+}
+
+// Renames each staged file over its target, syncs their directories and
+// removes the journal. A staged file that is missing is a failure, never
+// taken for one already renamed.
+bool FileSet::CarryOut() {
+  std::set<std::string> dirs;
+  bool placed = true;
+  for (const auto& file : files_) {
+    placed = PutInPlace(file->staged, file->target, {file->device, file->inode}) && placed;
+    dirs.insert(DirOf(file->target));
+  }
+  if (!placed || !SyncDirs(dirs)) return false;  // the journal stays, to be carried out again
+  RemoveJournal(journal_);
+  return true;
 }
 
 RecoveryResult RecoverAccountFiles(const char* accountPath) {
   RecoveryResult result;
-  std::string dir, name, entry;
+  std::string dir, name;
   if (accountPath == nullptr || !AccountPlace(accountPath, dir, name)) return result;
-  if (platform::FindEntry(dir, JournalName(name), entry) == platform::Lookup::Found) {
-    const std::string path = Join(dir, entry);
-    platform::Journal journal;
-    bool whole = false;
-    if (!platform::ReadJournal(path, journal, whole)) {
-      result.Outcome = Recovery::Failed;
-      return result;
+  const std::string journal = Join(dir, JournalName(name));
+  struct stat st;
+  const bool hasJournal = ::lstat(journal.c_str(), &st) == 0 || errno != ENOENT;
+  platform::FolderLock lock(dir);
+  if (lock.HeldElsewhere()) {
+    // Its holder is writing the account, or has it open: the work is theirs.
+    if (hasJournal) {
+      result.Outcome = Recovery::Busy;
+      result.Journal = Shown(journal);
     }
-    result.Command = journal.command;
-    if (whole) {
-      result.Outcome = platform::CarryOutJournal(journal, path) ? Recovery::Completed : Recovery::Failed;
-    } else {
-      for (const auto& file : journal.files) platform::calls::Unlink(file.first.c_str());
-      result.Outcome = platform::calls::Unlink(path.c_str()) == 0 ? Recovery::Undone : Recovery::Failed;
-    }
-    if (result.Outcome == Recovery::Failed) return result;
+    return result;
   }
-  result.StaleRemoved = RemoveStaleFiles(dir);
+  const OwnNames own(name);
+  if (hasJournal) {
+    RecoverJournal(dir, own, journal, result);
+    if (result.Outcome != Recovery::Nothing && result.Outcome != Recovery::Completed &&
+        result.Outcome != Recovery::Undone)
+      return result;
+  }
+  result.StaleRemoved = RemoveStaleFiles(dir, own);
   return result;
+}
+
+void RemoveStaleCarryFile(const char* accountPath) {
+  std::string dir, name;
+  if (accountPath == nullptr || !AccountPlace(accountPath, dir, name)) return;
+  platform::FolderLock lock(dir);
+  if (lock.state() == platform::FolderLock::State::Held) RemoveLeftCarryFile(dir);
 }
 
 std::vector<std::string> AccountsWithJournals(const char* dir) {
