@@ -2,9 +2,12 @@
 // collide with another account's, LF-only files, over-full months, files
 // that cannot be read or written, leftovers of a crash; each through the
 // running program, with the files checked afterwards.
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -196,15 +199,22 @@ TEST(AccountFiles, AnInterruptedSaveIsCompletedAtTheNextOpen) {
   EXPECT_TRUE(WorkFiles(s.dir->Path()).empty());
 }
 
-// What a crash left of a save is removed at the next open; a file of a live
-// process is not.
+// What a crash left of a save is removed at the next open; a file its
+// writer still holds is not, whatever process number its name bears.
 TEST(AccountFiles, LeftoversOfACrashAreRemovedWhenTheAccountOpens) {
   Session s;
   WriteFileBytes(s.File(".home1.dat.qf-999999999-3"), "half a month");
-  WriteFileBytes(s.File(".home.qfn.qf-journal.qf-999999999-4"), "half a journal");
-  WriteFileBytes(s.File(".home2.DAT.qf-1-7"), "the file of a live process");
+  WriteFileBytes(s.File("..home.qfn.qf-journal.qf-999999999-4"), "half a journal");
+  WriteFileBytes(s.File(".notes.txt.qf-999999999-5"), "not the account's: kept");
+  WriteFileBytes(s.File(".home2.DAT.qf-999999999-7"), "the file of a live writer");
+  WriteFileBytes(s.File(".home3.DAT.qf-1-8"), "a dead writer's, whose number is alive");
+  const int writer = ::open(s.File(".home2.DAT.qf-999999999-7").c_str(), O_WRONLY);
+  ASSERT_EQ(::flock(writer, LOCK_EX), 0);
   s.Open();
-  EXPECT_EQ(WorkFiles(s.dir->Path()), std::vector<std::string>{".home2.DAT.qf-1-7"});
+  ::close(writer);
+  auto left = WorkFiles(s.dir->Path());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{".home2.DAT.qf-999999999-7", ".notes.txt.qf-999999999-5"}));
 }
 
 TEST(AccountFilesAsAUser, StartNewYearStopsAtAMonthThatCannotBeRead) {

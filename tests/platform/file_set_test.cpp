@@ -315,7 +315,9 @@ TEST(FileSetRecovery, AFolderCopiedOrMovedAfterACrashCompletesInItsNewPlace) {
     EXPECT_EQ(Listing(moved), "HOME.QFN\nHOME1.DAT\nHOME2.DAT\n") << copy;
     EXPECT_EQ(ReadBytes(moved + "/HOME1.DAT"), "1\r\nnew\r\n") << copy;
     EXPECT_EQ(ReadBytes(moved + "/HOME.QFN"), "new account\r\n") << copy;
-    if (copy) EXPECT_EQ(Tree(b.books), original) << "the original folder is untouched";
+    if (copy) {
+      EXPECT_EQ(Tree(b.books), original) << "the original folder is untouched";
+    }
   }
 }
 
