@@ -48,6 +48,15 @@ bool FinishInterruptedWork(HWND owner, const char* accountPath) {
   }
 }
 
+void ReportRecordedWork(const char* command, const char* accountPath) {
+  char text[PathBufferSize + 300];
+  std::snprintf(text, sizeof text,
+                "The %s of %s is recorded, but not all of its files could be put in place now. "
+                "It will be completed when the account is next opened.",
+                command, accountPath);
+  MessageBox(nullptr, text, "Quillfen", MB_OK | MB_ICONINFORMATION);
+}
+
 void FinishInterruptedWorkIn(HWND owner, const char* dir) {
   for (const std::string& account : AccountsWithJournals(dir)) FinishInterruptedWork(owner, account.c_str());
 }

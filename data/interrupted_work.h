@@ -13,6 +13,11 @@
 // made whole (the message said so): the caller must not read or write them.
 bool FinishInterruptedWork(HWND owner, const char* accountPath);
 
+// Tells the user that a command is recorded in its journal but could not
+// all be put in place now, so that it will be completed at the account's
+// next open (the command counts as done).
+void ReportRecordedWork(const char* command, const char* accountPath);
+
 // For each account with a journal in directory dir ("" for the current
 // one); at start-up.
 void FinishInterruptedWorkIn(HWND owner, const char* dir);

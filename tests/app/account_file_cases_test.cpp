@@ -206,6 +206,7 @@ TEST(AccountFiles, LeftoversOfACrashAreRemovedWhenTheAccountOpens) {
   WriteFileBytes(s.File(".home1.dat.qf-999999999-3"), "half a month");
   WriteFileBytes(s.File("..home.qfn.qf-journal.qf-999999999-4"), "half a journal");
   WriteFileBytes(s.File(".notes.txt.qf-999999999-5"), "not the account's: kept");
+  WriteFileBytes(s.File("TEMPQFN.DAT"), "a killed Start New Year's copy");
   WriteFileBytes(s.File(".home2.DAT.qf-999999999-7"), "the file of a live writer");
   WriteFileBytes(s.File(".home3.DAT.qf-1-8"), "a dead writer's, whose number is alive");
   const int writer = ::open(s.File(".home2.DAT.qf-999999999-7").c_str(), O_WRONLY);
@@ -215,6 +216,7 @@ TEST(AccountFiles, LeftoversOfACrashAreRemovedWhenTheAccountOpens) {
   auto left = WorkFiles(s.dir->Path());
   std::sort(left.begin(), left.end());
   EXPECT_EQ(left, (std::vector<std::string>{".home2.DAT.qf-999999999-7", ".notes.txt.qf-999999999-5"}));
+  EXPECT_FALSE(std::filesystem::exists(s.File("TEMPQFN.DAT")));
 }
 
 TEST(AccountFilesAsAUser, StartNewYearStopsAtAMonthThatCannotBeRead) {
