@@ -176,19 +176,24 @@ TEST(AccountFiles, NewAccountAsksAboutAnyExistingAccountFile) {
   EXPECT_FALSE(std::filesystem::exists(s.File("HOME0.DAT")));
 }
 
-// A save interrupted after its journal was written is completed when the
-// account is next opened, and the user is told.
+// A save interrupted after its journal was written has happened: the user
+// is told it is recorded (not that it failed), the month counts as saved,
+// and it is completed when the account is next opened.
 TEST(AccountFiles, AnInterruptedSaveIsCompletedAtTheNextOpen) {
   Session s;
   s.Open();
   Balance = 12345;
   MonthSaved = false;
-  s.user.ExpectBox("File save error!", "Error", IDOK);
+  s.user.ExpectBox("The Save of " + Lower(s.File("home.qfn")) +
+                       " is recorded, but not all of its files could be put in place now. It will be completed when "
+                       "the account is next opened.",
+                   "Quillfen", IDOK)
+      .ExpectBox("File Saved", "Message", IDOK);
   platform::fault::FailNth(Kind::Rename, 2, EIO, 2);  // the journal goes in place; the month, twice, does not
   ChooseMenu(106);
   platform::fault::Reset();
   EXPECT_FALSE(WorkFiles(s.dir->Path()).empty()) << "the journal waits to be completed";
-  MonthSaved = true;
+  EXPECT_TRUE(MonthSaved);
   ChooseMenu(107);
   s.user.ChooseFile(s.File("home.qfn"))
       .ExpectBox("The interrupted Save of " + Lower(s.File("home.qfn")) + " was completed.", "Quillfen", IDOK)
