@@ -3,10 +3,16 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/file_family.h"
 #include "platform/file_set.h"
 #include "platform/services.h"
 
 bool FinishInterruptedWork(HWND owner, const char* accountPath) {
+  std::string problem;
+  if (!platform::CheckAccountNames(accountPath, problem)) {
+    MessageBox(owner, problem.c_str(), "Error", MB_OK | MB_ICONEXCLAMATION);
+    return false;
+  }
   const RecoveryResult result = RecoverAccountFiles(accountPath);
   if (result.Outcome == Recovery::Nothing || result.Outcome == Recovery::Completed ||
       result.Outcome == Recovery::Undone)

@@ -1,9 +1,10 @@
 // Work a crash or a failing disk interrupted in an account's files, finished
 // before the account is read, and the user told what was done.
 //
-// Does: complete (or undo, for a journal never finished) the interrupted
-// command of one account, or of every account with a journal in a
-// directory; remove the temporary files such a command left.
+// Does: refuse an account whose file names cannot be told from another
+// account's; complete (or undo, for a journal never finished) the
+// interrupted command of one account, or of every account with a journal in
+// a directory; remove the temporary files such a command left.
 // Does not: read the account, or retry later.
 #pragma once
 

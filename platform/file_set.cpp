@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "platform/file_calls.h"
+#include "platform/file_family.h"
 #include "platform/file_staging.h"
 #include "platform/file_target.h"
 #include "platform/files.h"
@@ -24,7 +25,7 @@
 
 namespace {
 
-constexpr const char* kCarryFileName = "TEMPQFN.DAT";
+constexpr const char* kCarryFileName = "TEMPQFN.DAT";  // the carry file of Start New Year
 
 using FileId = std::pair<dev_t, ino_t>;
 
@@ -65,38 +66,6 @@ bool AccountPlace(const char* accountPath, std::string& dir, std::string& name) 
 }
 
 std::string JournalName(const std::string& accountName) { return "." + accountName + platform::kJournalSuffix; }
-
-// The names of the account's own files, formed from the account file's
-// name: the account file, its thirteen month files and the carry file of
-// Start New Year. A name on disk is the account's when it equals one of
-// these without regard to case.
-class OwnNames {
- public:
-  explicit OwnNames(const std::string& accountName) : journal_(JournalName(accountName)) {
-    names_.push_back(accountName);
-    const std::string ansi = platform::AnsiFromHostPath(accountName);
-    const std::string stem = ansi.substr(0, ansi.size() >= 4 ? ansi.size() - 4 : 0);
-    for (int month = 0; month <= 12; ++month)
-      names_.push_back(platform::HostPathFromAnsi(stem + std::to_string(month) + ".DAT"));
-    names_.push_back(kCarryFileName);
-  }
-  bool Owns(const std::string& name) const {
-    for (const std::string& own : names_)
-      if (platform::SameNameIgnoringCase(own, name)) return true;
-    return false;
-  }
-  // A temporary file of one of the account's files, or of its journal.
-  bool OwnsStaging(const std::string& entry) const {
-    long pid = 0;
-    if (!platform::IsStagingName(entry, pid)) return false;
-    const std::string of = entry.substr(1, entry.rfind(".qf-") - 1);
-    return of == journal_ || Owns(of);
-  }
-
- private:
-  std::vector<std::string> names_;
-  std::string journal_;
-};
 
 bool PlainName(const std::string& name) {
   return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
@@ -187,7 +156,7 @@ std::string Shown(const std::string& host) { return platform::AnsiFromHostPath(h
 // target beside the file the target names (links followed, as at the
 // commit), and either the staged file there with the journal's size and
 // checksum, or the target already holding them. False with the reason.
-bool PlanJournal(const std::string& dir, const OwnNames& own, const platform::Journal& journal,
+bool PlanJournal(const std::string& dir, const platform::AccountFamily& own, const platform::Journal& journal,
                  std::vector<Planned>& plan, std::string& reason) {
   std::set<std::string> seen;
   for (const platform::JournalFile& line : journal.files) {
@@ -248,7 +217,7 @@ bool PlanJournal(const std::string& dir, const OwnNames& own, const platform::Jo
 }
 
 // A temporary file of the account's that no journal accounts for.
-bool AnyOwnStaging(const std::string& dir, const OwnNames& own, const std::vector<Planned>& plan) {
+bool AnyOwnStaging(const std::string& dir, const platform::AccountFamily& own, const std::vector<Planned>& plan) {
   std::vector<std::string> names;
   if (!Entries(dir, names)) return true;
   for (const std::string& entry : names) {
@@ -262,7 +231,7 @@ bool AnyOwnStaging(const std::string& dir, const OwnNames& own, const std::vecto
 
 // Carries out a journal, or refuses it whole: nothing is renamed or removed
 // before every line has been checked.
-void RecoverJournal(const std::string& dir, const OwnNames& own, const std::string& path, RecoveryResult& result) {
+void RecoverJournal(const std::string& dir, const platform::AccountFamily& own, const std::string& path, RecoveryResult& result) {
   platform::Journal journal;
   platform::JournalText text = platform::JournalText::Garbage;
   result.Journal = Shown(path);
@@ -315,12 +284,12 @@ void RecoverJournal(const std::string& dir, const OwnNames& own, const std::stri
 // The kinds of thing a command stages in an account's folder, each with
 // the test that an entry is the account's own and how a stale one goes.
 struct StaleKind {
-  bool (*owns)(const OwnNames& own, const std::string& entry);
+  bool (*owns)(const platform::AccountFamily& own, const std::string& entry);
   bool (*remove)(const std::string& path);
 };
 
 const StaleKind kStaleKinds[] = {
-    {[](const OwnNames& own, const std::string& entry) { return own.OwnsStaging(entry); },
+    {[](const platform::AccountFamily& own, const std::string& entry) { return own.OwnsStaging(entry); },
      [](const std::string& path) { return platform::calls::Unlink(path.c_str()) == 0; }},
 };
 
@@ -328,7 +297,7 @@ const StaleKind kStaleKinds[] = {
 // journal in the folder still needs (told by device and inode). A listing
 // or a journal that cannot be read removes nothing: a staged file a journal
 // needs must never go.
-int RemoveStaleFiles(const std::string& dir, const OwnNames& own) {
+int RemoveStaleFiles(const std::string& dir, const platform::AccountFamily& own) {
   std::vector<std::string> names;
   if (!Entries(dir, names)) return 0;
   std::set<FileId> needed;
@@ -414,7 +383,7 @@ HFILE FileSet::Create(const char* path) {
   std::string accountName = NameOf(journal_);
   accountName = accountName.substr(1, accountName.size() - 1 - std::strlen(platform::kJournalSuffix));
   if (platform::Resolve(given, dir) != platform::Lookup::Found || !IdOf(dir.empty() ? "." : dir, here, true) ||
-      !IdOf(dir_, account, true) || here != account || !OwnNames(accountName).Owns(name)) {
+      !IdOf(dir_, account, true) || here != account || !platform::AccountFamily(accountName).Owns(name)) {
     std::fprintf(stderr, "quillfen: %s: not one of the files of %s\n", path, accountName.c_str());
     failed_ = true;
     return HFILE_ERROR;
@@ -501,7 +470,7 @@ RecoveryResult RecoverAccountFiles(const char* accountPath) {
     }
     return result;
   }
-  const OwnNames own(name);
+  const platform::AccountFamily own(name);
   if (hasJournal) {
     RecoverJournal(dir, own, journal, result);
     if (result.Outcome != Recovery::Nothing && result.Outcome != Recovery::Completed &&

@@ -150,6 +150,17 @@ Lookup FindEntry(const std::string& dir, const std::string& name, std::string& e
   return Lookup::Found;
 }
 
+bool CaseVariants(const std::string& dir, const std::string& name, std::vector<std::string>& variants) {
+  variants.clear();
+  DIR* listing = calls::OpenDir(dir.empty() ? "." : dir.c_str());
+  if (listing == nullptr) return false;
+  while (const dirent* item = calls::ReadDir(listing))
+    if (EqualIgnoringCase(item->d_name, name)) variants.emplace_back(item->d_name);
+  const bool whole = errno == 0;
+  calls::CloseDir(listing);
+  return whole;
+}
+
 Lookup Resolve(const std::string& hostPath, std::string& resolved) {
   resolved.assign(!hostPath.empty() && hostPath[0] == '/' ? 1 : 0, '/');
   Lookup result = Lookup::Found;

@@ -15,6 +15,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -41,6 +42,11 @@ enum class Lookup {
 // without regard to case, in entry; entry is name itself unless Found.
 // Ambiguous and Unlisted name the reason on standard error.
 Lookup FindEntry(const std::string& dir, const std::string& name, std::string& entry);
+
+// Every entry of directory dir that equals name without regard to case (the
+// exact spelling among them, when it exists); false when dir cannot be
+// listed.
+bool CaseVariants(const std::string& dir, const std::string& name, std::vector<std::string>& variants);
 
 // The host path with each component replaced by the entry that exists on
 // disk without regard to case, in resolved. Missing: components from the

@@ -68,8 +68,10 @@ TEST(AccountGuard, AWriteIsRefusedBesideAProgramOfAnotherEnvironment) {
     const CliRun gaps = Cli({"gaps", dir.File("HOME.QFN")});
     ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     EXPECT_EQ(run.Code, 1);
-    EXPECT_NE(run.Err.find("the account's folder is in use by Quillfen or by another quillfen-cli"), std::string::npos)
-        << run.Err;
+    // Without a runtime directory of its own, the per-user lock in /tmp may
+    // be another program's of this machine: a refusal all the same.
+    const bool folderInUse = run.Err.find("the account's folder is in use by Quillfen or by another quillfen-cli") != std::string::npos;
+    EXPECT_TRUE(folderInUse || (!other && run.Err.find("Quillfen is running") != std::string::npos)) << run.Err;
     EXPECT_EQ(gaps.Code, 0) << gaps.Err;
     EXPECT_EQ(DirectoryFiles(dir.Path()), files);
   }
