@@ -78,30 +78,43 @@ bool CheckAccountNames(const char* accountPath, std::string& problem) {
   }
   std::vector<std::string> entries;
   if (folder != Lookup::Found || !Entries(dir, entries)) return true;
+  // The account file, found as the file functions find it.
   const std::vector<std::string> accounts = Matching(entries, name);
-  if (!Has(accounts, name) && accounts.size() > 1) {
+  if (accounts.empty()) return true;
+  std::vector<std::string> spelledAlike;  // but for the extension's case
+  for (const std::string& a : accounts)
+    if (SameStem(a, name)) spelledAlike.push_back(a);
+  std::string account;
+  if (Has(accounts, name)) {
+    account = name;
+  } else if (spelledAlike.size() == 1) {
+    account = spelledAlike.front();
+  } else if (accounts.size() == 1) {
+    account = accounts.front();
+  } else {
     problem = std::string(accountPath) + " matches several files whose names differ only in case (" +
               Listed(accounts) + "). Type the name exactly as one of them is spelled.";
     return false;
   }
-  if (accounts.empty()) return true;
-  const std::string account = Has(accounts, name) ? name : accounts.front();
   const bool twin = accounts.size() > 1;  // another account whose name differs only in case
   const AccountFamily family(account);
   for (int month = 0; month <= 12; ++month) {
     // Spelled as the account's, with the extension in either case the
     // commands give it.
     const std::string& own = family.Names()[static_cast<std::size_t>(month) + 1];
-    const std::string lowerExtension = own.substr(0, own.size() - 4) + ".dat";
     const std::vector<std::string> found = Matching(entries, own);
-    if (Has(found, own) || Has(found, lowerExtension) || found.empty()) continue;
-    if (found.size() > 1) {
+    std::vector<std::string> spelled;
+    for (const std::string& f : found)
+      if (SameStem(f, own)) spelled.push_back(f);
+    if (spelled.size() == 1 || (spelled.empty() && found.size() <= 1 && !twin)) continue;
+    if (spelled.size() > 1 || found.size() > 1) {
+      const std::vector<std::string>& several = spelled.size() > 1 ? spelled : found;
       problem = "The month file " + AnsiFromHostPath(own) + " of " + accountPath +
-                " matches several files whose names differ only in case (" + Listed(found) +
+                " matches several files whose names differ only in case (" + Listed(several) +
                 "). Rename them so that one is spelled as the account file is.";
       return false;
     }
-    if (twin) {
+    if (!found.empty()) {  // a twin, and this month only in another spelling
       problem = Listed(accounts) + " are accounts whose names differ only in case, and the month file " +
                 AnsiFromHostPath(own) + " is there only as " + Listed(found) +
                 ", so it cannot be told whose it is. Rename the files so that each account's month files are "

@@ -138,7 +138,9 @@ static QString ReturnedPath(const QString& full) {
   const QString lower = full.toLower();
   if (!FitsAnsi(lower)) return full;
   std::string chosen, lowered;
-  if (Resolve(HostPathFromAnsi(ToAnsi(full)), chosen) != Lookup::Found) return lower;  // a new name: as designed
+  const Lookup found = Resolve(HostPathFromAnsi(ToAnsi(full)), chosen);
+  if (found == Lookup::Missing) return lower;  // a name not made yet: as designed
+  if (found != Lookup::Found) return full;     // typed in a case several names match: refused as typed
   return Resolve(HostPathFromAnsi(ToAnsi(lower)), lowered) == Lookup::Found && lowered == chosen ? lower : full;
 }
 
