@@ -32,14 +32,6 @@ std::string Listed(const std::vector<std::string>& names) {
   return out;
 }
 
-bool Entries(const std::string& dir, std::vector<std::string>& names) {
-  DIR* listing = calls::OpenDir(dir.empty() ? "." : dir.c_str());
-  if (listing == nullptr) return false;
-  while (const dirent* entry = calls::ReadDir(listing)) names.emplace_back(entry->d_name);
-  const bool whole = errno == 0;
-  calls::CloseDir(listing);
-  return whole;
-}
 
 }  // namespace
 
@@ -77,7 +69,7 @@ bool CheckAccountNames(const char* accountPath, std::string& problem) {
     return false;
   }
   std::vector<std::string> entries;
-  if (folder != Lookup::Found || !Entries(dir, entries)) return true;
+  if (folder != Lookup::Found || !ListEntries(dir, entries)) return true;
   // The account file, found as the file functions find it.
   const std::vector<std::string> accounts = Matching(entries, name);
   if (accounts.empty()) return true;

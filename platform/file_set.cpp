@@ -94,17 +94,6 @@ bool SumOf(const std::string& path, platform::ContentSum& sum) {
   return ok && n == 0;
 }
 
-// The names in dir (a host path); false when it cannot be listed whole.
-bool Entries(const std::string& dir, std::vector<std::string>& names) {
-  names.clear();
-  DIR* listing = platform::calls::OpenDir(dir.empty() ? "." : dir.c_str());
-  if (listing == nullptr) return false;
-  while (const dirent* entry = platform::calls::ReadDir(listing)) names.emplace_back(entry->d_name);
-  const bool whole = errno == 0;
-  platform::calls::CloseDir(listing);
-  return whole;
-}
-
 bool IsJournalName(const std::string& entry) {
   const std::string suffix = platform::kJournalSuffix;
   return entry.size() > suffix.size() + 1 && entry[0] == '.' &&
@@ -219,7 +208,7 @@ bool PlanJournal(const std::string& dir, const platform::AccountFamily& own, con
 // A temporary file of the account's that no journal accounts for.
 bool AnyOwnStaging(const std::string& dir, const platform::AccountFamily& own, const std::vector<Planned>& plan) {
   std::vector<std::string> names;
-  if (!Entries(dir, names)) return true;
+  if (!platform::ListEntries(dir, names)) return true;
   for (const std::string& entry : names) {
     if (!own.OwnsStaging(entry) || IsJournalName(entry.substr(1, entry.rfind(".qf-") - 1))) continue;
     bool planned = false;
@@ -299,7 +288,7 @@ const StaleKind kStaleKinds[] = {
 // needs must never go.
 int RemoveStaleFiles(const std::string& dir, const platform::AccountFamily& own) {
   std::vector<std::string> names;
-  if (!Entries(dir, names)) return 0;
+  if (!platform::ListEntries(dir, names)) return 0;
   std::set<FileId> needed;
   for (const std::string& entry : names) {
     if (!IsJournalName(entry)) continue;
@@ -495,7 +484,7 @@ std::vector<std::string> AccountsWithJournals(const char* dir) {
   if (platform::Resolve(given, host) != platform::Lookup::Found) return accounts;
   const std::string suffix = platform::kJournalSuffix;
   std::vector<std::string> names;
-  Entries(host, names);  // what could be listed: each journal found is completed
+  platform::ListEntries(host, names);  // what could be listed: each journal found is completed
   for (const std::string& entry : names) {
     if (!IsJournalName(entry)) continue;
     const std::string account = entry.substr(1, entry.size() - 1 - suffix.size());

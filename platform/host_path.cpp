@@ -165,12 +165,11 @@ Lookup FindEntry(const std::string& dir, const std::string& name, std::string& e
   return Lookup::Found;
 }
 
-bool CaseVariants(const std::string& dir, const std::string& name, std::vector<std::string>& variants) {
-  variants.clear();
+bool ListEntries(const std::string& dir, std::vector<std::string>& names) {
+  names.clear();
   DIR* listing = calls::OpenDir(dir.empty() ? "." : dir.c_str());
   if (listing == nullptr) return false;
-  while (const dirent* item = calls::ReadDir(listing))
-    if (EqualIgnoringCase(item->d_name, name)) variants.emplace_back(item->d_name);
+  while (const dirent* item = calls::ReadDir(listing)) names.emplace_back(item->d_name);
   const bool whole = errno == 0;
   calls::CloseDir(listing);
   return whole;

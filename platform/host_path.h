@@ -49,10 +49,9 @@ enum class Lookup {
 // Ambiguous and Unlisted name the reason on standard error.
 Lookup FindEntry(const std::string& dir, const std::string& name, std::string& entry);
 
-// Every entry of directory dir that equals name without regard to case (the
-// exact spelling among them, when it exists); false when dir cannot be
-// listed.
-bool CaseVariants(const std::string& dir, const std::string& name, std::vector<std::string>& variants);
+// The names in directory dir ("" for the current one), as the host spells
+// them; false when it cannot be listed whole.
+bool ListEntries(const std::string& dir, std::vector<std::string>& names);
 
 // The host path with each component replaced by the entry that exists on
 // disk without regard to case, in resolved. Missing: components from the
