@@ -17,6 +17,7 @@
 // (or where a symbolic link there leads); the set holds the folder's lock
 // (folder_lock.h) from its start to its end.
 //
+// The set is file_set.cpp, its recovery and clean-up file_recovery.cpp.
 // Does not: read or format the files' contents, or show messages.
 #pragma once
 
