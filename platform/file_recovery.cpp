@@ -46,6 +46,7 @@ bool SumOf(const std::string& path, platform::ContentSum& sum) {
 
 // One line of a journal as recovery checked it against the disk.
 struct Planned {
+  std::string name;            // the target's name in the account's folder
   std::string staged, target;  // host paths; the target's links followed
   FileId stagedId{};
   bool stagedThere = false;    // the staged file is there and matches the journal
@@ -54,66 +55,75 @@ struct Planned {
 
 std::string Shown(const std::string& host) { return platform::AnsiFromHostPath(host); }
 
-// Checks each line of a journal against the account: its target one of the
-// account's names, its staged file the program's staging name for that
-// target beside the file the target names (links followed, as at the
-// commit), and either the staged file there with the journal's size and
-// checksum, or the target already holding them. False with the reason.
-bool PlanJournal(const std::string& dir, const platform::AccountFamily& own, const platform::Journal& journal,
-                 std::vector<Planned>& plan, std::string& reason) {
-  std::set<std::string> seen;
-  for (const platform::JournalFile& line : journal.files) {
-    if (!PlainName(line.target) || !PlainName(line.staged)) {
-      reason = "it names a path (" + Shown(PlainName(line.target) ? line.staged : line.target) +
-               "), not a file of the account's folder";
-      return false;
-    }
-    if (!own.Owns(line.target)) {
-      reason = "it names " + Shown(line.target) + ", which is not one of this account's files";
-      return false;
-    }
-    std::string folded;
-    for (const std::string& s : seen)
-      if (platform::SameNameIgnoringCase(s, line.target)) folded = s;
-    if (!folded.empty()) {
+// A line's names: its target one of the account's names (once), its staged
+// file the program's staging name for that target, beside the file the
+// target names (links followed, as at the commit).
+bool CheckNames(const std::string& dir, const platform::AccountFamily& own, const platform::JournalFile& line,
+                const std::vector<Planned>& before, Planned& p, std::string& reason) {
+  if (!PlainName(line.target) || !PlainName(line.staged)) {
+    reason = "it names a path (" + Shown(PlainName(line.target) ? line.staged : line.target) +
+             "), not a file of the account's folder";
+    return false;
+  }
+  if (!own.Owns(line.target)) {
+    reason = "it names " + Shown(line.target) + ", which is not one of this account's files";
+    return false;
+  }
+  for (const Planned& earlier : before) {
+    if (platform::SameNameIgnoringCase(earlier.name, line.target)) {
       reason = "it names " + Shown(line.target) + " twice";
       return false;
     }
-    seen.insert(line.target);
+  }
+  p.name = line.target;
+  p.target = Join(dir, line.target);
+  if (!platform::FollowLinks(p.target)) {
+    reason = "the link " + Shown(line.target) + " cannot be followed";
+    return false;
+  }
+  if (!platform::IsStagingNameOf(line.staged, NameOf(p.target))) {
+    reason = "its new copy of " + Shown(line.target) + " is not named as the program names one";
+    return false;
+  }
+  p.staged = Join(DirOf(p.target), line.staged);
+  return true;
+}
+
+// A line's bytes: the staged file there with the journal's size and
+// checksum, or gone and the target already holding them.
+bool CheckContent(const platform::JournalFile& line, Planned& p, std::string& reason) {
+  const std::string copy = "its new copy of " + Shown(line.target);
+  struct stat st;
+  platform::ContentSum sum;
+  if (::lstat(p.staged.c_str(), &st) == 0) {
+    if (!S_ISREG(st.st_mode) || st.st_nlink != 1) {
+      reason = copy + " is not a plain file";
+      return false;
+    }
+    if (!SumOf(p.staged, sum) || !(sum == line.content)) {
+      reason = copy + " does not match the journal (it is damaged or cut short)";
+      return false;
+    }
+    p.stagedThere = true;
+    p.stagedId = {st.st_dev, st.st_ino};
+    return true;
+  }
+  if (errno != ENOENT) {
+    reason = copy + " cannot be examined";
+    return false;
+  }
+  p.inPlace = ::lstat(p.target.c_str(), &st) == 0 && S_ISREG(st.st_mode) && SumOf(p.target, sum) && sum == line.content;
+  if (!p.inPlace) reason = copy + " is missing, and " + Shown(line.target) + " is not the new file";
+  return p.inPlace;
+}
+
+// Checks each line of a journal against the account and the disk; false
+// with the reason at the first that does not bear it out.
+bool PlanJournal(const std::string& dir, const platform::AccountFamily& own, const platform::Journal& journal,
+                 std::vector<Planned>& plan, std::string& reason) {
+  for (const platform::JournalFile& line : journal.files) {
     Planned p;
-    p.target = Join(dir, line.target);
-    if (!platform::FollowLinks(p.target)) {
-      reason = "the link " + Shown(line.target) + " cannot be followed";
-      return false;
-    }
-    if (!platform::IsStagingNameOf(line.staged, NameOf(p.target))) {
-      reason = "its new copy of " + Shown(line.target) + " is not named as the program names one";
-      return false;
-    }
-    p.staged = Join(DirOf(p.target), line.staged);
-    struct stat st;
-    platform::ContentSum sum;
-    if (::lstat(p.staged.c_str(), &st) == 0) {
-      if (!S_ISREG(st.st_mode) || st.st_nlink != 1) {
-        reason = "its new copy of " + Shown(line.target) + " is not a plain file";
-        return false;
-      }
-      if (!SumOf(p.staged, sum) || !(sum == line.content)) {
-        reason = "its new copy of " + Shown(line.target) + " does not match the journal (it is damaged or cut short)";
-        return false;
-      }
-      p.stagedThere = true;
-      p.stagedId = {st.st_dev, st.st_ino};
-    } else if (errno != ENOENT) {
-      reason = "its new copy of " + Shown(line.target) + " cannot be examined";
-      return false;
-    } else if (::lstat(p.target.c_str(), &st) == 0 && S_ISREG(st.st_mode) && SumOf(p.target, sum) &&
-               sum == line.content) {
-      p.inPlace = true;
-    } else {
-      reason = "its new copy of " + Shown(line.target) + " is missing, and " + Shown(line.target) + " is not the new file";
-      return false;
-    }
+    if (!CheckNames(dir, own, line, plan, p, reason) || !CheckContent(line, p, reason)) return false;
     plan.push_back(p);
   }
   return true;
@@ -244,6 +254,7 @@ void RemoveLeftCarryFile(const std::string& dir) {
   if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && platform::calls::Unlink(path.c_str()) == 0)
     std::fprintf(stderr, "quillfen: removed %s, left by an interrupted Start New Year\n", path.c_str());
 }
+
 }  // namespace
 
 RecoveryResult RecoverAccountFiles(const char* accountPath) {

@@ -114,7 +114,9 @@ bool OpenStagingFile(const CreateTarget& target, std::string& tempPath, StagingF
     bool ok = LockStaging(out) && (!hasOld || ::fchmod(fd, mode) == 0);
     // The old file's group is kept where its owner may set it (a shared
     // folder's group); root keeps the owner as well.
-    if (ok && hasOld && (old.st_gid != ::getegid() || (::geteuid() == 0 && old.st_uid != 0))) {
+    struct stat made;
+    if (ok && hasOld && ::fstat(fd, &made) == 0 &&
+        (made.st_gid != old.st_gid || (::geteuid() == 0 && made.st_uid != old.st_uid))) {
       const uid_t owner = ::geteuid() == 0 ? old.st_uid : static_cast<uid_t>(-1);
       if (::fchown(fd, owner, old.st_gid) == 0 && (mode & 06000) != 0) ok = ::fchmod(fd, mode) == 0;
     }
@@ -150,8 +152,8 @@ bool IsStagingName(const std::string& entry, long& pid) {
 bool IsStagingNameOf(const std::string& entry, const std::string& targetName) {
   long pid = 0;
   const std::string prefix = "." + targetName + ".qf-";
-  return !targetName.empty() && entry.size() > prefix.size() && entry.compare(0, prefix.size(), prefix) == 0 &&
-         entry.find('-', prefix.size()) != std::string::npos && IsStagingName(entry, pid) &&
+  // The last ".qf-" of the entry is the one after the target's name.
+  return !targetName.empty() && entry.compare(0, prefix.size(), prefix) == 0 && IsStagingName(entry, pid) &&
          entry.rfind(".qf-") == prefix.size() - 4;
 }
 
