@@ -6,10 +6,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
 #include "platform/folder_lock.h"
+#include "platform/journal.h"
 #include "tests/cli/cli_support.h"
 
 namespace {
@@ -84,6 +86,26 @@ TEST(AccountGuard, AWriteGoesOnOnceTheFolderIsFree) {
   const CliRun run = Cli({"import", dir.File("HOME.QFN"), Fixture("january.ofx")});
   EXPECT_EQ(run.Code, 0) << run.Err;
   EXPECT_EQ(ReadBytes(dir.File("HOME1.DAT")), MonthBytes(JanuaryMonthsAfterImport()[1]));
+}
+
+// A read-only command finishes interrupted work first, as the program
+// does: a journal that names a file outside the folder is refused whole.
+TEST(AccountGuard, AJournalNamingAFileOutsideTheFolderIsRefusedByAReadToo) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.File("books"));
+  WriteAccount(dir, "books/HOME", JanuaryBalance, JanuaryMonths());
+  WriteBytes(dir.File("victim"), "mine\n");
+  WriteBytes(dir.File("books/.victim.qf-1-1"), "evil\n");
+  platform::ContentSum evil;
+  evil.Add("evil\n", 5);
+  WriteBytes(dir.File("books/.HOME.QFN.qf-journal"),
+             platform::FormatJournal({"Save", {{".victim.qf-1-1", "../victim", evil}}}));
+  const auto files = DirectoryFiles(dir.File("books"));
+  const CliRun gaps = Cli({"gaps", dir.File("books/HOME.QFN")});
+  EXPECT_NE(gaps.Code, 0);
+  EXPECT_NE(gaps.Err.find("interrupted work in the account's files could not be finished"), std::string::npos) << gaps.Err;
+  EXPECT_EQ(ReadBytes(dir.File("victim")), "mine\n");
+  EXPECT_EQ(DirectoryFiles(dir.File("books")), files);
 }
 
 }  // namespace
