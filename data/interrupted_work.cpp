@@ -19,7 +19,7 @@ bool FinishInterruptedWork(HWND owner, const char* accountPath) {
     RemoveStaleCarryFile(accountPath);
   if (result.Outcome == Recovery::Nothing) return true;
   const char* command = result.Command.empty() ? "work" : result.Command.c_str();
-  char text[3 * PathBufferSize + 400];
+  char text[PathBufferSize + 300];
   switch (result.Outcome) {
     case Recovery::Completed:
       std::snprintf(text, sizeof text, "The interrupted %s of %s was completed.", command, accountPath);
@@ -30,13 +30,15 @@ bool FinishInterruptedWork(HWND owner, const char* accountPath) {
                     command, accountPath);
       MessageBox(owner, text, "Quillfen", MB_OK | MB_ICONINFORMATION);
       return true;
-    case Recovery::Refused:
-      std::snprintf(text, sizeof text,
-                    "The journal %s of an interrupted %s was not carried out: %s. It was left as it is, and no "
-                    "file was changed. Check the account's files, then remove the journal to open the account.",
-                    result.Journal.c_str(), command, result.Reason.c_str());
-      MessageBox(owner, text, "Error", MB_OK | MB_ICONEXCLAMATION);
+    case Recovery::Refused: {
+      // Names of any length: the message is never cut short.
+      const std::string refused = "The journal " + result.Journal + " of an interrupted " + command +
+                                  " was not carried out: " + result.Reason +
+                                  ". It was left as it is, and no file was changed. Check the account's files, then "
+                                  "remove the journal to open the account.";
+      MessageBox(owner, refused.c_str(), "Error", MB_OK | MB_ICONEXCLAMATION);
       return false;
+    }
     case Recovery::Busy:
       std::snprintf(text, sizeof text,
                     "The folder of %s is in use by another copy of Quillfen or by quillfen-cli. "
