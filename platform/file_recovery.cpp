@@ -100,7 +100,7 @@ bool CheckContent(const platform::JournalFile& line, Planned& p, std::string& re
       reason = copy + " is not a plain file";
       return false;
     }
-    if (!SumOf(p.staged, sum) || !(sum == line.content)) {
+    if (!SumOf(p.staged, sum) || sum != line.content) {
       reason = copy + " does not match the journal (it is damaged or cut short)";
       return false;
     }
