@@ -1,6 +1,8 @@
 // Open, Close and Exit: the frame's commands that open an account into the
 // register, close it again, and leave the program.
+#include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "app/qf_app.h"
 #include "app/qf_window.h"
@@ -25,6 +27,17 @@ void QFWindow::OpenAccount() {
 // an account given on the command line starts here too.
 void QFWindow::OpenAccountAtPath() {
   AccountBaseFromPath();
+  accountLock_.reset();
+  auto lock = platform::LockAccountFolder(AccountPath);
+  if (lock->HeldElsewhere()) {
+    char text[PathBufferSize + 200];
+    std::snprintf(text, sizeof text,
+                  "The folder of %s is in use by another copy of Quillfen or by quillfen-cli. "
+                  "Close it first, then open the account again.",
+                  AccountPath);
+    MessageBox(HWindow, text, "Error", MB_ICONEXCLAMATION);
+    return;
+  }
   if (!FinishInterruptedWork(HWindow, AccountPath)) return;
   if (!ReadAccountFile(HWindow)) {
     MessageBox(HWindow, "Account file open error!", "Error", MB_ICONEXCLAMATION);
@@ -35,6 +48,7 @@ void QFWindow::OpenAccountAtPath() {
     RegisterExists = true;
   }
   if (!ChooseMonth()) return;
+  accountLock_ = std::move(lock);
   AccountMenus();
   SendMessage(Ribbon->HWindow, WM_USER + 1, 1, 0);
   DrawBalance();

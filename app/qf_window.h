@@ -14,6 +14,9 @@
 // do), or paint anything of its own but the balance box (DrawBalance).
 #pragma once
 
+#include <memory>
+
+#include "platform/folder_lock.h"
 #include "platform/window.h"
 
 class CheckWindow;
@@ -60,4 +63,7 @@ class QFWindow : public MDIFrame {
   void RegisterDestroyed(bool accountWasOpen);
   void ShowAccountClosed();
   bool closing_ = false;  // the frame itself is being destroyed
+  // The open account's folder, held while the account is open, so that no
+  // other copy of the program and no quillfen-cli writes under it.
+  std::unique_ptr<platform::FolderLock> accountLock_;
 };

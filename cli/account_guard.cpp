@@ -12,6 +12,18 @@ bool AccountGuard::Take(AccountAccess access, Problem& problem) {
     if (access == AccountAccess::Read) return true;
     return Fail(problem, "", 0, LockHeldText(platform::InstanceLock::PathFor(ProgramLockName)));
   }
+  if (access == AccountAccess::Write) {
+    // Whatever the environment of the program or of another run: the
+    // account's folder is held by whoever writes it or has it open.
+    folder_ = platform::LockAccountFolder(AccountPath);
+    if (folder_->HeldElsewhere()) {
+      folder_.reset();
+      lock_.reset();
+      return Fail(problem, "", 0,
+                  "the account's folder is in use by Quillfen or by another quillfen-cli; close it first, since it "
+                  "would save its open month over the marks. Nothing was changed.");
+    }
+  }
   // Messages of the recovery go to standard error, as the program's boxes.
   if (!FinishInterruptedWork(nullptr, AccountPath))
     return Fail(problem, Utf8FromAnsi(AccountPath), 0, "interrupted work in the account's files could not be finished");

@@ -1,7 +1,9 @@
 // The companion command's hold on an account while it works: the program's
 // own single-instance lock, so that the command never writes while Quillfen
 // runs (the program would save its open month over the change) and the
-// program does not start while the command writes; and, under the lock, the
+// program does not start while the command writes; for a write, the lock of
+// the account's folder as well, which the program holds while it has an
+// account of that folder open, in whatever environment; and, under them, the
 // work a crash interrupted finished first, as the program does before it
 // reads an account.
 //
@@ -12,6 +14,7 @@
 
 #include "cli/account_year.h"
 #include "cli/problem.h"
+#include "platform/folder_lock.h"
 #include "platform/instance_lock.h"
 
 // The lock's name: the application object's name, as the program takes it.
@@ -28,6 +31,7 @@ class AccountGuard {
 
  private:
   std::unique_ptr<platform::InstanceLock> lock_;
+  std::unique_ptr<platform::FolderLock> folder_;
 };
 
 // The account named on the command line read under guard: its path set,

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "data/account_file.h"
+#include "data/interrupted_work.h"
 #include "data/money.h"
 #include "data/month_file.h"
 #include "data/open_account_state.h"
@@ -83,8 +84,14 @@ bool WriteAccount(HFILE file) {
 bool SaveMonthAndAccount(const char* path, HFILE& handle) {
   // The balance on disk must count exactly the entries on disk: both files or neither.
   FileSet files("Save", AccountPath);
-  const bool saved = WriteFile(files, path, handle, WriteMonth) &&
-                     WriteFile(files, AccountPath, AccountHandle, WriteAccount) && files.Commit();
+  bool saved = WriteFile(files, path, handle, WriteMonth) &&
+               WriteFile(files, AccountPath, AccountHandle, WriteAccount) && files.Commit();
+  // Past its journal the Save has happened, though not all of it is in
+  // place yet: the next open completes it.
+  if (!saved && files.Recorded()) {
+    ReportRecordedWork("Save", AccountPath);
+    saved = true;
+  }
   if (saved) MonthSaved = true;
   return saved;
 }

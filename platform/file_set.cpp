@@ -1,43 +1,25 @@
-// A set of files replaced all at once, through a journal; and the recovery
-// of a set a crash interrupted.
+// A set of files replaced all at once, through a journal.
 #include "platform/file_set.h"
 
-#include <signal.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <set>
 
 #include "platform/file_calls.h"
+#include "platform/file_family.h"
+#include "platform/file_set_steps.h"
 #include "platform/file_staging.h"
-#include "platform/file_target.h"
 #include "platform/files.h"
-#include "platform/folder_copy.h"
+#include "platform/folder_lock.h"
 #include "platform/host_path.h"
 #include "platform/journal.h"
 
+using namespace platform::set_steps;
+
 namespace {
-
-std::string Join(const std::string& dir, const std::string& name) {
-  if (dir.empty()) return name;
-  return dir.back() == '/' ? dir + name : dir + "/" + name;
-}
-
-// The account file's directory, resolved, and its name as it stands on disk
-// (or as given, for an account not made yet).
-bool AccountPlace(const char* accountPath, std::string& dir, std::string& name) {
-  std::string given;
-  platform::SplitHostPath(platform::HostPathFromAnsi(accountPath), given, name);
-  std::string entry;
-  if (platform::Resolve(given, dir) != platform::Lookup::Found) return false;
-  if (platform::FindEntry(dir, name, entry) == platform::Lookup::Found) name = entry;
-  dir = platform::AbsoluteDir(dir);
-  return true;
-}
-
-std::string JournalName(const std::string& accountName) { return "." + accountName + platform::kJournalSuffix; }
 
 bool WriteJournal(const std::string& path, const platform::Journal& journal, platform::StagedFile& staged) {
   const HFILE file = platform::CreateStaged(path, &staged);
@@ -47,67 +29,28 @@ bool WriteJournal(const std::string& path, const platform::Journal& journal, pla
   return _lclose(file) != HFILE_ERROR && written && staged.complete;
 }
 
-bool ProcessAlive(long pid) { return pid != ::getpid() && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM); }
-
-// The names in dir (a host path); false when it cannot be listed whole.
-bool Entries(const std::string& dir, std::vector<std::string>& names) {
-  names.clear();
-  DIR* listing = platform::calls::OpenDir(dir.empty() ? "." : dir.c_str());
-  if (listing == nullptr) return false;
-  while (const dirent* entry = platform::calls::ReadDir(listing)) names.emplace_back(entry->d_name);
-  const bool whole = errno == 0;
-  platform::calls::CloseDir(listing);
-  return whole;
-}
-
-bool IsJournalName(const std::string& entry) {
-  const std::string suffix = platform::kJournalSuffix;
-  return entry.size() > suffix.size() + 1 && entry[0] == '.' &&
-         entry.compare(entry.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
-// Temporary files of ours that no live process is writing and no journal
-// in the directory still needs. A listing or a journal that cannot be read
-// whole removes nothing: a staged file a journal needs must never go.
-int RemoveStaleFiles(const std::string& dir) {
-  std::vector<std::string> names;
-  if (!Entries(dir, names)) return 0;
-  std::set<std::string> needed;
-  for (const std::string& entry : names) {
-    platform::Journal journal;
-    bool whole = false;
-    if (!IsJournalName(entry)) continue;
-    if (!platform::ReadJournal(Join(dir, entry), journal, whole)) return 0;
-    for (const auto& file : journal.files) needed.insert(file.first);
-  }
-  int removed = 0;
-  for (const std::string& entry : names) {
-    long pid = 0;
-    const std::string path = Join(dir, entry);
-    if (!platform::IsStagingName(entry, pid) || ProcessAlive(pid) || needed.count(path) != 0) continue;
-    if (platform::calls::Unlink(path.c_str()) == 0) {
-      std::fprintf(stderr, "quillfen: removed %s, left by an interrupted save\n", path.c_str());
-      ++removed;
-    }
-  }
-  return removed;
-}
-
 }  // namespace
 
 FileSet::FileSet(const char* command, const char* accountPath) : command_(command) {
-  std::string dir, name;
-  if (accountPath == nullptr || !AccountPlace(accountPath, dir, name)) {
+  std::string name;
+  if (accountPath == nullptr || !AccountPlace(accountPath, dir_, name)) {
     failed_ = true;
     return;
   }
-  journal_ = Join(dir, JournalName(name));
+  lock_ = std::make_unique<platform::FolderLock>(dir_);
+  if (lock_->HeldElsewhere()) {
+    std::fprintf(stderr, "quillfen: %s: another copy of Quillfen or quillfen-cli is working in this folder\n",
+                 dir_.c_str());
+    failed_ = true;
+    return;
+  }
+  journal_ = Join(dir_, JournalName(name));
   // An earlier command whose completion failed is completed first: its
   // journal must never be replaced by this one's.
   struct stat st;
   if (::lstat(journal_.c_str(), &st) != 0 && errno == ENOENT) return;
-  if (RecoverAccountFiles(accountPath).Outcome == Recovery::Failed ||
-      (::lstat(journal_.c_str(), &st) == 0 || errno != ENOENT)) {
+  const Recovery outcome = RecoverAccountFiles(accountPath).Outcome;
+  if (outcome != Recovery::Nothing && outcome != Recovery::Completed && outcome != Recovery::Undone) {
     std::fprintf(stderr, "quillfen: %s: an interrupted command cannot be completed\n", journal_.c_str());
     failed_ = true;
   }
@@ -119,17 +62,25 @@ FileSet::~FileSet() {
 
 HFILE FileSet::Create(const char* path) {
   if (failed_ || done_ || path == nullptr) return HFILE_ERROR;
+  // Every file of the set is one of the account's own, in its folder: the
+  // journal names them by name alone.
+  std::string given, name, dir;
+  platform::SplitHostPath(platform::HostPathFromAnsi(path), given, name);
+  FileId here, account;
+  std::string accountName = NameOf(journal_);
+  accountName = accountName.substr(1, accountName.size() - 1 - std::strlen(platform::kJournalSuffix));
+  if (platform::Resolve(given, dir) != platform::Lookup::Found || !IdOf(dir.empty() ? "." : dir, here, true) ||
+      !IdOf(dir_, account, true) || here != account || !platform::AccountFamily(accountName).Owns(name)) {
+    std::fprintf(stderr, "quillfen: %s: not one of the files of %s\n", path, accountName.c_str());
+    failed_ = true;
+    return HFILE_ERROR;
+  }
   auto staged = std::make_unique<platform::StagedFile>();
   const HFILE file = platform::CreateStaged(platform::HostPathFromAnsi(path), staged.get());
   if (file == HFILE_ERROR) {
     failed_ = true;
     return HFILE_ERROR;
   }
-  // The journal names both by absolute paths, so a recovery from another
-  // current directory finds them.
-  const std::string dir = platform::AbsoluteDir(staged->dir);
-  staged->staged = Join(dir, staged->staged.substr(staged->staged.rfind('/') + 1));
-  staged->target = Join(dir, staged->target.substr(staged->target.rfind('/') + 1));
   files_.push_back(std::move(staged));
   return file;
 }
@@ -137,8 +88,14 @@ HFILE FileSet::Create(const char* path) {
 void FileSet::Abandon() {
   for (const auto& file : files_)
     if (!file->staged.empty()) platform::calls::Unlink(file->staged.c_str());
-  files_.clear();
+  files_.clear();  // and their locks dropped, once they are gone
   done_ = true;
+}
+
+// The staged file is still the one this set wrote, where it wrote it.
+static bool StillStaged(const platform::StagedFile& file) {
+  FileId now;
+  return IdOf(file.staged, now) && now == FileId{file.device, file.inode};
 }
 
 bool FileSet::Commit() {
@@ -147,8 +104,8 @@ bool FileSet::Commit() {
   platform::Journal journal{command_, {}};
   std::set<std::string> dirs;
   for (const auto& file : files_) {
-    ready = ready && file->complete;
-    journal.files.emplace_back(file->staged, file->target);
+    ready = ready && file->complete && StillStaged(*file);
+    journal.files.push_back({NameOf(file->staged), file->entry, file->content});
     dirs.insert(file->dir);
   }
   // The staged files' names must be on disk before a journal names them.
@@ -162,50 +119,24 @@ bool FileSet::Commit() {
     return false;
   }
   done_ = true;  // from here the command has happened: the staged files belong to the journal
+  if (platform::calls::SyncDir(DirOf(journal_).c_str()) != 0) platform::calls::SyncDir(DirOf(journal_).c_str());
+  const bool placed = CarryOut();
+  recorded_ = !placed;
   files_.clear();
-  std::string journalDir, journalName;
-  platform::SplitHostPath(journal_, journalDir, journalName);
-  if (platform::calls::SyncDir(journalDir.c_str()) != 0) platform::calls::SyncDir(journalDir.c_str());
-  return platform::CarryOutJournal(journal, journal_);
+  return placed;
 }
 
-RecoveryResult RecoverAccountFiles(const char* accountPath) {
-  RecoveryResult result;
-  std::string dir, name, entry;
-  if (accountPath == nullptr || !AccountPlace(accountPath, dir, name)) return result;
-  if (platform::FindEntry(dir, JournalName(name), entry) == platform::Lookup::Found) {
-    const std::string path = Join(dir, entry);
-    platform::Journal journal;
-    bool whole = false;
-    if (!platform::ReadJournal(path, journal, whole)) {
-      result.Outcome = Recovery::Failed;
-      return result;
-    }
-    result.Command = journal.command;
-    if (whole) {
-      result.Outcome = platform::CarryOutJournal(journal, path) ? Recovery::Completed : Recovery::Failed;
-    } else {
-      for (const auto& file : journal.files) platform::calls::Unlink(file.first.c_str());
-      result.Outcome = platform::calls::Unlink(path.c_str()) == 0 ? Recovery::Undone : Recovery::Failed;
-    }
-    if (result.Outcome == Recovery::Failed) return result;
+// Renames each staged file over its target, syncs their directories and
+// removes the journal. A staged file that is missing is a failure, never
+// taken for one already renamed.
+bool FileSet::CarryOut() {
+  std::set<std::string> dirs;
+  bool placed = true;
+  for (const auto& file : files_) {
+    placed = PutInPlace(file->staged, file->target, {file->device, file->inode}) && placed;
+    dirs.insert(DirOf(file->target));
   }
-  result.StaleRemoved = RemoveStaleFiles(dir) + platform::RemoveStaleFolderCopies(dir, name);
-  return result;
-}
-
-std::vector<std::string> AccountsWithJournals(const char* dir) {
-  std::vector<std::string> accounts;
-  std::string host;
-  const std::string given = dir == nullptr || dir[0] == 0 ? std::string() : platform::HostPathFromAnsi(dir);
-  if (platform::Resolve(given, host) != platform::Lookup::Found) return accounts;
-  const std::string suffix = platform::kJournalSuffix;
-  std::vector<std::string> names;
-  Entries(host, names);  // what could be listed: each journal found is completed
-  for (const std::string& entry : names) {
-    if (!IsJournalName(entry)) continue;
-    const std::string account = entry.substr(1, entry.size() - 1 - suffix.size());
-    accounts.push_back(platform::AnsiFromHostPath(Join(host, account)));
-  }
-  return accounts;
+  if (!placed || !SyncDirs(dirs)) return false;  // the journal stays, to be carried out again
+  RemoveJournal(journal_);
+  return true;
 }

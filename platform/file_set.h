@@ -2,17 +2,22 @@
 // every command that writes more than one file of an account.
 //
 // Shape: each file of the set is staged complete beside the file it
-// replaces (a temporary file, written, fsynced). Commit then writes the
-// intent record, the journal "." + account file name + ".qf-journal" beside
-// the account file, listing every staged file and its target; it is fsynced
-// and made visible by a rename, and that rename is the moment the command
-// happens. The staged files are then renamed over their targets, their
-// directories synced, and the journal removed. A failure before the journal
-// is in place removes the staged files and leaves every target as it was;
-// after it, a failed step is tried once more at once, and a crash (or a
-// step failing twice) is completed by RecoverAccountFiles, which the program
-// runs before it reads an account.
+// replaces (a temporary file, written, fsynced, locked by its writer). Commit
+// then writes the intent record, the journal "." + account file name +
+// ".qf-journal" beside the account file, naming every staged file and its
+// target (names in the account's folder, never paths) with the staged
+// file's size and checksum; it is fsynced and made visible by a rename, and
+// that rename is the moment the command happens. The staged files are then
+// renamed over their targets, their directories synced, and the journal
+// removed. A failure before the journal is in place removes the staged
+// files and leaves every target as it was; after it, a failed step is tried
+// once more at once, and a crash (or a step failing twice) is completed by
+// RecoverAccountFiles, which the program runs before it reads an account.
+// Every file of a set is one of the account's own, in the account's folder
+// (or where a symbolic link there leads); the set holds the folder's lock
+// (folder_lock.h) from its start to its end.
 //
+// The set is file_set.cpp, its recovery and clean-up file_recovery.cpp.
 // Does not: read or format the files' contents, or show messages.
 #pragma once
 
@@ -24,6 +29,7 @@
 
 namespace platform {
 struct StagedFile;
+class FolderLock;
 }
 
 class FileSet {
@@ -43,36 +49,56 @@ class FileSet {
   HFILE Create(const char* path);
   // Puts every staged file in place; true when all are. False leaves each
   // target as it was, except when the journal was written and completing it
-  // failed twice: RecoverAccountFiles then completes it.
+  // failed twice (Recorded): RecoverAccountFiles then completes it.
   bool Commit();
+  // After a false Commit: the command was recorded in its journal and will
+  // be completed by the next recovery, so it has happened all the same.
+  bool Recorded() const { return recorded_; }
 
  private:
   void Abandon();
+  bool CarryOut();
   std::string command_;
+  std::string dir_;      // host path of the account's folder
   std::string journal_;  // host path of the journal
+  std::unique_ptr<platform::FolderLock> lock_;
   std::vector<std::unique_ptr<platform::StagedFile>> files_;
   bool failed_ = false;
   bool done_ = false;
+  bool recorded_ = false;
 };
 
 // What a recovery found for an account.
 enum class Recovery {
   Nothing,    // no interrupted work
   Completed,  // an interrupted command was completed
-  Undone,     // a journal that was never finished: its staged files removed
-  Failed,     // a journal is there but could not be completed
+  Undone,     // a journal cut short before any of its files was replaced: its staged files removed
+  Failed,     // a journal is there but could not be completed (the disk)
+  Refused,    // a journal that is not this account's, or does not match the disk: left as it is
+  Busy,       // a journal is there, and another process holds the account's folder
 };
 struct RecoveryResult {
   Recovery Outcome = Recovery::Nothing;
   std::string Command;     // the journal's command, for the message
+  std::string Journal;     // the journal's path (the system's text)
+  std::string Reason;      // why it was refused (the system's text)
   int StaleRemoved = 0;    // leftover temporary files removed
 };
 
 // Completes an interrupted command of the account at accountPath (the
-// system's text) and removes the temporary files a crash left in its
-// directory: the program's own names, of no live process, named by no
-// journal.
+// system's text), under the folder's lock, and removes the temporary files
+// a crash left there: only this account's own staging names, that no
+// journal needs and no live writer holds. A journal is carried out only
+// when every line names one of the account's own files and its staging
+// name, and every staged file matches its size and checksum; anything else
+// is refused whole, nothing renamed or removed.
 RecoveryResult RecoverAccountFiles(const char* accountPath);
+
+// Removes the carry file of Start New Year ("TEMPQFN.DAT") that a crash
+// left beside the account at accountPath: it is only ever a copy of what
+// the month files hold. Under the folder's lock; nothing while another
+// process holds it.
+void RemoveStaleCarryFile(const char* accountPath);
 
 // The account files (the system's text) of the journals in directory dir
 // ("" for the current one): the accounts whose commands were interrupted.

@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,7 +33,17 @@ bool Refuse(const std::string& path, int error, const char* why) {
   return false;
 }
 
-// Follows a chain of symbolic links from path to the file it names.
+// What the user set on the old file decides whether it may be replaced.
+bool MayReplace(const std::string& path, const struct stat& st) {
+  if (!S_ISREG(st.st_mode)) return Refuse(path, S_ISDIR(st.st_mode) ? EISDIR : EINVAL, "not a regular file");
+  if (st.st_nlink > 1) return Refuse(path, EMLINK, "has other hard links; replacing it would split them");
+  if ((st.st_mode & 0222) == 0) return Refuse(path, EACCES, "is read-only");
+  if (::access(path.c_str(), W_OK) != 0) return Refuse(path, EACCES, "may not be written");
+  return true;
+}
+
+}  // namespace
+
 bool FollowLinks(std::string& path) {
   for (int hop = 0; hop < kMaxLinks; ++hop) {
     struct stat st;
@@ -49,17 +60,6 @@ bool FollowLinks(std::string& path) {
   errno = ELOOP;
   return false;
 }
-
-// What the user set on the old file decides whether it may be replaced.
-bool MayReplace(const std::string& path, const struct stat& st) {
-  if (!S_ISREG(st.st_mode)) return Refuse(path, S_ISDIR(st.st_mode) ? EISDIR : EINVAL, "not a regular file");
-  if (st.st_nlink > 1) return Refuse(path, EMLINK, "has other hard links; replacing it would split them");
-  if ((st.st_mode & 0222) == 0) return Refuse(path, EACCES, "is read-only");
-  if (::access(path.c_str(), W_OK) != 0) return Refuse(path, EACCES, "may not be written");
-  return true;
-}
-
-}  // namespace
 
 bool FindCreateTarget(const std::string& hostPath, CreateTarget& out) {
   std::string dir, name;
@@ -80,10 +80,26 @@ bool FindCreateTarget(const std::string& hostPath, CreateTarget& out) {
   }
   out.target = target;
   SplitHostPath(target, out.dir, out.name);
+  out.entry = entry;
+  out.entryDir = resolvedDir;
   return true;
 }
 
-int OpenStagingFile(const CreateTarget& target, std::string& tempPath) {
+// The writer's lock, on a second descriptor of the file: closing the
+// written one (which reports its write errors) keeps the lock until the
+// rename. A file system without locks leaves the file unlocked, which the
+// clean-up then cannot tell from a live one and so keeps.
+static bool LockStaging(StagingFile& out) {
+  struct stat st;
+  if (::fstat(out.fd, &st) != 0) return false;
+  out.device = st.st_dev;
+  out.inode = st.st_ino;
+  if (::flock(out.fd, LOCK_EX | LOCK_NB) != 0) return errno != EWOULDBLOCK;
+  out.lockFd = ::fcntl(out.fd, F_DUPFD_CLOEXEC, 0);
+  return true;
+}
+
+bool OpenStagingFile(const CreateTarget& target, std::string& tempPath, StagingFile& out) {
   struct stat old;
   const bool hasOld = ::stat(target.target.c_str(), &old) == 0;
   const mode_t mode = hasOld ? (old.st_mode & 07777) : 0666;
@@ -91,22 +107,30 @@ int OpenStagingFile(const CreateTarget& target, std::string& tempPath) {
     tempPath = Join(target.dir, "." + target.name + ".qf-" + std::to_string(::getpid()) + "-" + std::to_string(++TempCounter));
     // Created with no more rights than the old file has; the umask is then
     // undone for an existing file, so that the new one has its exact mode.
-    const int fd = calls::Open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode & 0777);
+    const int fd = calls::Open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode & 0777);
     if (fd < 0 && errno == EEXIST) continue;
-    if (fd < 0) return -1;
-    const bool moded = !hasOld || ::fchmod(fd, mode) == 0;
-    if (hasOld && ::geteuid() == 0 && (old.st_uid != 0 || old.st_gid != 0)) {
-      if (::fchown(fd, old.st_uid, old.st_gid) != 0) { /* the owner's own save keeps it anyway */ }
+    if (fd < 0) return false;
+    out.fd = fd;
+    bool ok = LockStaging(out) && (!hasOld || ::fchmod(fd, mode) == 0);
+    // The old file's group is kept where its owner may set it (a shared
+    // folder's group); root keeps the owner as well.
+    struct stat made;
+    if (ok && hasOld && ::fstat(fd, &made) == 0 &&
+        (made.st_gid != old.st_gid || (::geteuid() == 0 && made.st_uid != old.st_uid))) {
+      const uid_t owner = ::geteuid() == 0 ? old.st_uid : static_cast<uid_t>(-1);
+      if (::fchown(fd, owner, old.st_gid) == 0 && (mode & 06000) != 0) ok = ::fchmod(fd, mode) == 0;
     }
-    if (moded) return fd;
+    if (ok) return true;
     const int error = errno;
+    if (out.lockFd >= 0) ::close(out.lockFd);
     calls::Close(fd);
     calls::Unlink(tempPath.c_str());
+    out = StagingFile{};
     errno = error;
-    return -1;
+    return false;
   }
   errno = EEXIST;
-  return -1;
+  return false;
 }
 
 bool IsStagingName(const std::string& entry, long& pid) {
@@ -123,6 +147,29 @@ bool IsStagingName(const std::string& entry, long& pid) {
   for (const char* c = counter; *c != 0; ++c)
     if (*c < '0' || *c > '9') return false;
   return true;
+}
+
+bool IsStagingNameOf(const std::string& entry, const std::string& targetName) {
+  long pid = 0;
+  const std::string prefix = "." + targetName + ".qf-";
+  // The last ".qf-" of the entry is the one after the target's name.
+  return !targetName.empty() && entry.compare(0, prefix.size(), prefix) == 0 && IsStagingName(entry, pid) &&
+         entry.rfind(".qf-") == prefix.size() - 4;
+}
+
+StagingState StagingFileState(const std::string& path, dev_t& device, ino_t& inode) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT ? StagingState::Missing : StagingState::Unknown;
+  struct stat st;
+  StagingState state = StagingState::Unknown;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    device = st.st_dev;
+    inode = st.st_ino;
+    if (::flock(fd, LOCK_SH | LOCK_NB) == 0) state = StagingState::Stale;
+    else if (errno == EWOULDBLOCK) state = StagingState::Live;
+  }
+  ::close(fd);  // drops the probe's own lock
+  return state;
 }
 
 std::string AbsoluteDir(const std::string& dir) {

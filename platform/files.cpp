@@ -81,8 +81,10 @@ struct OpenFile {
   std::unique_ptr<char[]> buffer;
   std::size_t pending = 0;
   std::string tempPath;
+  int lockFd = -1;  // the temporary file's lock, held until it is renamed or removed
   platform::CreateTarget target;
   platform::StagedFile* staged = nullptr;  // a file set's file: closed, not renamed
+  platform::ContentSum content;            // of a file set's file, for its journal
 
   OpenFile() = default;
   OpenFile(const OpenFile&) = delete;
@@ -91,6 +93,7 @@ struct OpenFile {
   ~OpenFile() {
     if (fd >= 0) platform::calls::Close(fd);
     if (!tempPath.empty()) platform::calls::Unlink(tempPath.c_str());
+    if (lockFd >= 0) ::close(lockFd);  // once the file is gone or in place
     Text& spare = text.capacity == kReadChunk ? SpareChunk : SpareWhole;
     if (!writing && spareText && text.capacity > spare.capacity) {
       text.size = 0;
@@ -276,6 +279,8 @@ bool Commit(OpenFile& f) {
   ok = ok && platform::calls::Rename(f.tempPath.c_str(), f.target.target.c_str()) == 0;
   if (!ok) return false;  // the destructor removes the temporary file
   f.tempPath.clear();
+  if (f.lockFd >= 0) ::close(f.lockFd);
+  f.lockFd = -1;
   // The rename is done: the new file stands; one more try before the sync
   // is reported as failed.
   return SyncDirectory(f.target.dir) || SyncDirectory(f.target.dir);
@@ -285,17 +290,26 @@ HFILE OpenForWriting(const std::string& hostPath, platform::StagedFile* sink) {
   auto file = std::make_unique<OpenFile>();
   file->writing = true;
   if (!platform::FindCreateTarget(hostPath, file->target)) return HFILE_ERROR;
-  file->fd = platform::OpenStagingFile(file->target, file->tempPath);
-  if (file->fd < 0) {
+  platform::StagingFile opened;
+  if (!platform::OpenStagingFile(file->target, file->tempPath, opened)) {
     file->tempPath.clear();  // nothing was created
     return HFILE_ERROR;
   }
+  file->fd = opened.fd;
+  file->lockFd = opened.lockFd;
   file->buffer.reset(new char[kWriteBufferSize]);
   if (sink != nullptr) {
     file->staged = sink;
+    sink->ReleaseLock();
     sink->staged = file->tempPath;
     sink->target = file->target.target;
     sink->dir = file->target.dir;
+    sink->entry = file->target.entry;
+    sink->entryDir = file->target.entryDir;
+    sink->device = opened.device;
+    sink->inode = opened.inode;
+    sink->lockFd = file->lockFd;  // the set holds the lock until its commit
+    file->lockFd = -1;
     sink->complete = false;
   }
   return AddFile(std::move(file));
@@ -330,6 +344,7 @@ UINT _lwrite(HFILE handle, const void* buffer, UINT count) {
   OpenFile* f = FileOf(handle);
   if (f == nullptr || !f->writing || f->failed || (buffer == nullptr && count > 0)) return 0;
   const char* in = static_cast<const char*>(buffer);
+  if (f->staged != nullptr) f->content.Add(in, count);
   if (f->pending + count > kWriteBufferSize) {
     if (!FlushWrites(*f)) return 0;
     if (count > kWriteBufferSize) {
@@ -349,6 +364,7 @@ HFILE _lclose(HFILE handle) {
   if (f->writing && f->staged != nullptr) {
     ok = FinishWriting(*f);
     f->staged->complete = ok;
+    f->staged->content = f->content;
     if (ok) f->tempPath.clear();  // the file set owns it now
   } else if (f->writing) {
     ok = Commit(*f);
@@ -369,6 +385,11 @@ BOOL DeleteFile(const char* path) {
 namespace platform {
 
 HFILE CreateStaged(const std::string& hostPath, StagedFile* sink) { return OpenForWriting(hostPath, sink); }
+
+void StagedFile::ReleaseLock() {
+  if (lockFd >= 0) ::close(lockFd);
+  lockFd = -1;
+}
 
 const char* ResolvePath(const char* path, char* out, std::size_t outSize) {
   if (out == nullptr || outSize == 0) return out;

@@ -101,6 +101,12 @@ std::vector<std::string> Components(const std::string& path) {
 
 }  // namespace
 
+bool SameStem(const std::string& a, const std::string& b) {
+  const std::size_t pa = a.rfind('.'), pb = b.rfind('.');
+  if (pa == std::string::npos || pb == std::string::npos || pa != pb) return false;
+  return a.compare(0, pa, b, 0, pb) == 0;
+}
+
 std::string HostPathFromAnsi(std::string_view ansi) {
   std::string out;
   out.reserve(ansi.size());
@@ -141,6 +147,15 @@ Lookup FindEntry(const std::string& dir, const std::string& name, std::string& e
   }
   if (matches.empty()) return Lookup::Missing;
   if (matches.size() > 1) {
+    // The name before its extension is the user's spelling; the
+    // extension's case is only how a command formed it.
+    std::vector<std::string> sameStem;
+    for (const std::string& m : matches)
+      if (SameStem(m, name)) sameStem.push_back(m);
+    if (sameStem.size() == 1) {
+      entry = sameStem.front();
+      return Lookup::Found;
+    }
     std::fprintf(stderr, "quillfen: %s in %s is ambiguous:", name.c_str(), listed);
     for (const std::string& m : matches) std::fprintf(stderr, " %s", m.c_str());
     std::fprintf(stderr, "\n");
@@ -148,6 +163,16 @@ Lookup FindEntry(const std::string& dir, const std::string& name, std::string& e
   }
   entry = matches.front();
   return Lookup::Found;
+}
+
+bool ListEntries(const std::string& dir, std::vector<std::string>& names) {
+  names.clear();
+  DIR* listing = calls::OpenDir(dir.empty() ? "." : dir.c_str());
+  if (listing == nullptr) return false;
+  while (const dirent* item = calls::ReadDir(listing)) names.emplace_back(item->d_name);
+  const bool whole = errno == 0;
+  calls::CloseDir(listing);
+  return whole;
 }
 
 Lookup Resolve(const std::string& hostPath, std::string& resolved) {

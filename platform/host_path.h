@@ -5,16 +5,19 @@
 // Does: convert a path both ways, find the entry of a directory that matches
 // a name when case is ignored (EqualIgnoringCase of case_fold.h: Unicode
 // simple case folding), resolve every component of a
-// path that way. One rule everywhere: the exact spelling wins; otherwise the
-// single entry that matches; several matches and none exact, or a directory
-// that cannot be listed, is a failure (never a guess, never a second
-// spelling created beside the first).
+// path that way. One rule everywhere: the exact spelling wins; otherwise,
+// of several matches, the single one spelled exactly but for its
+// extension's case; otherwise the single entry that matches; several
+// matches and none of these, or a directory that cannot be listed, is a
+// failure (never a guess, never a second spelling created beside the
+// first).
 // Does not: open, create or delete files (files.cpp does), follow or
 // resolve symbolic links beyond what the host does.
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -29,6 +32,10 @@ std::string AnsiFromHostPath(std::string_view host);
 // by the rule the lookup uses.
 bool SameNameIgnoringCase(std::string_view a, std::string_view b);
 
+// True when a and b are spelled alike, byte for byte, up to their last '.'
+// (which both have): names that differ only in their extension's case.
+bool SameStem(const std::string& a, const std::string& b);
+
 // What a lookup without regard to case found.
 enum class Lookup {
   Found,      // the entry exists (exactly, or as the single case variant)
@@ -41,6 +48,10 @@ enum class Lookup {
 // without regard to case, in entry; entry is name itself unless Found.
 // Ambiguous and Unlisted name the reason on standard error.
 Lookup FindEntry(const std::string& dir, const std::string& name, std::string& entry);
+
+// The names in directory dir ("" for the current one), as the host spells
+// them; false when it cannot be listed whole.
+bool ListEntries(const std::string& dir, std::vector<std::string>& names);
 
 // The host path with each component replaced by the entry that exists on
 // disk without regard to case, in resolved. Missing: components from the

@@ -1,21 +1,23 @@
-// The intent record of a file set: its text form and its carrying out.
+// The intent record of a file set: its text form and the checksum of what
+// each staged file holds.
 #include "platform/journal.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include <cerrno>
+#include <cinttypes>
 #include <cstdio>
-#include <cstring>
-#include <set>
+#include <cerrno>
+#include <cstdlib>
 
 #include "platform/file_calls.h"
-#include "platform/host_path.h"
 
 namespace platform {
 namespace {
 
-constexpr const char* kHeader = "Quillfen journal 1";
+constexpr const char* kHeader = "Quillfen journal 2";
+// A set has fifteen files at most; anything near this is not a record of ours.
+constexpr std::size_t kLargestRecord = 64 * 1024;
 
 // Names may hold any byte but '/' and NUL: the record escapes the bytes
 // that would end a field or a line.
@@ -44,112 +46,101 @@ bool Unescape(const std::string& text, std::string& out) {
     const std::string hex = text.substr(i + 1, 2);
     char* end = nullptr;
     const long value = std::strtol(hex.c_str(), &end, 16);
-    if (end != hex.c_str() + 2) return false;
+    if (end != hex.c_str() + 2 || value == 0) return false;
     out += static_cast<char>(value);
     i += 2;
   }
   return true;
 }
 
-std::vector<std::string> Lines(const std::string& text, bool& endsWithNewline) {
-  std::vector<std::string> lines;
+bool Number(const std::string& text, int base, std::uint64_t& value) {
+  if (text.empty() || text.size() > 20) return false;
+  for (char c : text)
+    if (!(c >= '0' && c <= '9') && !(base == 16 && c >= 'a' && c <= 'f')) return false;
+  char* end = nullptr;
+  value = std::strtoull(text.c_str(), &end, base);
+  return *end == 0;
+}
+
+std::vector<std::string> Fields(const std::string& line) {
+  std::vector<std::string> fields;
   std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t nl = text.find('\n', start);
-    if (nl == std::string::npos) {
-      lines.push_back(text.substr(start));
-      endsWithNewline = false;
-      return lines;
-    }
-    lines.push_back(text.substr(start, nl - start));
-    start = nl + 1;
-  }
-  endsWithNewline = true;
-  return lines;
+  for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
+    fields.push_back(line.substr(start, tab - start));
+  fields.push_back(line.substr(start));
+  return fields;
 }
 
-bool Twice(bool (*step)(const std::string&, const std::string&), const std::string& a, const std::string& b) {
-  return step(a, b) || step(a, b);
-}
-
-bool PutInPlace(const std::string& staged, const std::string& target) {
-  struct stat st;
-  if (::lstat(staged.c_str(), &st) != 0) return errno == ENOENT;  // renamed before an interruption
-  return calls::Rename(staged.c_str(), target.c_str()) == 0;
-}
-
-bool SyncOne(const std::string& dir, const std::string&) { return calls::SyncDir(dir.c_str()) == 0; }
-
-bool RemoveRecord(const std::string& path, const std::string&) {
-  return calls::Unlink(path.c_str()) == 0 || errno == ENOENT;
-}
-
-std::string DirOf(const std::string& path) {
-  std::string dir, name;
-  SplitHostPath(path, dir, name);
-  return dir;
+bool ParseFileLine(const std::string& line, JournalFile& file) {
+  const std::vector<std::string> f = Fields(line);
+  return f.size() == 4 && Unescape(f[0], file.staged) && Unescape(f[1], file.target) &&
+         Number(f[2], 10, file.content.size) && f[3].size() == 16 && Number(f[3], 16, file.content.hash);
 }
 
 }  // namespace
 
+void ContentSum::Add(const void* bytes, std::size_t count) {
+  const unsigned char* p = static_cast<const unsigned char*>(bytes);
+  std::uint64_t h = hash;
+  for (std::size_t i = 0; i < count; ++i) h = (h ^ p[i]) * 1099511628211ull;
+  hash = h;
+  size += count;
+}
+
 std::string FormatJournal(const Journal& journal) {
   std::string text = std::string(kHeader) + "\ncommand " + Escape(journal.command) + "\n";
-  for (const auto& [staged, target] : journal.files) text += "file " + Escape(staged) + "\t" + Escape(target) + "\n";
+  for (const JournalFile& file : journal.files) {
+    char sum[48];
+    std::snprintf(sum, sizeof sum, "\t%" PRIu64 "\t%016" PRIx64, file.content.size, file.content.hash);
+    text += "file " + Escape(file.staged) + "\t" + Escape(file.target) + sum + "\n";
+  }
   return text + "end " + std::to_string(journal.files.size()) + "\n";
 }
 
-bool ParseJournal(const std::string& text, Journal& journal) {
+JournalText ParseJournal(const std::string& text, Journal& journal) {
   journal = Journal{};
-  bool endsWithNewline = false;
-  const std::vector<std::string> lines = Lines(text, endsWithNewline);
-  if (lines.empty() || lines[0] != kHeader) return false;
-  bool whole = false;
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t nl; (nl = text.find('\n', start)) != std::string::npos; start = nl + 1)
+    lines.push_back(text.substr(start, nl - start));
+  const bool cutInLine = start < text.size();  // a last line without its line end
+  if (lines.empty() || lines[0] != kHeader) return JournalText::Garbage;
   for (std::size_t i = 1; i < lines.size(); ++i) {
     const std::string& line = lines[i];
-    if (line.rfind("command ", 0) == 0) {
-      if (!Unescape(line.substr(8), journal.command)) return false;
+    if (i == 1) {
+      if (line.rfind("command ", 0) != 0 || !Unescape(line.substr(8), journal.command)) return JournalText::Garbage;
     } else if (line.rfind("file ", 0) == 0) {
-      const std::size_t tab = line.find('\t');
-      std::string staged, target;
-      if (tab == std::string::npos || !Unescape(line.substr(5, tab - 5), staged) || !Unescape(line.substr(tab + 1), target))
-        return false;
-      journal.files.emplace_back(staged, target);
+      JournalFile file;
+      if (!ParseFileLine(line.substr(5), file)) return JournalText::Garbage;
+      journal.files.push_back(file);
     } else if (line.rfind("end ", 0) == 0) {
-      whole = i + 1 == lines.size() && endsWithNewline && line.substr(4) == std::to_string(journal.files.size());
+      const bool counts = line.substr(4) == std::to_string(journal.files.size());
+      return counts && i + 1 == lines.size() && !cutInLine ? JournalText::Whole : JournalText::Garbage;
     } else {
-      return false;
+      return JournalText::Garbage;
     }
   }
-  return whole;
+  return lines.size() >= 2 ? JournalText::CutShort : JournalText::Garbage;
 }
 
-bool ReadJournal(const std::string& path, Journal& journal, bool& whole) {
-  whole = false;
-  const int fd = calls::Open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
-  std::string text;
+bool ReadJournal(const std::string& path, Journal& journal, JournalText& text) {
+  text = JournalText::Garbage;
+  // The record is ours only as a plain file: a link in its place is not followed.
+  const int fd = calls::Open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return errno == ELOOP;  // a link: read as garbage, never followed
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    calls::Close(fd);
+    return true;  // not a plain file: garbage
+  }
+  std::string bytes;
   char chunk[4096];
   ssize_t n = 0;
-  while ((n = calls::Read(fd, chunk, sizeof chunk)) > 0) text.append(chunk, static_cast<std::size_t>(n));
+  while (bytes.size() <= kLargestRecord && (n = calls::Read(fd, chunk, sizeof chunk)) > 0)
+    bytes.append(chunk, static_cast<std::size_t>(n));
   calls::Close(fd);
   if (n < 0) return false;
-  whole = ParseJournal(text, journal);
-  return true;
-}
-
-bool CarryOutJournal(const Journal& journal, const std::string& path) {
-  std::set<std::string> dirs;
-  bool placed = true;
-  for (const auto& [staged, target] : journal.files) {
-    placed = Twice(PutInPlace, staged, target) && placed;
-    dirs.insert(DirOf(target));
-  }
-  if (!placed) return false;  // the record stays, to be carried out again
-  bool synced = true;
-  for (const std::string& dir : dirs) synced = Twice(SyncOne, dir, dir) && synced;
-  if (!synced) return false;
-  // A record left behind now only names files already in place.
-  if (Twice(RemoveRecord, path, path)) Twice(SyncOne, DirOf(path), "");
+  text = bytes.size() > kLargestRecord ? JournalText::Garbage : ParseJournal(bytes, journal);
   return true;
 }
 

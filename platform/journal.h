@@ -1,32 +1,60 @@
-// The file set's intent record: which staged file replaces which target.
+// The file set's intent record: which staged file replaces which target, and
+// what the staged file holds.
 //
-// Does: format the record, read it back (checking that it is whole), and
-// carry it out (rename what is still staged, sync, remove the record).
-// Does not: stage files or decide when a set commits (file_set.cpp does).
+// The record names files by their names only, never by a path: each target
+// is a name in the account's folder, each staged file a name in the folder
+// of the file that target names (the same folder, unless the target is a
+// symbolic link). So a folder copied or moved after a crash is completed in
+// its new place, and a record can name nothing outside the account.
+//
+// Does: format the record, read it back (telling a whole record from one
+// cut short or not ours), and the checksum the record keeps of each staged
+// file. Does not: decide which names a record may hold, or carry it out
+// (file_set.cpp does).
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace platform {
 
+// A file's size and a checksum of its bytes (64-bit FNV-1a), built as the
+// bytes are written or read.
+struct ContentSum {
+  std::uint64_t size = 0;
+  std::uint64_t hash = 14695981039346656037ull;
+  void Add(const void* bytes, std::size_t count);
+  bool operator==(const ContentSum&) const = default;
+};
+
+struct JournalFile {
+  std::string staged;  // the staged file's name, beside the file target names
+  std::string target;  // a name in the account's folder
+  ContentSum content;  // what the staged file holds
+  bool operator==(const JournalFile&) const = default;
+};
+
 struct Journal {
   std::string command;
-  std::vector<std::pair<std::string, std::string>> files;  // staged, target: absolute host paths
+  std::vector<JournalFile> files;
 };
 
 inline constexpr const char* kJournalSuffix = ".qf-journal";
 
-std::string FormatJournal(const Journal& journal);
-// False when the text is not a whole record (cut short or not ours); what
-// could be read is in journal all the same.
-bool ParseJournal(const std::string& text, Journal& journal);
-bool ReadJournal(const std::string& path, Journal& journal, bool& whole);
+// How much of a record's text could be read.
+enum class JournalText {
+  Whole,     // every line well formed, ended by the end line that counts them
+  CutShort,  // well formed as far as it goes, but its end line is missing
+  Garbage,   // a line that is not one of ours, or not a record at all
+};
 
-// Renames each file still staged over its target, syncs their directories
-// and removes the record at path; each step is tried twice. True when every
-// target is in place.
-bool CarryOutJournal(const Journal& journal, const std::string& path);
+std::string FormatJournal(const Journal& journal);
+// What could be read is in journal all the same (the lines before the one
+// that is not ours, or before the cut).
+JournalText ParseJournal(const std::string& text, Journal& journal);
+// False when the file cannot be read (text then says nothing).
+bool ReadJournal(const std::string& path, Journal& journal, JournalText& text);
 
 }  // namespace platform

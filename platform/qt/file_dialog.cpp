@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include "platform/dialog.h"
+#include "platform/host_path.h"
 #include "platform/qt/cp1252.h"
 #include "platform/qt/native_window.h"
 
@@ -130,14 +131,26 @@ QString FileDialogFilter(const FileOpenDialog& dialog) {
   return pattern.isEmpty() ? QStringLiteral("*") : pattern;
 }
 
+// The designed dialog gives the path in lower case. Where the lower-case
+// path would find another file than the one chosen (a name or folder beside
+// it that differs only in case), or none, the chosen spelling is kept.
+static QString ReturnedPath(const QString& full) {
+  const QString lower = full.toLower();
+  if (!FitsAnsi(lower)) return full;
+  std::string chosen, lowered;
+  const Lookup found = Resolve(HostPathFromAnsi(ToAnsi(full)), chosen);
+  if (found == Lookup::Missing) return lower;  // a name not made yet: as designed
+  if (found != Lookup::Found) return full;     // typed in a case several names match: refused as typed
+  return Resolve(HostPathFromAnsi(ToAnsi(lower)), lowered) == Lookup::Found && lowered == chosen ? lower : full;
+}
+
 bool StoreChosenFile(FileOpenDialog& dialog, const QString& path, QString* problem) {
   QString full = QDir::cleanPath(QFileInfo(QString(path).replace(u'\\', u'/')).absoluteFilePath());
-  QString lower = full.toLower();
-  if (!FitsAnsi(lower)) {
+  if (!FitsAnsi(full)) {
     if (problem) *problem = QStringLiteral("The path %1 holds characters that cannot be used.").arg(full);
     return false;
   }
-  std::string bytes = ToAnsi(lower);
+  std::string bytes = ToAnsi(ReturnedPath(full));
   if (!dialog.PathBuffer || bytes.size() + 1 > dialog.BufferSize) {
     if (problem) *problem = QStringLiteral("The path %1 is too long.").arg(full);
     return false;

@@ -2,9 +2,12 @@
 // collide with another account's, LF-only files, over-full months, files
 // that cannot be read or written, leftovers of a crash; each through the
 // running program, with the files checked afterwards.
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -173,19 +176,24 @@ TEST(AccountFiles, NewAccountAsksAboutAnyExistingAccountFile) {
   EXPECT_FALSE(std::filesystem::exists(s.File("HOME0.DAT")));
 }
 
-// A save interrupted after its journal was written is completed when the
-// account is next opened, and the user is told.
+// A save interrupted after its journal was written has happened: the user
+// is told it is recorded (not that it failed), the month counts as saved,
+// and it is completed when the account is next opened.
 TEST(AccountFiles, AnInterruptedSaveIsCompletedAtTheNextOpen) {
   Session s;
   s.Open();
   Balance = 12345;
   MonthSaved = false;
-  s.user.ExpectBox("File save error!", "Error", IDOK);
+  s.user.ExpectBox("The Save of " + Lower(s.File("home.qfn")) +
+                       " is recorded, but not all of its files could be put in place now. It will be completed when "
+                       "the account is next opened.",
+                   "Quillfen", IDOK)
+      .ExpectBox("File Saved", "Message", IDOK);
   platform::fault::FailNth(Kind::Rename, 2, EIO, 2);  // the journal goes in place; the month, twice, does not
   ChooseMenu(106);
   platform::fault::Reset();
   EXPECT_FALSE(WorkFiles(s.dir->Path()).empty()) << "the journal waits to be completed";
-  MonthSaved = true;
+  EXPECT_TRUE(MonthSaved);
   ChooseMenu(107);
   s.user.ChooseFile(s.File("home.qfn"))
       .ExpectBox("The interrupted Save of " + Lower(s.File("home.qfn")) + " was completed.", "Quillfen", IDOK)
@@ -196,15 +204,24 @@ TEST(AccountFiles, AnInterruptedSaveIsCompletedAtTheNextOpen) {
   EXPECT_TRUE(WorkFiles(s.dir->Path()).empty());
 }
 
-// What a crash left of a save is removed at the next open; a file of a live
-// process is not.
+// What a crash left of a save is removed at the next open; a file its
+// writer still holds is not, whatever process number its name bears.
 TEST(AccountFiles, LeftoversOfACrashAreRemovedWhenTheAccountOpens) {
   Session s;
   WriteFileBytes(s.File(".home1.dat.qf-999999999-3"), "half a month");
-  WriteFileBytes(s.File(".home.qfn.qf-journal.qf-999999999-4"), "half a journal");
-  WriteFileBytes(s.File(".home2.DAT.qf-1-7"), "the file of a live process");
+  WriteFileBytes(s.File("..home.qfn.qf-journal.qf-999999999-4"), "half a journal");
+  WriteFileBytes(s.File(".notes.txt.qf-999999999-5"), "not the account's: kept");
+  WriteFileBytes(s.File("TEMPQFN.DAT"), "a killed Start New Year's copy");
+  WriteFileBytes(s.File(".home2.DAT.qf-999999999-7"), "the file of a live writer");
+  WriteFileBytes(s.File(".home3.DAT.qf-1-8"), "a dead writer's, whose number is alive");
+  const int writer = ::open(s.File(".home2.DAT.qf-999999999-7").c_str(), O_WRONLY);
+  ASSERT_EQ(::flock(writer, LOCK_EX), 0);
   s.Open();
-  EXPECT_EQ(WorkFiles(s.dir->Path()), std::vector<std::string>{".home2.DAT.qf-1-7"});
+  ::close(writer);
+  auto left = WorkFiles(s.dir->Path());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{".home2.DAT.qf-999999999-7", ".notes.txt.qf-999999999-5"}));
+  EXPECT_FALSE(std::filesystem::exists(s.File("TEMPQFN.DAT")));
 }
 
 TEST(AccountFilesAsAUser, StartNewYearStopsAtAMonthThatCannotBeRead) {

@@ -17,6 +17,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
@@ -166,13 +167,81 @@ void ExpectEveryCrashRecovers(const std::string& command, void (*write)(const Te
   }
 }
 
+void WriteSmallYear(const TempDir& dir) { fixture::WriteAccount(dir, "home", "80000", fixture::ExampleYear()); }
+
+void WriteSmallJanuary(const TempDir& dir) {
+  fixture::WriteAccount(dir, "home", "80000",
+                        {{1, {{"101", "1/2/26", "Grocer", "12.00", "", false}, {"102", "1/5/26", "Rent", "500.00", "", true}}}});
+}
+
+// After the kill the folder is copied (cp -a: to a stick, another machine)
+// or moved (a renamed home, a stick mounted elsewhere), or reached through a
+// link to it or "..": recovery there makes the account as before or as
+// after, and a copied folder's original is left exactly as the kill left it.
+enum class Moved { Copied, Moved, Linked, DotDot };
+
+void ExpectEveryCrashRecoversElsewhere(const std::string& command, void (*write)(const TempDir&), Moved how) {
+  namespace fs = std::filesystem;
+  TempDir reportDir;
+  const std::string report = reportDir.File("calls");
+  Files before, after;
+  long calls = 0;
+  {
+    TempDir dir;
+    write(dir);
+    before = AccountFilesOf(dir);
+    calls = RunChild(command, dir.Path(), 0, report);
+    after = AccountFilesOf(dir);
+  }
+  ASSERT_GT(calls, 0) << command;
+  for (long k : CrashPoints(calls, 40)) {
+    TempDir root;
+    const std::string books = root.File("books");
+    fs::create_directory(books);
+    fs::create_directory(root.File("elsewhere"));
+    TempDir dir;
+    write(dir);
+    EXPECT_EQ(RunChild(command, dir.Path(), k, report), -1) << command << " was not killed before call " << k;
+    fs::copy(dir.Path(), books, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    const Files killed = qftest::AccountFiles(books);
+    std::string place = books;
+    if (how == Moved::Copied) {
+      fs::copy(books, root.File("copy"), fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+      place = root.File("copy");
+    } else if (how == Moved::Moved) {
+      fs::rename(books, root.File("moved"));
+      place = root.File("moved");
+    } else if (how == Moved::Linked) {
+      fs::create_symlink(books, root.File("link"));
+      place = root.File("link");
+    } else {
+      place = root.File("elsewhere") + "/../books";
+    }
+    RecoverAccountFiles((place + "/home.qfn").c_str());
+    Files recovered = qftest::AccountFiles(place);
+    recovered.erase("TEMPQFN.DAT");
+    EXPECT_TRUE(recovered == before || recovered == after)
+        << command << " killed before call " << k << ", then the folder elsewhere:" << qftest::Differences(recovered, after);
+    EXPECT_TRUE(qftest::WorkFiles(place).empty()) << command << " killed before call " << k;
+    if (how == Moved::Copied) {
+      EXPECT_EQ(qftest::AccountFiles(books), killed) << "the original of the copy";
+    }
+  }
+}
+
+TEST(CrashElsewhere, EachCommandKilledThenItsFolderCopiedMovedOrReachedAnotherWayRecoversThere) {
+  for (Moved how : {Moved::Copied, Moved::Moved, Moved::Linked, Moved::DotDot}) {
+    ExpectEveryCrashRecoversElsewhere("save", WriteSmallJanuary, how);
+    ExpectEveryCrashRecoversElsewhere("newaccount", WriteSmallYear, how);
+    ExpectEveryCrashRecoversElsewhere("newyear", WriteSmallYear, how);
+  }
+}
+
 void WriteFullJanuary(const TempDir& dir) {
   fixture::WriteAccount(dir, "home", "80000", {{1, FullMonth(1, kFullMonth)}});
 }
 
 void WriteFullYear(const TempDir& dir) { fixture::WriteAccount(dir, "home", "80000", FullYear()); }
-
-void WriteSmallYear(const TempDir& dir) { fixture::WriteAccount(dir, "home", "80000", fixture::ExampleYear()); }
 
 TEST(Crash, SaveOfAFullMonthIsWholeOrNotAtAll) { ExpectEveryCrashRecovers("save", WriteFullJanuary); }
 

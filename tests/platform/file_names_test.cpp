@@ -6,6 +6,7 @@
 // as it was, and no file may appear that is not named.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -99,23 +100,33 @@ std::vector<OpenCase> OpenCases() {
        {{Uebersicht + "/HOME.QFN", Account("Home")}, {Uebersicht + "/home1.dat", Month("January")}},
        Uebersicht + "/HOME.QFN", {}, "Home", "January",
        {{Uebersicht + "/HOME.QFN", Account("Home", "25100")}, {Uebersicht + "/home1.dat", Month("Saved")}}},
-      // The dialog gives books/home.qfn: that spelling exists and wins.
+      // Lower case would find the other folder: the dialog gives the picked
+      // spelling, and Books/HOME.QFN alone is read and written.
       {"FolderVariantsTheExactSpellingWins",
        {{"Books/HOME.QFN", Account("Upper")}, {"Books/HOME1.DAT", Month("Upper")},
         {"books/home.qfn", Account("Lower")}, {"books/home1.dat", Month("Lower")}},
-       "Books/HOME.QFN", {}, "Lower", "Lower",
-       {{"books/home.qfn", Account("Lower", "25100")}, {"books/home1.dat", Month("Saved")}}},
+       "Books/HOME.QFN", {}, "Upper", "Upper",
+       {{"Books/HOME.QFN", Account("Upper", "25100")}, {"Books/HOME1.DAT", Month("Saved")}}},
       {"NameVariantsTheExactSpellingWins",
        {{"HOME.QFN", Account("Upper")}, {"home.qfn", Account("Lower")}, {"HOME1.DAT", Month("Upper")}},
-       "HOME.QFN", {}, "Lower", "Upper",
-       {{"home.qfn", Account("Lower", "25100")}, {"HOME1.DAT", Month("Saved")}}},
-      // Neither spelled as the dialog gives it: no guess, the open fails.
+       "HOME.QFN", {}, "Upper", "Upper",
+       {{"HOME.QFN", Account("Upper", "25100")}, {"HOME1.DAT", Month("Saved")}}},
+      // HOME.QFN has a twin, and its January is there only as home1.dat:
+      // whose it is cannot be told, so the open is refused.
       {"NameVariantsNoneExactFailTheOpen",
        {{"HOME.QFN", Account("Upper")}, {"Home.qfn", Account("Mixed")}, {"home1.dat", Month("January")}},
-       "HOME.QFN", accountFails, "", "", {}},
+       "HOME.QFN",
+       {"HOME.QFN, Home.qfn are accounts whose names differ only in case, and the month file HOME1.DAT is there "
+        "only as home1.dat, so it cannot be told whose it is. Rename the files so that each account's month files "
+        "are spelled as its account file is.|Error"},
+       "", "", {}},
+      // Lower case would match both folders and neither exactly: the picked
+      // spelling is kept.
       {"FolderVariantsNoneExactFailTheOpen",
-       {{"Books/home.qfn", Account("Upper")}, {"BOOKS/home.qfn", Account("Lower")}},
-       "Books/home.qfn", accountFails, "", "", {}},
+       {{"Books/home.qfn", Account("Upper")}, {"Books/home1.dat", Month("Upper")},
+        {"BOOKS/home.qfn", Account("Lower")}, {"BOOKS/home1.dat", Month("Lower")}},
+       "Books/home.qfn", {}, "Upper", "Upper",
+       {{"Books/home.qfn", Account("Upper", "25100")}, {"Books/home1.dat", Month("Saved")}}},
       // The month opened is home1.dat: the exact spelling, not HOME1.DAT.
       {"MonthVariantsTheExactSpellingWins",
        {{"home.qfn", Account("Home")}, {"HOME1.DAT", Month("Upper")}, {"home1.dat", Month("Lower")}},
@@ -229,7 +240,10 @@ std::vector<NewAccountCase> NewAccountCases() {
        with(replacedMonths, {{Ete + "/" + aerzte + ".qfn", created}})},
       {"SeveralSpellingsAndNoneExactFail",
        {{"Home.qfn", Account("Mixed")}, {"HOME.QFN", Account("Upper")}}, "", "home",
-       {"File Open Error|Message"}, {}},
+       {"home.qfn matches several files whose names differ only in case (HOME.QFN, Home.qfn). Type the name "
+        "exactly as one of them is spelled.|Error",
+        "File Open Error|Message"},
+       {}},
   };
 }
 
@@ -298,8 +312,8 @@ TEST_F(NamesThroughCommands, StartNewYearRewritesTheAccountsOwnMonths) {
   ExpectWritten(before, Snapshot(dir.Path()), written, "Start New Year");
 }
 
-// Two spellings of one month and neither exact: the month cannot be read,
-// so the command stops with its designed message and no month is touched.
+// Two spellings of one month and neither exact: whose month it is cannot
+// be told, so the command is refused, saying so, and no month is touched.
 TEST_F(NamesThroughCommands, StartNewYearWithAnAmbiguousMonthChangesNothing) {
   Files tree = {{"home.qfn", Account("Home")}};
   for (int m = 0; m <= 12; ++m) tree["home" + std::to_string(m) + ".dat"] = Month("month " + std::to_string(m));
@@ -308,17 +322,19 @@ TEST_F(NamesThroughCommands, StartNewYearWithAnAmbiguousMonthChangesNothing) {
   tree["Home4.Dat"] = Month("mixed");
   Plant(dir, tree);
   const Files before = Snapshot(dir.Path());
+  std::string shown = dir.File("home.qfn");  // as the file dialog gives it, in lower case
+  for (char& c : shown) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   user.ExpectBox("Are you sure you want to start a new year?", "Verify", IDYES)
       .ExpectBox("Did you backup your data files?", "Verify", IDYES)
       .ExpectBox("This function will delete your Quillfen data!", "Verify", IDOK)
       .ChooseFile(dir.File("home.qfn"))
-      .ExpectBox("File open error!", "Error", IDOK);
-  testing::internal::CaptureStderr();
+      .ExpectBox("The month file home4.DAT of " + shown +
+                     " matches several files whose names differ only in case (HOME4.DAT, Home4.Dat). Rename them so "
+                     "that one is spelled as the account file is.",
+                 "Error", IDOK);
   ASSERT_TRUE(ChooseMenu(160));
-  const std::string reason = testing::internal::GetCapturedStderr();
   EXPECT_TRUE(user.Done());
   EXPECT_EQ(Snapshot(dir.Path()), before) << qftest::Differences(before, Snapshot(dir.Path()));
-  EXPECT_NE(reason.find("ambiguous"), std::string::npos) << reason;
 }
 
 }  // namespace

@@ -1,19 +1,29 @@
 // The file set's journal and its recovery, at the file layer: what a
 // journal keeps, what an unfinished one undoes, names that need escaping,
-// and leftovers that are never removed while anything may need them.
+// leftovers that are never removed while anything may need them, journals
+// that name anything but the account's own files (refused whole, every file
+// left as it was), and folders copied or moved after a crash.
 #include "platform/file_set.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
+#include <functional>
+#include <map>
 #include <string>
 
+#include "data/interrupted_work.h"
 #include "platform/file_calls.h"
 #include "platform/journal.h"
+#include "platform/testing/scripted_user.h"
 #include "tests/data/data_test_support.h"
 
 namespace {
 
+namespace fs = std::filesystem;
 using qftest::Listing;
 using qftest::ReadBytes;
 using qftest::TempDir;
@@ -21,12 +31,22 @@ using qftest::WriteBytes;
 
 constexpr const char* kDeadStaging = ".B1.DAT.qf-999999999-1";
 
+platform::ContentSum SumOf(const std::string& bytes) {
+  platform::ContentSum sum;
+  sum.Add(bytes.data(), bytes.size());
+  return sum;
+}
+
+platform::JournalFile Line(const std::string& staged, const std::string& target, const std::string& bytes) {
+  return {staged, target, SumOf(bytes)};
+}
+
 // Account B's Save, interrupted after its journal: the staged month waits.
 void WriteInterruptedSaveOfB(const TempDir& dir, bool whole) {
   WriteBytes(dir / "B.QFN", "b\r\n");
   WriteBytes(dir / "B1.DAT", "0\r\n");
   WriteBytes(dir / kDeadStaging, "1\r\nnew\r\n");
-  platform::Journal journal{"Save", {{dir / kDeadStaging, dir / "B1.DAT"}}};
+  platform::Journal journal{"Save", {Line(kDeadStaging, "B1.DAT", "1\r\nnew\r\n")}};
   std::string text = platform::FormatJournal(journal);
   if (!whole) text.resize(text.size() - 4);  // cut short before its end line is whole
   WriteBytes(dir / ".B.QFN.qf-journal", text);
@@ -45,7 +65,7 @@ TEST(FileSetRecovery, AnotherAccountsJournalKeepsItsStagedFileUntilItsOwnRecover
   EXPECT_EQ(Listing(dir.Path()), "A.QFN\nB.QFN\nB1.DAT\n");
 }
 
-TEST(FileSetRecovery, AJournalThatIsNotWholeIsUndone) {
+TEST(FileSetRecovery, AJournalCutShortBeforeAnyFileWasReplacedIsUndone) {
   TempDir dir;
   WriteInterruptedSaveOfB(dir, false);
   EXPECT_EQ(RecoverAccountFiles((dir / "B.QFN").c_str()).Outcome, Recovery::Undone);
@@ -57,25 +77,266 @@ TEST(FileSetRecovery, AJournalThatIsNotWholeIsUndone) {
 TEST(FileSetRecovery, AJournalThatCannotBeReadLosesNoStagedFile) {
   TempDir dir;
   WriteBytes(dir / "A.QFN", "a\r\n");
+  WriteBytes(dir / "A1.DAT", "0\r\n");
   WriteInterruptedSaveOfB(dir, true);
+  // A's own dead leftover, which would go if B's journal could be read.
+  WriteBytes(dir / ".A1.DAT.qf-999999999-2", "x");
   platform::fault::Reset();
   platform::fault::FailNth(platform::calls::Kind::Read, 1, EIO);  // B's journal, read while A recovers
   RecoverAccountFiles((dir / "A.QFN").c_str());
   platform::fault::Reset();
   EXPECT_EQ(ReadBytes(dir / kDeadStaging), "1\r\nnew\r\n");
+  EXPECT_TRUE(fs::exists(dir / ".A1.DAT.qf-999999999-2"));
   EXPECT_EQ(RecoverAccountFiles((dir / "B.QFN").c_str()).Outcome, Recovery::Completed);
+}
+
+TEST(FileSetRecovery, OnlyTheAccountsOwnDeadStagingFilesAreRemoved) {
+  TempDir dir;
+  WriteBytes(dir / "A.QFN", "a\r\n");
+  WriteBytes(dir / ".A1.DAT.qf-999999999-1", "dead, A's");
+  WriteBytes(dir / ".A.QFN.qf-999999999-2", "dead, A's");
+  WriteBytes(dir / ".notes.txt.qf-999999999-3", "someone else's");
+  WriteBytes(dir / ".AB1.DAT.qf-999999999-4", "another account's");
+  const RecoveryResult result = RecoverAccountFiles((dir / "A.QFN").c_str());
+  EXPECT_EQ(result.StaleRemoved, 2);
+  EXPECT_EQ(Listing(dir.Path()), ".AB1.DAT.qf-999999999-4\n.notes.txt.qf-999999999-3\nA.QFN\n");
 }
 
 TEST(FileSetJournal, NamesWithAnyByteComeBackAsWritten) {
   const platform::Journal written{"New Account",
-                                  {{"/a/.x\tb.qf-1-1", "/a/x\tb"}, {"/a/.100%\n.qf-1-2", "/a/100%\n"}, {"/é/.é.qf-1-3", "/é/é"}}};
+                                  {Line(".x\tb.qf-1-1", "x\tb", "1"), Line(".100%\n.qf-1-2", "100%\n", ""),
+                                   Line(".é.qf-1-3", "é", "\r\n")}};
   platform::Journal read;
-  EXPECT_TRUE(platform::ParseJournal(platform::FormatJournal(written), read));
+  EXPECT_EQ(platform::ParseJournal(platform::FormatJournal(written), read), platform::JournalText::Whole);
   EXPECT_EQ(read.command, written.command);
   EXPECT_EQ(read.files, written.files);
-  EXPECT_FALSE(platform::ParseJournal("Quillfen journal 1\ncommand Save\nfile /s\t/t\nend 2\n", read))
+  const std::string header = "Quillfen journal 2\ncommand Save\n";
+  const std::string line = "file .s.qf-1-1\ts\t3\t0123456789abcdef\n";
+  EXPECT_EQ(platform::ParseJournal(header + line + "end 2\n", read), platform::JournalText::Garbage)
       << "an end line that does not count the files";
-  EXPECT_FALSE(platform::ParseJournal("something else\n", read));
+  EXPECT_EQ(platform::ParseJournal(header + line, read), platform::JournalText::CutShort);
+  EXPECT_EQ(platform::ParseJournal(header + line.substr(0, 12), read), platform::JournalText::CutShort);
+  EXPECT_EQ(platform::ParseJournal(header + "file .s.qf-1-1\ts\n", read), platform::JournalText::Garbage)
+      << "no size or checksum";
+  EXPECT_EQ(platform::ParseJournal("something else\n", read), platform::JournalText::Garbage);
+  EXPECT_EQ(platform::ParseJournal("Quillfen journal 1\ncommand Save\nend 0\n", read), platform::JournalText::Garbage);
+}
+
+// Every file and link under root, with its bytes or where it points.
+std::map<std::string, std::string> Tree(const std::string& root) {
+  std::map<std::string, std::string> tree;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    const std::string name = fs::relative(entry.path(), root).string();
+    if (entry.is_symlink()) tree[name] = "-> " + fs::read_symlink(entry.path()).string();
+    else if (entry.is_regular_file()) tree[name] = ReadBytes(entry.path().string());
+    else tree[name] = "(folder)";
+  }
+  return tree;
+}
+
+// An account HOME in root/books whose Save of January and the account file
+// was interrupted after its journal; beside the books a folder of someone
+// else's files that a journal must never reach.
+struct Books {
+  TempDir root;
+  std::string books = root / "books";
+  std::string outside = root / "outside";
+  Books() {
+    fs::create_directory(books);
+    fs::create_directory(outside);
+    WriteBytes(books + "/HOME.QFN", "old account\r\n");
+    WriteBytes(books + "/HOME1.DAT", "0\r\n");
+    WriteBytes(books + "/HOME2.DAT", "0\r\n");
+    WriteBytes(outside + "/victim.txt", "precious\n");
+    WriteBytes(outside + "/.victim.txt.qf-999999999-9", "evil\n");
+    WriteBytes(books + "/.HOME1.DAT.qf-999999999-1", "1\r\nnew\r\n");
+    WriteBytes(books + "/.HOME.QFN.qf-999999999-2", "new account\r\n");
+  }
+  platform::Journal Interrupted() const {
+    return {"Save", {Line(".HOME1.DAT.qf-999999999-1", "HOME1.DAT", "1\r\nnew\r\n"),
+                     Line(".HOME.QFN.qf-999999999-2", "HOME.QFN", "new account\r\n")}};
+  }
+  void WriteJournal(const std::string& text) const { WriteBytes(books + "/.HOME.QFN.qf-journal", text); }
+  std::string Account() const { return books + "/HOME.QFN"; }
+};
+
+struct Hostile {
+  const char* what;
+  std::function<std::string(Books&)> journal;  // makes the case; the journal's text
+};
+
+std::string With(Books& b, const std::function<void(platform::Journal&)>& change) {
+  platform::Journal j = b.Interrupted();
+  change(j);
+  return platform::FormatJournal(j);
+}
+
+const Hostile kHostile[] = {
+    {"an absolute path", [](Books& b) {
+       return With(b, [&](platform::Journal& j) { j.files[0].target = b.outside + "/victim.txt"; });
+     }},
+    {"a staged absolute path", [](Books& b) {
+       return With(b, [&](platform::Journal& j) { j.files[0].staged = b.outside + "/.victim.txt.qf-999999999-9"; });
+     }},
+    {"..", [](Books& b) {
+       return With(b, [](platform::Journal& j) { j.files[0].target = "../outside/victim.txt"; });
+     }},
+    {"another folder", [](Books& b) {
+       fs::create_directory(b.books + "/sub");
+       WriteBytes(b.books + "/sub/HOME1.DAT", "0\r\n");
+       return With(b, [](platform::Journal& j) { j.files[0].target = "sub/HOME1.DAT"; });
+     }},
+    {"a staged file that is a link out of the folder", [](Books& b) {
+       fs::remove(b.books + "/.HOME1.DAT.qf-999999999-1");
+       fs::create_symlink(b.outside + "/victim.txt", b.books + "/.HOME1.DAT.qf-999999999-1");
+       return With(b, [](platform::Journal& j) { j.files[0].content = SumOf("precious\n"); });
+     }},
+    {"a target that is a link out of the folder, its staged file in the folder", [](Books& b) {
+       fs::remove(b.books + "/HOME2.DAT");
+       fs::create_symlink(b.outside + "/victim.txt", b.books + "/HOME2.DAT");
+       WriteBytes(b.books + "/.HOME2.DAT.qf-999999999-3", "evil\n");
+       return With(b, [](platform::Journal& j) { j.files.push_back(Line(".HOME2.DAT.qf-999999999-3", "HOME2.DAT", "evil\n")); });
+     }},
+    {"an unknown target", [](Books& b) {
+       WriteBytes(b.books + "/.bashrc", "mine\n");
+       WriteBytes(b.books + "/..bashrc.qf-999999999-4", "evil\n");
+       return With(b, [](platform::Journal& j) { j.files.push_back(Line("..bashrc.qf-999999999-4", ".bashrc", "evil\n")); });
+     }},
+    {"another account's file", [](Books& b) {
+       WriteBytes(b.books + "/BIZ1.DAT", "0\r\n");
+       WriteBytes(b.books + "/.BIZ1.DAT.qf-999999999-5", "1\r\nnew\r\n");
+       return With(b, [](platform::Journal& j) { j.files[0] = Line(".BIZ1.DAT.qf-999999999-5", "BIZ1.DAT", "1\r\nnew\r\n"); });
+     }},
+    {"a staged name of another target", [](Books& b) {
+       return With(b, [](platform::Journal& j) { std::swap(j.files[0].staged, j.files[1].staged); });
+     }},
+    {"a staged name that is not the program's", [](Books& b) {
+       WriteBytes(b.books + "/HOME1.NEW", "1\r\nnew\r\n");
+       return With(b, [](platform::Journal& j) { j.files[0].staged = "HOME1.NEW"; });
+     }},
+    {"no end, one file already replaced", [](Books& b) {
+       fs::rename(b.books + "/.HOME1.DAT.qf-999999999-1", b.books + "/HOME1.DAT");
+       std::string text = platform::FormatJournal(b.Interrupted());
+       return text.substr(0, text.rfind("end "));
+     }},
+    {"garbage", [](Books&) { return std::string("Quillfen journal 2\ncommand Save\nrm -rf ~\nend 0\n"); }},
+    {"not a journal", [](Books&) { return std::string("\x7f" "ELF\x02\x01\x01 binary junk"); }},
+    {"a checksum mismatch", [](Books& b) {
+       WriteBytes(b.books + "/.HOME1.DAT.qf-999999999-1", "1\r\nnew\r");  // cut short after the commit point
+       return platform::FormatJournal(b.Interrupted());
+     }},
+    {"a staged file missing, its target not the new one", [](Books& b) {
+       fs::remove(b.books + "/.HOME1.DAT.qf-999999999-1");
+       return platform::FormatJournal(b.Interrupted());
+     }},
+};
+
+TEST(FileSetRecovery, AHostileOrDamagedJournalIsRefusedWholeAndChangesNoFile) {
+  for (const Hostile& c : kHostile) {
+    Books b;
+    b.WriteJournal(c.journal(b));
+    const auto before = Tree(b.root.Path());
+    const RecoveryResult result = RecoverAccountFiles(b.Account().c_str());
+    EXPECT_EQ(result.Outcome, Recovery::Refused) << c.what;
+    EXPECT_EQ(Tree(b.root.Path()), before) << c.what;
+    EXPECT_FALSE(result.Reason.empty()) << c.what;
+    EXPECT_EQ(result.Journal, b.books + "/.HOME.QFN.qf-journal") << c.what;
+    // Opening the account says so and goes no further.
+    platform::test::ScriptedUser user;
+    user.AnswerEveryOtherBox(IDOK);
+    EXPECT_FALSE(FinishInterruptedWork(nullptr, b.Account().c_str())) << c.what;
+    ASSERT_EQ(user.Boxes().size(), 1u) << c.what;
+    EXPECT_NE(user.Boxes()[0].find("The journal " + b.books + "/.HOME.QFN.qf-journal"), std::string::npos)
+        << user.Boxes()[0];
+    EXPECT_NE(user.Boxes()[0].find("It was left as it is, and no file was changed."), std::string::npos)
+        << user.Boxes()[0];
+    EXPECT_EQ(Tree(b.root.Path()), before) << c.what;
+  }
+}
+
+TEST(FileSetRecovery, AJournalWhoseFilesAreAllInPlaceCompletesWithoutRenaming) {
+  Books b;
+  b.WriteJournal(platform::FormatJournal(b.Interrupted()));
+  fs::rename(b.books + "/.HOME1.DAT.qf-999999999-1", b.books + "/HOME1.DAT");
+  fs::rename(b.books + "/.HOME.QFN.qf-999999999-2", b.books + "/HOME.QFN");
+  platform::fault::Reset();
+  EXPECT_EQ(RecoverAccountFiles(b.Account().c_str()).Outcome, Recovery::Completed);
+  EXPECT_EQ(platform::fault::CallsMade(platform::calls::Kind::Rename), 0);
+  EXPECT_EQ(Listing(b.books), "HOME.QFN\nHOME1.DAT\nHOME2.DAT\n");
+}
+
+// A journal whose work is done but that cannot be removed is not reported
+// again at every start.
+TEST(FileSetRecovery, AFinishedJournalThatCannotBeRemovedIsNotReportedAgain) {
+  Books b;
+  b.WriteJournal(platform::FormatJournal(b.Interrupted()));
+  fs::rename(b.books + "/.HOME1.DAT.qf-999999999-1", b.books + "/HOME1.DAT");
+  fs::rename(b.books + "/.HOME.QFN.qf-999999999-2", b.books + "/HOME.QFN");
+  platform::fault::Reset();
+  platform::fault::FailNth(platform::calls::Kind::Unlink, 1, EROFS, 0);
+  const RecoveryResult result = RecoverAccountFiles(b.Account().c_str());
+  platform::fault::Reset();
+  EXPECT_EQ(result.Outcome, Recovery::Nothing);
+  EXPECT_TRUE(fs::exists(b.books + "/.HOME.QFN.qf-journal"));
+  EXPECT_EQ(ReadBytes(b.books + "/HOME1.DAT"), "1\r\nnew\r\n");
+}
+
+TEST(FileSetRecovery, ALinkInTheFolderIsFollowedAsAtTheCommit) {
+  Books b;
+  // January lives in another folder of the user's, reached by a link.
+  fs::remove(b.books + "/HOME1.DAT");
+  WriteBytes(b.outside + "/jan.dat", "0\r\n");
+  fs::create_symlink("../outside/jan.dat", b.books + "/HOME1.DAT");
+  fs::rename(b.books + "/.HOME1.DAT.qf-999999999-1", b.outside + "/.jan.dat.qf-999999999-1");
+  platform::Journal j = b.Interrupted();
+  j.files[0].staged = ".jan.dat.qf-999999999-1";
+  b.WriteJournal(platform::FormatJournal(j));
+  EXPECT_EQ(RecoverAccountFiles(b.Account().c_str()).Outcome, Recovery::Completed);
+  EXPECT_EQ(ReadBytes(b.outside + "/jan.dat"), "1\r\nnew\r\n");
+  EXPECT_TRUE(fs::is_symlink(b.books + "/HOME1.DAT"));
+  EXPECT_EQ(ReadBytes(b.books + "/HOME.QFN"), "new account\r\n");
+  EXPECT_EQ(ReadBytes(b.outside + "/victim.txt"), "precious\n");
+}
+
+// A crash, then the folder copied (to a stick) or moved (a renamed home):
+// recovery in the new place completes there and nowhere else.
+TEST(FileSetRecovery, AFolderCopiedOrMovedAfterACrashCompletesInItsNewPlace) {
+  for (const bool copy : {true, false}) {
+    Books b;
+    b.WriteJournal(platform::FormatJournal(b.Interrupted()));
+    const std::string moved = b.root / "stick";
+    const auto original = Tree(b.books);
+    if (copy) {
+      fs::copy(b.books, moved, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    } else {
+      fs::rename(b.books, moved);
+    }
+    EXPECT_EQ(RecoverAccountFiles((moved + "/HOME.QFN").c_str()).Outcome, Recovery::Completed) << copy;
+    EXPECT_EQ(Listing(moved), "HOME.QFN\nHOME1.DAT\nHOME2.DAT\n") << copy;
+    EXPECT_EQ(ReadBytes(moved + "/HOME1.DAT"), "1\r\nnew\r\n") << copy;
+    EXPECT_EQ(ReadBytes(moved + "/HOME.QFN"), "new account\r\n") << copy;
+    if (copy) {
+      EXPECT_EQ(Tree(b.books), original) << "the original folder is untouched";
+    }
+  }
+}
+
+// Another spelling of the folder (a link to it, "..") is the same folder:
+// the stale clean-up of another account never takes HOME's staged files.
+TEST(FileSetRecovery, AnotherSpellingOfTheFolderKeepsTheJournalsStagedFiles) {
+  Books b;
+  b.WriteJournal(platform::FormatJournal(b.Interrupted()));
+  WriteBytes(b.books + "/BIZ.QFN", "biz\r\n");
+  fs::create_symlink(b.books, b.root / "link");
+  RecoverAccountFiles((b.root / "link/BIZ.QFN").c_str());
+  RecoverAccountFiles((b.outside + "/../books/BIZ.QFN").c_str());
+  // An account whose names meet HOME's without regard to case: HOME's
+  // journal still needs them, told by device and inode.
+  WriteBytes(b.books + "/home.qfn", "other\r\n");
+  RecoverAccountFiles((b.root / "link/home.qfn").c_str());
+  EXPECT_TRUE(fs::exists(b.books + "/.HOME1.DAT.qf-999999999-1"));
+  EXPECT_EQ(RecoverAccountFiles((b.root / "link/HOME.QFN").c_str()).Outcome, Recovery::Completed);
+  EXPECT_EQ(ReadBytes(b.books + "/HOME1.DAT"), "1\r\nnew\r\n");
 }
 
 }  // namespace

@@ -20,7 +20,9 @@ extern char** environ;
 
 namespace qftest {
 
-inline bool RanAsUnprivilegedChild() {
+// groups: the supplementary groups of the child (setpriv --groups), none
+// when empty.
+inline bool RanAsUnprivilegedChild(const std::string& groups = "") {
   if (::geteuid() != 0) return false;
   namespace fs = std::filesystem;
   const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -36,9 +38,10 @@ inline bool RanAsUnprivilegedChild() {
   fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
                            fs::perms::others_exec);
   fs::permissions(program, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
-  std::string setpriv = "/usr/bin/setpriv", uid = "--reuid=65534", gid = "--regid=65534", groups = "--clear-groups";
+  std::string setpriv = "/usr/bin/setpriv", uid = "--reuid=65534", gid = "--regid=65534";
+  std::string groupsOption = groups.empty() ? std::string("--clear-groups") : "--groups=" + groups;
   std::string filter = std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name();
-  char* argv[] = {setpriv.data(), uid.data(), gid.data(), groups.data(), const_cast<char*>(program.c_str()),
+  char* argv[] = {setpriv.data(), uid.data(), gid.data(), groupsOption.data(), const_cast<char*>(program.c_str()),
                   filter.data(), nullptr};
   pid_t pid = 0;
   EXPECT_EQ(::posix_spawn(&pid, setpriv.c_str(), nullptr, nullptr, argv, environ), 0);

@@ -1,0 +1,309 @@
+// The recovery of a file set a crash interrupted, which trusts a journal
+// only as far as the account's own names and the staged files' checksums
+// bear it out; and the clean-up of what such a set left.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <set>
+#include <vector>
+
+#include "platform/file_calls.h"
+#include "platform/file_family.h"
+#include "platform/file_set.h"
+#include "platform/file_set_steps.h"
+#include "platform/file_target.h"
+#include "platform/folder_copy.h"
+#include "platform/folder_lock.h"
+#include "platform/host_path.h"
+#include "platform/journal.h"
+
+using namespace platform::set_steps;
+
+namespace {
+
+constexpr const char* kCarryFileName = "TEMPQFN.DAT";  // the carry file of Start New Year
+
+bool PlainName(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
+}
+
+// The size and checksum of a plain file (a link is not followed); false
+// when it is not one or cannot be read whole.
+bool SumOf(const std::string& path, platform::ContentSum& sum) {
+  sum = platform::ContentSum{};
+  const int fd = platform::calls::Open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  char chunk[64 * 1024];
+  ssize_t n = 0;
+  while (ok && (n = platform::calls::Read(fd, chunk, sizeof chunk)) > 0) sum.Add(chunk, static_cast<std::size_t>(n));
+  platform::calls::Close(fd);
+  return ok && n == 0;
+}
+
+// One line of a journal as recovery checked it against the disk.
+struct Planned {
+  std::string name;            // the target's name in the account's folder
+  std::string staged, target;  // host paths; the target's links followed
+  FileId stagedId{};
+  bool stagedThere = false;    // the staged file is there and matches the journal
+  bool inPlace = false;        // the target already holds the journal's bytes
+};
+
+std::string Shown(const std::string& host) { return platform::AnsiFromHostPath(host); }
+
+// A line's names: its target one of the account's names (once), its staged
+// file the program's staging name for that target, beside the file the
+// target names (links followed, as at the commit).
+bool CheckNames(const std::string& dir, const platform::AccountFamily& own, const platform::JournalFile& line,
+                const std::vector<Planned>& before, Planned& p, std::string& reason) {
+  if (!PlainName(line.target) || !PlainName(line.staged)) {
+    reason = "it names a path (" + Shown(PlainName(line.target) ? line.staged : line.target) +
+             "), not a file of the account's folder";
+    return false;
+  }
+  if (!own.Owns(line.target)) {
+    reason = "it names " + Shown(line.target) + ", which is not one of this account's files";
+    return false;
+  }
+  for (const Planned& earlier : before) {
+    if (platform::SameNameIgnoringCase(earlier.name, line.target)) {
+      reason = "it names " + Shown(line.target) + " twice";
+      return false;
+    }
+  }
+  p.name = line.target;
+  p.target = Join(dir, line.target);
+  if (!platform::FollowLinks(p.target)) {
+    reason = "the link " + Shown(line.target) + " cannot be followed";
+    return false;
+  }
+  if (!platform::IsStagingNameOf(line.staged, NameOf(p.target))) {
+    reason = "its new copy of " + Shown(line.target) + " is not named as the program names one";
+    return false;
+  }
+  p.staged = Join(DirOf(p.target), line.staged);
+  return true;
+}
+
+// A line's bytes: the staged file there with the journal's size and
+// checksum, or gone and the target already holding them.
+bool CheckContent(const platform::JournalFile& line, Planned& p, std::string& reason) {
+  const std::string copy = "its new copy of " + Shown(line.target);
+  struct stat st;
+  platform::ContentSum sum;
+  if (::lstat(p.staged.c_str(), &st) == 0) {
+    if (!S_ISREG(st.st_mode) || st.st_nlink != 1) {
+      reason = copy + " is not a plain file";
+      return false;
+    }
+    if (!SumOf(p.staged, sum) || sum != line.content) {
+      reason = copy + " does not match the journal (it is damaged or cut short)";
+      return false;
+    }
+    p.stagedThere = true;
+    p.stagedId = {st.st_dev, st.st_ino};
+    return true;
+  }
+  if (errno != ENOENT) {
+    reason = copy + " cannot be examined";
+    return false;
+  }
+  p.inPlace = ::lstat(p.target.c_str(), &st) == 0 && S_ISREG(st.st_mode) && SumOf(p.target, sum) && sum == line.content;
+  if (!p.inPlace) reason = copy + " is missing, and " + Shown(line.target) + " is not the new file";
+  return p.inPlace;
+}
+
+// Checks each line of a journal against the account and the disk; false
+// with the reason at the first that does not bear it out.
+bool PlanJournal(const std::string& dir, const platform::AccountFamily& own, const platform::Journal& journal,
+                 std::vector<Planned>& plan, std::string& reason) {
+  for (const platform::JournalFile& line : journal.files) {
+    Planned p;
+    if (!CheckNames(dir, own, line, plan, p, reason) || !CheckContent(line, p, reason)) return false;
+    plan.push_back(p);
+  }
+  return true;
+}
+
+// A temporary file of the account's that no journal accounts for.
+bool AnyOwnStaging(const std::string& dir, const platform::AccountFamily& own, const std::vector<Planned>& plan) {
+  std::vector<std::string> names;
+  if (!platform::ListEntries(dir, names)) return true;
+  for (const std::string& entry : names) {
+    if (!own.OwnsStaging(entry) || IsJournalName(entry.substr(1, entry.rfind(".qf-") - 1))) continue;
+    bool planned = false;
+    for (const Planned& p : plan) planned = planned || NameOf(p.staged) == entry;
+    if (!planned) return true;
+  }
+  return false;
+}
+
+// Carries out a journal, or refuses it whole: nothing is renamed or removed
+// before every line has been checked.
+void RecoverJournal(const std::string& dir, const platform::AccountFamily& own, const std::string& path, RecoveryResult& result) {
+  platform::Journal journal;
+  platform::JournalText text = platform::JournalText::Garbage;
+  result.Journal = Shown(path);
+  if (!platform::ReadJournal(path, journal, text)) {
+    result.Outcome = Recovery::Failed;
+    return;
+  }
+  result.Command = journal.command;
+  std::vector<Planned> plan;
+  result.Outcome = Recovery::Refused;
+  if (text == platform::JournalText::Garbage) {
+    result.Reason = "it is not a journal of this program, or it is damaged";
+    return;
+  }
+  if (!PlanJournal(dir, own, journal, plan, result.Reason)) return;
+  std::size_t placed = 0;
+  for (const Planned& p : plan) placed += p.inPlace ? 1 : 0;
+  if (text == platform::JournalText::CutShort) {
+    // The rest of the set is unknown: undone only while none of it was
+    // replaced, finished only when nothing of it is left to put in place.
+    if (placed == 0) {
+      for (const Planned& p : plan) platform::calls::Unlink(p.staged.c_str());
+      result.Outcome = platform::calls::Unlink(path.c_str()) == 0 ? Recovery::Undone : Recovery::Failed;
+      return;
+    }
+    if (placed < plan.size() || AnyOwnStaging(dir, own, plan)) {
+      result.Reason = "it is cut short, and some of its files were already replaced";
+      return;
+    }
+  }
+  std::set<std::string> dirs;
+  bool ok = true;
+  for (const Planned& p : plan) {
+    if (p.stagedThere) ok = PutInPlace(p.staged, p.target, p.stagedId) && ok;
+    dirs.insert(DirOf(p.target));
+  }
+  ok = ok && SyncDirs(dirs);
+  if (!ok) {
+    result.Outcome = Recovery::Failed;  // the journal stays, to be carried out again
+    return;
+  }
+  struct stat st;
+  RemoveJournal(path);
+  // A journal whose files were all in place already, and that still cannot
+  // be removed, was reported when its command ended: nothing more to say.
+  const bool left = ::lstat(path.c_str(), &st) == 0;
+  result.Outcome = placed == plan.size() && left ? Recovery::Nothing : Recovery::Completed;
+}
+
+// The kinds of thing a command stages in an account's folder, each with
+// the test that an entry is the account's own and how a stale one goes.
+struct StaleKind {
+  bool (*owns)(const platform::AccountFamily& own, const std::string& entry);
+  bool (*remove)(const std::string& path);
+};
+
+const StaleKind kStaleKinds[] = {
+    {[](const platform::AccountFamily& own, const std::string& entry) { return own.OwnsStaging(entry); },
+     [](const std::string& path) { return platform::calls::Unlink(path.c_str()) == 0; }},
+};
+
+// The account's own temporary files that no live writer holds and no
+// journal in the folder still needs (told by device and inode). A listing
+// or a journal that cannot be read removes nothing: a staged file a journal
+// needs must never go.
+int RemoveStaleFiles(const std::string& dir, const platform::AccountFamily& own) {
+  std::vector<std::string> names;
+  if (!platform::ListEntries(dir, names)) return 0;
+  std::set<FileId> needed;
+  for (const std::string& entry : names) {
+    if (!IsJournalName(entry)) continue;
+    platform::Journal journal;
+    platform::JournalText text;
+    if (!platform::ReadJournal(Join(dir, entry), journal, text)) return 0;
+    for (const platform::JournalFile& file : journal.files) {
+      FileId id;
+      if (PlainName(file.staged) && IdOf(Join(dir, file.staged), id)) needed.insert(id);
+    }
+  }
+  int removed = 0;
+  for (const std::string& entry : names) {
+    const std::string path = Join(dir, entry);
+    for (const StaleKind& kind : kStaleKinds) {
+      if (!kind.owns(own, entry)) continue;
+      dev_t device = 0;
+      ino_t inode = 0;
+      if (platform::StagingFileState(path, device, inode) != platform::StagingState::Stale) break;
+      if (needed.count({device, inode}) != 0) break;
+      if (kind.remove(path)) {
+        std::fprintf(stderr, "quillfen: removed %s, left by an interrupted save\n", path.c_str());
+        ++removed;
+      }
+      break;
+    }
+  }
+  return removed;
+}
+
+// The carry file of a Start New Year a crash stopped: only ever a copy of
+// what the month files hold, so it goes once no command is writing the
+// account (the caller holds the folder's lock).
+void RemoveLeftCarryFile(const std::string& dir) {
+  std::string entry;
+  if (platform::FindEntry(dir, kCarryFileName, entry) != platform::Lookup::Found) return;
+  const std::string path = Join(dir, entry);
+  struct stat st;
+  if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && platform::calls::Unlink(path.c_str()) == 0)
+    std::fprintf(stderr, "quillfen: removed %s, left by an interrupted Start New Year\n", path.c_str());
+}
+
+}  // namespace
+
+RecoveryResult RecoverAccountFiles(const char* accountPath) {
+  RecoveryResult result;
+  std::string dir, name;
+  if (accountPath == nullptr || !AccountPlace(accountPath, dir, name)) return result;
+  const std::string journal = Join(dir, JournalName(name));
+  struct stat st;
+  const bool hasJournal = ::lstat(journal.c_str(), &st) == 0 || errno != ENOENT;
+  platform::FolderLock lock(dir);
+  if (lock.HeldElsewhere()) {
+    // Its holder is writing the account, or has it open: the work is theirs.
+    if (hasJournal) {
+      result.Outcome = Recovery::Busy;
+      result.Journal = Shown(journal);
+    }
+    return result;
+  }
+  const platform::AccountFamily own(name);
+  if (hasJournal) {
+    RecoverJournal(dir, own, journal, result);
+    if (result.Outcome != Recovery::Nothing && result.Outcome != Recovery::Completed &&
+        result.Outcome != Recovery::Undone)
+      return result;
+  }
+  result.StaleRemoved = RemoveStaleFiles(dir, own) + platform::RemoveStaleFolderCopies(dir, name);
+  return result;
+}
+
+void RemoveStaleCarryFile(const char* accountPath) {
+  std::string dir, name;
+  if (accountPath == nullptr || !AccountPlace(accountPath, dir, name)) return;
+  platform::FolderLock lock(dir);
+  if (lock.state() == platform::FolderLock::State::Held) RemoveLeftCarryFile(dir);
+}
+
+std::vector<std::string> AccountsWithJournals(const char* dir) {
+  std::vector<std::string> accounts;
+  std::string host;
+  const std::string given = dir == nullptr || dir[0] == 0 ? std::string() : platform::HostPathFromAnsi(dir);
+  if (platform::Resolve(given, host) != platform::Lookup::Found) return accounts;
+  const std::string suffix = platform::kJournalSuffix;
+  std::vector<std::string> names;
+  platform::ListEntries(host, names);  // what could be listed: each journal found is completed
+  for (const std::string& entry : names) {
+    if (!IsJournalName(entry)) continue;
+    const std::string account = entry.substr(1, entry.size() - 1 - suffix.size());
+    accounts.push_back(platform::AnsiFromHostPath(Join(host, account)));
+  }
+  return accounts;
+}
