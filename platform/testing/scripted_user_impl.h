@@ -22,6 +22,7 @@ namespace platform::test {
 struct Expected {
   enum Kind { Box, File, Dialog } kind = Box;
   int button = 0;                      // Box
+  enum Key { NoKey, EscKey, CloseKey } key = NoKey;  // Box: pressed instead of a button
   std::optional<std::string> text;     // Box: the text it must show
   std::optional<std::string> caption;  // Box: the title it must show
   std::optional<std::string> path;     // File: the path typed; none: cancel
