@@ -1,8 +1,11 @@
 #include "platform/qt/client_widget.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <algorithm>
 
 #include "platform/qt/window_native.h"
@@ -22,6 +25,20 @@ ClientWidget::ClientWidget(QWidget* parent) : QWidget(parent) {
   setFocusPolicy(Qt::ClickFocus);
   autoScroll_.setInterval(kAutoScrollMs);
   connect(&autoScroll_, &QTimer::timeout, this, [this] { AutoScrollTick(); });
+}
+
+void ClientWidget::wheelEvent(QWheelEvent* event) {
+  QScrollBar* bar = Alive(owner) ? owner->vscroll.data() : nullptr;
+  if (!bar || !bar->isEnabled()) {
+    QWidget::wheelEvent(event);
+    return;
+  }
+  // The bar's own wheel handling: the desktop's lines a notch, its line step.
+  const QPointF at = bar->mapFromGlobal(event->globalPosition());
+  QWheelEvent forwarded(at, event->globalPosition(), event->pixelDelta(), event->angleDelta(), event->buttons(),
+                        event->modifiers(), event->phase(), event->inverted(), event->source());
+  QCoreApplication::sendEvent(bar, &forwarded);
+  event->setAccepted(forwarded.isAccepted());
 }
 
 void ClientWidget::paintEvent(QPaintEvent* event) {

@@ -35,6 +35,8 @@ class ClientWidget : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
+  // The wheel over the client scrolls as over the window's scroll bar.
+  void wheelEvent(QWheelEvent* event) override;
 
  private:
   void StopDrag();
