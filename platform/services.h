@@ -35,3 +35,7 @@ HDC CreateDC(const char* driver, const char* device, const char* port, const voi
 int Escape(HDC dc, int escape, int count, const char* input, void* output);
 int GetDeviceCaps(HDC dc, int index);
 BOOL DeleteDC(HDC dc);
+// Why the last attempt to reach the printer failed (the profile could not be
+// read, no such printer, no print server, the document could not begin), in
+// a few words; "" when it did not fail or no reason is known.
+const char* PrinterFailure();
