@@ -8,6 +8,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 
+#include "platform/qt/menu_rows.h"
 #include "platform/qt/window_native.h"
 #include "platform/qt/window_system.h"
 
@@ -142,7 +143,7 @@ void BoxWidget::closeEvent(QCloseEvent* event) {
   if (owner && NativeWindow::IsLive(owner) && !owner->dying) SendMessage(owner, WM_CLOSE, 0, 0);
 }
 
-FrameWidget::FrameWidget() : QMainWindow(nullptr) {}
+FrameWidget::FrameWidget() : QMainWindow(nullptr), menus(new MenuRows(this)) { setMenuWidget(menus); }
 
 void FrameWidget::closeEvent(QCloseEvent* event) {
   event->ignore();

@@ -60,11 +60,15 @@ class BoxWidget : public QWidget {
   void closeEvent(QCloseEvent* event) override;
 };
 
+class MenuRows;
+
 // The MDI frame's top-level window; closing it runs the close procedure.
+// Its menu bar wraps onto more rows when the frame is narrow.
 class FrameWidget : public QMainWindow {
  public:
   FrameWidget();
   WindowNative* owner = nullptr;
+  MenuRows* menus = nullptr;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
