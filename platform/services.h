@@ -25,6 +25,9 @@
 
 // Texts and titles are shown exactly as given (code page 1252).
 int MessageBox(HWND owner, const char* text, const char* caption, UINT style);
+// The same box with its text in UTF-8, for a text that holds what code page
+// 1252 cannot (a path the user gave); the caption is code page 1252.
+int MessageBoxUtf8(HWND owner, const char* text, const char* caption, UINT style);
 
 HCURSOR LoadCursor(void* instance, int id);  // IDC_ARROW, IDC_WAIT
 HCURSOR SetCursor(HCURSOR cursor);           // application-wide; returns the previous

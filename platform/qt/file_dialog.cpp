@@ -244,7 +244,7 @@ int RunFileOpenDialog(FileOpenDialog& dialog) {
 bool AnswerFileDialog(FileOpenDialog& dialog, const char* hostPath, std::string& problem) {
   QString reason;
   if (!platform::StoreChosenFile(dialog, QFile::decodeName(hostPath ? hostPath : ""), &reason)) {
-    problem = platform::ToAnsi(reason);
+    problem = reason.toStdString();
     return false;
   }
   platform::Finish(dialog, IDOK);

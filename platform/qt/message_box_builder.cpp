@@ -98,10 +98,14 @@ int EscapeAnswer(UINT style) {
 }
 
 std::unique_ptr<QMessageBox> BuildMessageBox(HWND owner, const char* text, const char* caption, UINT style) {
+  return BuildMessageBox(owner, FromAnsi(text), FromAnsi(caption), style);
+}
+
+std::unique_ptr<QMessageBox> BuildMessageBox(HWND owner, const QString& text, const QString& caption, UINT style) {
   auto box = std::make_unique<QMessageBox>(OwnerWidget(owner, style));
   box->setTextFormat(Qt::PlainText);
-  box->setText(FromAnsi(text));
-  box->setWindowTitle(FromAnsi(caption));
+  box->setText(text);
+  box->setWindowTitle(caption);
   box->setIcon(IconOf(style));
   ApplyButtonLook(*box);
   QList<QMessageBox::StandardButton> buttons = Buttons(style);

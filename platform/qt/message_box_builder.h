@@ -17,6 +17,7 @@
 namespace platform {
 
 std::unique_ptr<QMessageBox> BuildMessageBox(HWND owner, const char* text, const char* caption, UINT style);
+std::unique_ptr<QMessageBox> BuildMessageBox(HWND owner, const QString& text, const QString& caption, UINT style);
 // The answer (IDOK, IDCANCEL, IDYES, IDNO) of a box that has been closed.
 int MessageBoxAnswer(const QMessageBox& box, UINT style);
 // The answer of Esc or the window's Close for a style; 0 for MB_YESNO, whose

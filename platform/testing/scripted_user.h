@@ -75,7 +75,7 @@ DialogStep PutText(int id, std::string utf8);
 
 struct ShownItem {
   enum Kind { MessageBox, FileDialog, Dialog } kind;
-  std::string text;     // message box text (cp1252 bytes)
+  std::string text;     // message box text (cp1252 bytes; UTF-8 from MessageBoxUtf8)
   std::string caption;  // message box title or dialog caption
   UINT style = 0;
   HWND owner = nullptr;

@@ -79,6 +79,10 @@ std::string ScriptedUser::Impl::ShownSoFar() const {
   return all;
 }
 
+int ScriptedUser::Impl::ShowMessageBoxUtf8(HWND owner, const char* text, const char* caption, UINT style) {
+  return ShowMessageBox(owner, text, caption, style);
+}
+
 int ScriptedUser::Impl::ShowMessageBox(HWND owner, const char* text, const char* caption, UINT style) {
   ShownItem item{ShownItem::MessageBox, text, caption, style, owner, 0, {}, IDCANCEL};
   user.Shown.push_back(item);

@@ -36,6 +36,8 @@ std::string Describe(const ShownItem& item);
 struct ScriptedUser::Impl : UserInterface {
   explicit Impl(ScriptedUser& user) : user(user) {}
   int ShowMessageBox(HWND owner, const char* text, const char* caption, UINT style) override;
+  // Recorded with its text in UTF-8, and matched so.
+  int ShowMessageBoxUtf8(HWND owner, const char* text, const char* caption, UINT style) override;
   int RunDialog(Dialog& dialog) override;
 
   int RunFileDialog(FileOpenDialog& dialog);
