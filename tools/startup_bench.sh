@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Start-up of Quillfen against a bare Qt window of the same build, under
+# Start-up of Quillfen against a bare Qt main window (a menu bar and one
+# line of text in the program's font) of the same build, under
 # Xvfb: tools/startup_bench.sh [BUILD_DIR] [ROUNDS]
 # Starts both programs by turns (ROUNDS each, default 15), each from exec to
 # its first mapped window, and its peak resident memory from the kernel's
