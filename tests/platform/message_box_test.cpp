@@ -7,6 +7,8 @@
 #include <QAbstractButton>
 #include <QPushButton>
 #include <QApplication>
+#include <QColor>
+#include <QImage>
 #include <QKeyEvent>
 #include <QTimer>
 
@@ -181,6 +183,30 @@ TEST(RealMessageBoxLook, PlainButtonsCentredInTheDesignedOrder) {
     int left = buttons.front()->mapTo(box.get(), QPoint()).x();
     int right = box->width() - (buttons.back()->mapTo(box.get(), QPoint()).x() + buttons.back()->width());
     EXPECT_NEAR(left, right, 2) << c.style;
+    // On the screen: each button shows its word and no coloured icon, and
+    // the word's ink stands in the middle of the button.
+    for (QAbstractButton* b : buttons) {
+      const QImage shot = b->grab().toImage();
+      int first = shot.width(), last = -1;
+      // Inside the frame, which the default button draws in the highlight colour.
+      const int edge = static_cast<int>(4 * shot.devicePixelRatio());
+      for (int y = edge; y < shot.height() - edge; ++y)
+        for (int x = edge; x < shot.width() - edge; ++x) {
+          const QColor pixel = shot.pixelColor(x, y);
+          const int spread = std::max({pixel.red(), pixel.green(), pixel.blue()}) -
+                             std::min({pixel.red(), pixel.green(), pixel.blue()});
+          if (spread >= 40 && pixel.alpha() > 0) {
+            ADD_FAILURE() << "a coloured pixel at " << x << "," << y << " in " << b->text().toStdString();
+            return;
+          }
+          if (qGray(pixel.rgb()) < 100) {
+            first = std::min(first, x);
+            last = std::max(last, x);
+          }
+        }
+      ASSERT_GE(last, first) << b->text().toStdString();
+      EXPECT_NEAR(first, shot.width() - 1 - last, 3 * shot.devicePixelRatio()) << b->text().toStdString();
+    }
   }
 }
 
