@@ -1,5 +1,6 @@
 #include "platform/qt/menu_rows.h"
 
+#include <QKeyEvent>
 #include <QResizeEvent>
 #include <QStyle>
 #include <QStyleOptionMenuItem>
@@ -43,6 +44,7 @@ QMenuBar* MenuRows::Bar(std::size_t row) {
 void MenuRows::AddMenu(QMenu* menu) {
   titles_.push_back(menu->menuAction());
   bars_.front()->addMenu(menu);
+  menu->installEventFilter(this);
   if (width() > 0) Reflow(width());
 }
 
@@ -96,6 +98,40 @@ QSize MenuRows::minimumSizeHint() const {
 
 std::vector<QMenuBar*> MenuRows::Rows() const {
   return std::vector<QMenuBar*>(bars_.begin(), bars_.begin() + shown_);
+}
+
+QAction* MenuRows::AcrossRows(QAction* title, int step) const {
+  const auto rows = Rows();
+  const int count = static_cast<int>(rows.size());
+  if (count < 2) return nullptr;
+  for (int r = 0; r < count; ++r) {
+    const QList<QAction*> titles = rows[r]->actions();
+    if (titles.isEmpty() || titles.indexOf(title) < 0) continue;
+    if (title != (step > 0 ? titles.back() : titles.front())) return nullptr;
+    const QList<QAction*> next = rows[(r + step + count) % count]->actions();
+    if (next.isEmpty()) return nullptr;
+    return step > 0 ? next.front() : next.back();
+  }
+  return nullptr;
+}
+
+bool MenuRows::eventFilter(QObject* watched, QEvent* event) {
+  auto* menu = qobject_cast<QMenu*>(watched);
+  if (!menu || event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
+  const auto* key = static_cast<QKeyEvent*>(event);
+  const int step = key->key() == Qt::Key_Right ? 1 : key->key() == Qt::Key_Left ? -1 : 0;
+  if (step == 0 || (key->modifiers() & ~Qt::KeypadModifier)) return false;
+  // Right on an item with a pop-up of its own opens that one.
+  if (step > 0 && menu->activeAction() && menu->activeAction()->menu()) return false;
+  QAction* next = AcrossRows(menu->menuAction(), step);
+  if (!next) return false;
+  for (QMenuBar* bar : Rows()) {
+    if (!bar->actions().contains(next)) continue;
+    menu->hide();
+    bar->setActiveAction(next);
+    return true;
+  }
+  return false;
 }
 
 void MenuRows::resizeEvent(QResizeEvent* event) {

@@ -7,8 +7,11 @@
 // client area below moves down by every row added. Internal to the
 // platform.
 //
-// Does not: build the menus (Menu does), or move the keyboard from the end
-// of one row to the start of the next.
+// With a pop-up open, Right on the last title of a row goes on to the first
+// of the next row and Left on the first back to the last of the row before
+// (round the rows), as the keyboard goes through one bar.
+//
+// Does not: build the menus (Menu does).
 #pragma once
 
 #include <QMenu>
@@ -34,6 +37,7 @@ class MenuRows : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // The titles' widths on a bar, and the bar's own margins.
@@ -42,6 +46,9 @@ class MenuRows : public QWidget {
   std::vector<std::vector<QAction*>> Wrap(int width) const;
   void Reflow(int width);
   QMenuBar* Bar(std::size_t row);
+  // The title step rows away from title when it ends its row that way
+  // (step 1: the last of a row, -1: the first); nullptr otherwise.
+  QAction* AcrossRows(QAction* title, int step) const;
 
   std::vector<QAction*> titles_;
   std::vector<QMenuBar*> bars_;

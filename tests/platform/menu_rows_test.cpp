@@ -2,6 +2,9 @@
 // their order, none folds into an overflow button, and the client area
 // (ribbons and register) moves down by the rows added; widened again, the
 // titles stand in one row.
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QMenuBar>
 #include <QToolButton>
 
@@ -74,6 +77,46 @@ TEST(MenuRows, ANarrowFrameWrapsTheMenuBarAndTheClientMovesDown) {
   const Bars again = Read(s.frameWnd);
   EXPECT_EQ(again.titles.size(), 1u);
   EXPECT_EQ(again.clientTop, wide.clientTop);
+}
+
+// The title whose pop-up is open now, or "".
+QString OpenTitle() {
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  return menu ? QString(menu->menuAction()->text()).remove(u'&') : QString();
+}
+
+void PressInPopup(Qt::Key key) {
+  QWidget* popup = QApplication::activePopupWidget();
+  if (!popup) return;
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+  QApplication::sendEvent(popup, &press);
+  QApplication::processEvents();
+}
+
+// With a pop-up open, Right and Left go through the titles of every row in
+// their order and round, as through one bar.
+TEST(MenuRows, ArrowKeysGoFromRowToRow) {
+  Session s;
+  SetClientSize(s.frameWnd, 120, 400);
+  auto* frame = dynamic_cast<platform::FrameWidget*>(s.frameWnd->widget.data());
+  ASSERT_NE(frame, nullptr);
+  const std::vector<QMenuBar*> rows = frame->menus->Rows();
+  ASSERT_GE(rows.size(), 2u);
+  std::vector<QString> order;
+  for (QMenuBar* row : rows)
+    for (QAction* title : row->actions()) order.push_back(QString(title->text()).remove(u'&'));
+  rows.front()->setActiveAction(rows.front()->actions().front());
+  QApplication::processEvents();
+  ASSERT_EQ(OpenTitle(), order.front());
+  for (std::size_t i = 1; i <= order.size(); ++i) {
+    PressInPopup(Qt::Key_Right);
+    EXPECT_EQ(OpenTitle(), order[i % order.size()]) << i;
+  }
+  for (std::size_t i = order.size(); i-- > 0;) {
+    PressInPopup(Qt::Key_Left);
+    EXPECT_EQ(OpenTitle(), order[i]) << i;
+  }
+  if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
 }
 
 }  // namespace
