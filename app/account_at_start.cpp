@@ -23,7 +23,8 @@ void OpenAccountAtStart(QFWindow& frame, const char* hostPath) {
   FileOpenDialog files(&frame, AccountPath, sizeof AccountPath);
   std::string problem;
   if (!AnswerFileDialog(files, hostPath, problem)) {
-    MessageBox(frame.HWindow, problem.c_str(), "Open", MB_ICONEXCLAMATION);
+    // The refused path as the user typed it, whatever its characters.
+    MessageBoxUtf8(frame.HWindow, problem.c_str(), "Open", MB_ICONEXCLAMATION);
     return;
   }
   frame.OpenAccountAtPath();

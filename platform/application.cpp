@@ -13,6 +13,7 @@
 #include "platform/qt/accelerator_filter.h"
 #include "platform/qt/app_state.h"
 #include "platform/qt/device_context.h"
+#include "platform/qt/display_guard.h"
 #include "platform/qt/font_setup.h"
 #include "platform/qt/program_style.h"
 #include "platform/instance_lock.h"
@@ -67,7 +68,10 @@ void InitPlatform(int& argc, char** argv) {
   // its own (asking the desktop for one would also wait on the session bus
   // before the first frame).
   QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
-  toolkit = new QApplication(argc, argv);
+  {
+    const DisplayGuard noDisplayIsExitOne;
+    toolkit = new QApplication(argc, argv);
+  }
   if (QStyle* style = NewProgramStyle()) QApplication::setStyle(style);
   QApplication::setFont(SystemFont());
   QApplication::setQuitOnLastWindowClosed(false);

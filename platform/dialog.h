@@ -115,7 +115,7 @@ class FileOpenDialog : public Dialog {
 // case, the file's directory is current and the dialog has ended with IDOK.
 // When the dialog would refuse the path (too long for the buffer, or with
 // characters code page 1252 cannot hold) nothing changes and problem holds
-// the dialog's own warning, in code page 1252.
+// the dialog's own warning, in UTF-8 (it shows the path as given).
 bool AnswerFileDialog(FileOpenDialog& dialog, const char* hostPath, std::string& problem);
 
 BOOL SetDlgItemText(HWND dialog, int id, const char* text);

@@ -8,6 +8,16 @@
 // valid UTF-8 is taken as code page 1252, as profiles of old were written.
 // A value that code page 1252 cannot hold is not used: the answer is the
 // caller's default and standard error says why.
+//
+// Only a regular file is read, and opening it never waits (a FIFO named as
+// the profile would hold the program forever). A profile that exists but
+// cannot be read (no permission, a directory, a FIFO) answers the default
+// and never the default printer: PrinterFailure() says "cannot read the
+// printer setting in PATH".
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -15,6 +25,7 @@
 #include <QString>
 #include <QStringDecoder>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +33,7 @@
 #include <string>
 
 #include "platform/qt/cp1252.h"
+#include "platform/qt/printer_failure.h"
 #include "platform/qt/printer_info.h"
 #include "platform/services.h"
 
@@ -57,11 +69,45 @@ QString Unquoted(QString value) {
 
 bool SameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
-// The value of key in section, or nothing when the file or the entry is missing.
-std::optional<QString> Lookup(const QString& section, const QString& key) {
-  QFile file(ProfilePath());
-  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-  const QString text = DecodeProfile(file.readAll());
+enum class Read { Done, Missing, Unreadable };
+
+// The profile's bytes, if it is a regular file that can be read.
+Read ReadProfile(const QString& path, QByteArray& bytes) {
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? Read::Missing : Read::Unreadable;
+  struct stat info;
+  Read result = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) ? Read::Done : Read::Unreadable;
+  char buffer[4096];
+  while (result == Read::Done) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n == 0) break;
+    if (n > 0)
+      bytes.append(buffer, n);
+    else if (errno != EINTR)
+      result = Read::Unreadable;
+  }
+  ::close(fd);
+  return result;
+}
+
+struct Found {
+  std::optional<QString> value;
+  bool unreadable = false;
+};
+
+// The value of key in section; none when the file or the entry is missing
+// or the file cannot be read.
+Found Lookup(const QString& section, const QString& key) {
+  const QString path = ProfilePath();
+  QByteArray bytes;
+  switch (ReadProfile(path, bytes)) {
+    case Read::Missing: return {};
+    case Read::Unreadable:
+      platform::SetPrinterFailure(QStringLiteral("cannot read the printer setting in %1").arg(path));
+      return {std::nullopt, true};
+    case Read::Done: break;
+  }
+  const QString text = DecodeProfile(bytes);
   bool inSection = false;
   for (const QStringView raw : QStringView(text).split(u'\n')) {
     const QString line = raw.trimmed().toString();
@@ -73,9 +119,9 @@ std::optional<QString> Lookup(const QString& section, const QString& key) {
     }
     const qsizetype equals = line.indexOf(u'=');
     if (inSection && equals > 0 && SameName(line.left(equals).trimmed(), key))
-      return Unquoted(line.mid(equals + 1).trimmed());
+      return {Unquoted(line.mid(equals + 1).trimmed())};
   }
-  return std::nullopt;
+  return {};
 }
 
 // The default printer stands in for a missing [windows] device= entry.
@@ -101,14 +147,18 @@ int CopyOut(const std::string& text, char* buffer, int size) {
 // the default (listing names is not supported).
 int GetProfileString(const char* section, const char* key, const char* defaultText, char* buffer, int size) {
   std::optional<QString> value;
+  platform::ClearPrinterFailure();
   if (section && key) {
     const QString sectionName = platform::FromAnsi(section), keyName = platform::FromAnsi(key);
-    value = Lookup(sectionName, keyName);
+    const Found found = Lookup(sectionName, keyName);
+    value = found.value;
     if (value && !platform::FitsAnsi(*value)) {
       std::fprintf(stderr, "quillfen: the profile's [%s] %s= value \"%s\" has characters that cannot be used\n",
                    section, key, value->toUtf8().constData());
       value.reset();
-    } else if (!value) {
+    } else if (!value && !found.unreadable) {
+      // A profile that cannot be read says nothing: the default printer
+      // would print where the user may have said otherwise.
       value = Fallback(sectionName, keyName);
     }
   }

@@ -25,6 +25,9 @@
 
 // Texts and titles are shown exactly as given (code page 1252).
 int MessageBox(HWND owner, const char* text, const char* caption, UINT style);
+// The same box with its text in UTF-8, for a text that holds what code page
+// 1252 cannot (a path the user gave); the caption is code page 1252.
+int MessageBoxUtf8(HWND owner, const char* text, const char* caption, UINT style);
 
 HCURSOR LoadCursor(void* instance, int id);  // IDC_ARROW, IDC_WAIT
 HCURSOR SetCursor(HCURSOR cursor);           // application-wide; returns the previous
@@ -35,3 +38,7 @@ HDC CreateDC(const char* driver, const char* device, const char* port, const voi
 int Escape(HDC dc, int escape, int count, const char* input, void* output);
 int GetDeviceCaps(HDC dc, int index);
 BOOL DeleteDC(HDC dc);
+// Why the last attempt to reach the printer failed (the profile could not be
+// read, no such printer, no print server, the document could not begin), in
+// a few words; "" when it did not fail or no reason is known.
+const char* PrinterFailure();

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "data/open_account_state.h"
 #include "platform/gdi.h"
@@ -36,16 +37,17 @@ void MeasurePage() {
 // The device entry into entryText; false when it does not fit, so that a
 // cut entry (another port, another file) is never used. The buffer is one
 // byte larger than the entry's room, so a longer entry shows itself.
-bool ReadDeviceEntry(char (&entryText)[ProfileEntrySize + 1]) {
+bool ReadDeviceEntry(char (&entryText)[ProfileEntrySize + 1], std::string& reason) {
   const int length = GetProfileString("windows", "device", ",,", entryText, sizeof entryText);
   if (length < ProfileEntrySize) return true;
   std::fprintf(stderr, "quillfen: the profile's [windows] device= entry is longer than %d characters: %s...\n",
                ProfileEntrySize - 1, entryText);
+  reason = "the printer setting is longer than " + std::to_string(ProfileEntrySize - 1) + " characters";
   return false;
 }
 
-HDC CreatePrinterDC(char (&entryText)[ProfileEntrySize + 1]) {
-  if (!ReadDeviceEntry(entryText)) return nullptr;
+HDC CreatePrinterDC(char (&entryText)[ProfileEntrySize + 1], std::string& reason) {
+  if (!ReadDeviceEntry(entryText, reason)) return nullptr;
   const PrinterEntry entry = SplitPrinterEntry(entryText);
   return CreateDC(entry.Driver, entry.Device, entry.Port, nullptr);
 }
@@ -68,14 +70,19 @@ std::int16_t LineHeightFor(int charHeight) {
 
 std::int16_t StartPrinting() {
   char entryText[ProfileEntrySize + 1];
-  PrinterDC = CreatePrinterDC(entryText);
+  std::string reason;
+  PrinterDC = CreatePrinterDC(entryText, reason);
   PrintStatus = 0;
   if (PrinterDC != nullptr) {
     PrintStatus = static_cast<std::int16_t>(
         Escape(PrinterDC, STARTDOC, static_cast<int>(std::strlen(DocumentName)), DocumentName, nullptr));
   }
   if (PrintStatus <= 0) {
-    MessageBox(nullptr, "Printer initialization failed", "Error", MB_OK | MB_ICONEXCLAMATION);
+    // The reason (the setting, the queue, the server) on a second line.
+    if (reason.empty()) reason = PrinterFailure();
+    std::string text = "Printer initialization failed";
+    if (!reason.empty()) text += "\n" + reason;
+    MessageBox(nullptr, text.c_str(), "Error", MB_OK | MB_ICONEXCLAMATION);
     if (PrinterDC != nullptr) DeleteDC(PrinterDC);
     PrinterDC = nullptr;
     return PrintStatus;

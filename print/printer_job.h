@@ -15,9 +15,10 @@
 extern std::int16_t PrintTextHeight;
 
 // Opens the printer and begins the document; above 0 on success. Otherwise
-// "Printer initialization failed" has been shown and nothing stays open. A
-// device entry longer than its 80 characters is never used cut: the start
-// fails, and standard error says why.
+// "Printer initialization failed" has been shown, with the reason on its
+// second line (the setting, the queue, the print server), and nothing stays
+// open. A device entry longer than its 80 characters is never used cut: the
+// start fails, and says so.
 std::int16_t StartPrinting();
 // Ends the page; the escape's result goes into PrintStatus.
 void NewPage();

@@ -40,6 +40,7 @@ WebInterface No
 JobRetryLimit 0
 MaxJobs 100
 PreserveJobHistory Yes
+DirtyCleanInterval 0
 <Location />
   Order allow,deny
   Allow all

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Start-up of Quillfen against a bare Qt window of the same build, under
+# Start-up of Quillfen against a bare Qt main window (a menu bar and one
+# line of text in the program's font) of the same build, under
 # Xvfb: tools/startup_bench.sh [BUILD_DIR] [ROUNDS]
 # Starts both programs by turns (ROUNDS each, default 15), each from exec to
 # its first mapped window, and its peak resident memory from the kernel's
@@ -60,7 +61,7 @@ bare_ms=$(median 1 "$work/bare"); bare_kb=$(median 2 "$work/bare")
 qf_ms=$(median 1 "$work/quillfen"); qf_kb=$(median 2 "$work/quillfen")
 awk -v bm="$bare_ms" -v bk="$bare_kb" -v qm="$qf_ms" -v qk="$qf_kb" -v n="$rounds" 'BEGIN {
   printf "start-up to a mapped window, medians of %d runs each under Xvfb:\n", n
-  printf "  bare Qt window  %7.1f ms  %6.1f MB peak RSS\n", bm, bk / 1024
+  printf "  bare main window %6.1f ms  %6.1f MB peak RSS\n", bm, bk / 1024
   printf "  Quillfen        %7.1f ms  %6.1f MB peak RSS\n", qm, qk / 1024
   printf "  time ratio %.2f (goal at most 1.1), RSS %+.1f MB (goal under +5)\n", qm / bm, (qk - bk) / 1024
   printf "startup: time_ratio=%.2f rss_extra_mb=%.1f\n", qm / bm, (qk - bk) / 1024

@@ -1,10 +1,14 @@
 #include "platform/qt/client_widget.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <algorithm>
 
+#include "platform/qt/menu_rows.h"
 #include "platform/qt/window_native.h"
 #include "platform/qt/window_system.h"
 
@@ -22,6 +26,20 @@ ClientWidget::ClientWidget(QWidget* parent) : QWidget(parent) {
   setFocusPolicy(Qt::ClickFocus);
   autoScroll_.setInterval(kAutoScrollMs);
   connect(&autoScroll_, &QTimer::timeout, this, [this] { AutoScrollTick(); });
+}
+
+void ClientWidget::wheelEvent(QWheelEvent* event) {
+  QScrollBar* bar = Alive(owner) ? owner->vscroll.data() : nullptr;
+  if (!bar || !bar->isEnabled()) {
+    QWidget::wheelEvent(event);
+    return;
+  }
+  // The bar's own wheel handling: the desktop's lines a notch, its line step.
+  const QPointF at = bar->mapFromGlobal(event->globalPosition());
+  QWheelEvent forwarded(at, event->globalPosition(), event->pixelDelta(), event->angleDelta(), event->buttons(),
+                        event->modifiers(), event->phase(), event->inverted(), event->source());
+  QCoreApplication::sendEvent(bar, &forwarded);
+  event->setAccepted(forwarded.isAccepted());
 }
 
 void ClientWidget::paintEvent(QPaintEvent* event) {
@@ -125,7 +143,7 @@ void BoxWidget::closeEvent(QCloseEvent* event) {
   if (owner && NativeWindow::IsLive(owner) && !owner->dying) SendMessage(owner, WM_CLOSE, 0, 0);
 }
 
-FrameWidget::FrameWidget() : QMainWindow(nullptr) {}
+FrameWidget::FrameWidget() : QMainWindow(nullptr), menus(new MenuRows(this)) { setMenuWidget(menus); }
 
 void FrameWidget::closeEvent(QCloseEvent* event) {
   event->ignore();

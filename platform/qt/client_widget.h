@@ -35,6 +35,8 @@ class ClientWidget : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
+  // The wheel over the client scrolls as over the window's scroll bar.
+  void wheelEvent(QWheelEvent* event) override;
 
  private:
   void StopDrag();
@@ -58,11 +60,15 @@ class BoxWidget : public QWidget {
   void closeEvent(QCloseEvent* event) override;
 };
 
+class MenuRows;
+
 // The MDI frame's top-level window; closing it runs the close procedure.
+// Its menu bar wraps onto more rows when the frame is narrow.
 class FrameWidget : public QMainWindow {
  public:
   FrameWidget();
   WindowNative* owner = nullptr;
+  MenuRows* menus = nullptr;
 
  protected:
   void closeEvent(QCloseEvent* event) override;

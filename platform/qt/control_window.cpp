@@ -39,10 +39,10 @@ EditWindow::EditWindow(QLineEdit* edit, NativeWindow* dialog, int id)
 }
 
 void EditWindow::SetText(const QString& text) {
-  if (Edit()) validator_->SetProgramText(text);
+  if (Edit()) validator_->SetProgramText(TabsShown(text));
 }
 
-QString EditWindow::Text() const { return Edit() ? Edit()->text() : QString(); }
+QString EditWindow::Text() const { return Edit() ? TabsRead(Edit()->text()) : QString(); }
 
 void AutoRadioButton::nextCheckState() {
   setChecked(true);

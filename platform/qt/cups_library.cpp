@@ -30,7 +30,12 @@ const CupsLibrary* Open() {
                    Bind(handle, "cupsFreeDestInfo", lib.freeDestInfo) &&
                    Bind(handle, "cupsLastErrorString", lib.lastErrorString) &&
                    Bind(handle, "cupsAddOption", lib.addOption) && Bind(handle, "cupsPrintFile2", lib.printFile2) &&
-                   Bind(handle, "cupsFreeOptions", lib.freeOptions);
+                   Bind(handle, "cupsFreeOptions", lib.freeOptions) &&
+                   Bind(handle, "cupsLastError", lib.lastError) &&
+                   Bind(handle, "cupsGetDestMediaBySize", lib.getDestMediaBySize) &&
+                   Bind(handle, "pwgMediaForPWG", lib.pwgMediaForPWG) &&
+                   Bind(handle, "pwgMediaForLegacy", lib.pwgMediaForLegacy) &&
+                   Bind(handle, "pwgMediaForPPD", lib.pwgMediaForPPD);
   // The library stays loaded for the life of the process: its state (the
   // server it found, its connection) must outlive every call.
   return all ? &lib : nullptr;

@@ -25,6 +25,11 @@ struct CupsLibrary {
   decltype(&::cupsAddOption) addOption;
   decltype(&::cupsPrintFile2) printFile2;
   decltype(&::cupsFreeOptions) freeOptions;
+  decltype(&::cupsLastError) lastError;
+  decltype(&::cupsGetDestMediaBySize) getDestMediaBySize;
+  decltype(&::pwgMediaForPWG) pwgMediaForPWG;
+  decltype(&::pwgMediaForLegacy) pwgMediaForLegacy;
+  decltype(&::pwgMediaForPPD) pwgMediaForPPD;
 };
 
 // The library, opened the first time it is asked for; nullptr when it

@@ -175,13 +175,22 @@ bool DeviceContext::TextOut(int x, int y, const char* text, int length) {
   // Rows above or below the update rectangle go before any shaping.
   if (!update_.isNull() && (top + height_ <= update_.top() || top > update_.bottom())) return true;
   std::string_view bytes(text ? text : "", static_cast<std::size_t>(length));
+  // A tab is one character like any other: drawn as a blank the width of a
+  // space, never expanded to a tab stop.
+  std::string blanked;
+  std::string_view drawn = bytes;
+  if (drawn.find('\t') != std::string_view::npos) {
+    blanked.assign(bytes);
+    std::replace(blanked.begin(), blanked.end(), '\t', ' ');
+    drawn = blanked;
+  }
   // Text the glyph table places is measured and drawn without shaping it;
   // other printable text in the window's font is laid out once (and kept
   // for when it comes again); the rest is shaped in full, once to measure
   // and once to draw.
-  bool placed = glyphs_ && glyphs_->Place(bytes, deviceFont_, placed_);
-  if (glyphs_ && !placed) placed = glyphs_->LayOutKept(bytes, deviceFont_, rawFont_, placed_);
-  const QString shown = placed ? QString() : FromAnsi(bytes);
+  bool placed = glyphs_ && glyphs_->Place(drawn, deviceFont_, placed_);
+  if (glyphs_ && !placed) placed = glyphs_->LayOutKept(drawn, deviceFont_, rawFont_, placed_);
+  const QString shown = placed ? QString() : FromAnsi(drawn);
   const int width = placed ? placed_.width : metrics_.horizontalAdvance(shown);
   const int left = x + origin_.x() - ((align_ & TA_RIGHT) ? width : 0);
   const QRect cell(left, top, width, height_);
@@ -192,9 +201,9 @@ bool DeviceContext::TextOut(int x, int y, const char* text, int length) {
     DrawPlaced(QPoint(left, top + ascent_));
   else
     painter_->drawText(QPoint(left, top + ascent_), shown);
-  test::Drawn drawn = Entry(test::Drawn::Text, QPoint(x + origin_.x(), top));
-  drawn.text.assign(bytes);
-  Record(std::move(drawn));
+  test::Drawn entry = Entry(test::Drawn::Text, QPoint(x + origin_.x(), top));
+  entry.text.assign(bytes);
+  Record(std::move(entry));
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "platform/dialog.h"
+#include "platform/qt/mnemonic.h"
 
 namespace platform {
 
@@ -27,6 +28,14 @@ int ArrowStep(const QKeyEvent* event) {
   }
 }
 
+// The character of a plain (or shifted) letter or digit key, else null.
+QChar MnemonicKey(const QKeyEvent* event) {
+  if (event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) return QChar();
+  const QString text = event->text();
+  if (text.size() != 1 || !text[0].isLetterOrNumber()) return QChar();
+  return text[0];
+}
+
 }  // namespace
 
 // Buttons would move an arrow key along the tab order themselves; the
@@ -39,6 +48,9 @@ bool DialogWidget::eventFilter(QObject* watched, QEvent* event) {
       window_->MoveInGroup(step);
       return true;
     }
+    // A button takes no characters: the dialog reads them as mnemonics.
+    QChar character = MnemonicKey(static_cast<QKeyEvent*>(event));
+    if (!character.isNull() && window_->GoToMnemonic(character)) return true;
   }
   return QDialog::eventFilter(watched, event);
 }
@@ -166,6 +178,30 @@ void DialogWindow::MoveInGroup(int step) {
     if (auto* radio = dynamic_cast<AutoRadioButton*>(next.widget.data()); radio && !radio->isChecked()) radio->click();
     return;
   }
+}
+
+bool DialogWindow::GoToMnemonic(QChar character) {
+  const int count = static_cast<int>(controls_.size());
+  const QWidget* focused = widget_ ? widget_->focusWidget() : nullptr;
+  int at = 0;
+  while (at < count && controls_[at]->widget.data() != focused) ++at;
+  for (int step = 1; step <= count; ++step) {
+    ControlWindow& control = *controls_[(at + step) % count];
+    QChar marked = MnemonicChar(control.Text());
+    if (marked.isNull() || marked.toCaseFolded() != character.toCaseFolded()) continue;
+    if (!control.widget->isEnabled() || !control.widget->isVisible()) continue;
+    if (auto* label = qobject_cast<QLabel*>(control.widget.data())) {
+      if (!label->buddy()) continue;
+      label->buddy()->setFocus(Qt::ShortcutFocusReason);
+      return true;
+    }
+    if (auto* button = qobject_cast<QAbstractButton*>(control.widget.data())) {
+      if (control.TakesFocus()) button->setFocus(Qt::ShortcutFocusReason);
+      button->click();
+      return true;
+    }
+  }
+  return false;
 }
 
 void DialogWindow::End(int result) {

@@ -6,7 +6,9 @@
 // template's default push button (control 1 when there is none; nothing
 // when it is disabled), and the button Enter would press is the one shown
 // as the default; Esc and the window's Close act as a click on control 2;
-// the arrow keys move within a control group. Internal to the platform;
+// the arrow keys move within a control group; a plain letter or digit typed
+// on a button is that character's mnemonic, as with Alt (an edit types it).
+// Internal to the platform;
 // made by the dialog builder and destroyed at the end of the modal run.
 //
 // Does not: run the modal loop (the user interface does), or own the
@@ -68,6 +70,11 @@ class DialogWindow : public NativeWindow {
   // control of the focused control's group that can take it, round the
   // group; an automatic radio button reached this way is selected.
   void MoveInGroup(int step);
+  // A mnemonic typed: the next control after the focused one (round the
+  // template order) whose text marks the character, case-insensitively; a
+  // static gives the focus to the control after it, a button takes the
+  // focus and is clicked. False when no enabled control marks it.
+  bool GoToMnemonic(QChar character);
   // Ends the modal run with result (from Dialog::EndDialog).
   void End(int result);
   bool Ending() const { return ending_; }

@@ -21,6 +21,9 @@ void EditValidator::SetProgramText(const QString& text) {
   programText_ = false;
 }
 
+QString TabsShown(QString text) { return text.replace(u'\t', QChar(ShownTab)); }
+QString TabsRead(QString text) { return text.replace(QChar(ShownTab), u'\t'); }
+
 namespace {
 
 // The pixels a line edit keeps free on either side of its text, inside its
@@ -55,7 +58,7 @@ QValidator::State EditValidator::validate(QString& input, int& pos) const {
   const QString inserted = input.mid(before, end - before);
   QString kept;
   for (QChar c : inserted)
-    if (FitsAnsi(c)) kept += c;
+    if (FitsAnsi(c) || c == QChar(ShownTab)) kept += c == u'\t' ? QChar(ShownTab) : c;
   if (limit_ > 0) kept.truncate(std::max(0, limit_ - (before + after)));
   while (fixedWidth_ && !kept.isEmpty() && !Shows(input.left(before) + kept + input.right(after))) kept.chop(1);
   if (kept == inserted) return Acceptable;

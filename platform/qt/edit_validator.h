@@ -4,7 +4,8 @@
 // shows whole. A keystroke that does not fit is refused; a paste brings the
 // part of its text that fits. Text the program sets is not checked (as the
 // limit does not apply to it), and removing text is always allowed, so a
-// text longer than the limit can still be corrected. Internal to the
+// text longer than the limit can still be corrected. A tab pasted in shows
+// as ShownTab, as one in the program's text does. Internal to the
 // platform.
 #pragma once
 
@@ -12,6 +13,13 @@
 #include <QValidator>
 
 namespace platform {
+
+// An edit shows a tab as this one blank instead of spreading it to the
+// next tab stop; the keyboard cannot give it (code page 1252 lacks it), so
+// the edit's text reads it back as the tab it stands for.
+inline constexpr char16_t ShownTab = u'\u2004';
+QString TabsShown(QString text);
+QString TabsRead(QString text);
 
 class EditValidator : public QValidator {
  public:

@@ -6,12 +6,14 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QHeaderView>
 #include <QLocale>
 #include <QMessageBox>
 #include <QScreen>
 #include <QSettings>
 #include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTreeView>
 #include <algorithm>
 #include <cstring>
@@ -68,30 +70,91 @@ void WidenColumn(QTreeView& list, int column, const QStringList& samples) {
   if (list.header()->sectionSize(column) < wanted) list.header()->resizeSection(column, wanted);
 }
 
-// Once the dialog is laid out (when it is shown), it grows, about its
-// middle and within the screen, until its list shows every column whole
-// beside the side bar.
-class WidenToColumns : public QObject {
+// The dialog grows, about its middle and within the screen, until its list
+// shows every column whole beside the side bar.
+void GrowToColumns(QFileDialog& files, QTreeView& list) {
+  int columns = 0;
+  for (int c = 0; c < list.header()->count(); ++c)
+    if (!list.header()->isSectionHidden(c)) columns += list.header()->sectionSize(c);
+  const int bar = list.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &list);
+  const int extra = columns + 2 * list.frameWidth() + bar - list.width();
+  if (extra <= 0) return;
+  // In frame coordinates: the window's border counts against the screen.
+  const int border = files.frameGeometry().width() - files.geometry().width();
+  QRect wider = files.frameGeometry().adjusted(-extra / 2, 0, extra - extra / 2, 0);
+  if (QScreen* screen = files.screen()) {
+    const QRect room = screen->availableGeometry();
+    wider.setWidth(std::min(wider.width(), room.width()));
+    wider.moveLeft(std::max(room.left(), std::min(wider.left(), room.right() + 1 - wider.width())));
+  }
+  files.resize(wider.width() - border, files.height());
+  files.move(wider.topLeft());
+}
+
+// The dialog's frame centred over the owner's frame (the screen's middle
+// without an owner), kept on the screen.
+void CentreOverOwner(QFileDialog& files) {
+  QWidget* owner = files.parentWidget() ? files.parentWidget()->window() : nullptr;
+  QScreen* screen = owner ? owner->screen() : files.screen();
+  const QRect room = screen ? screen->availableGeometry() : QRect();
+  const QPoint centre = owner ? owner->frameGeometry().center() : room.center();
+  QRect frame = files.frameGeometry();
+  frame.moveCenter(centre);
+  if (!room.isNull()) {
+    frame.moveRight(std::min(frame.right(), room.right()));
+    frame.moveBottom(std::min(frame.bottom(), room.bottom()));
+    frame.moveLeft(std::max(frame.left(), room.left()));
+    frame.moveTop(std::max(frame.top(), room.top()));
+  }
+  files.move(frame.topLeft());
+}
+
+// The width the name column needs for the longest name listed under root.
+int NameColumnWanted(const QTreeView& list, const QModelIndex& root) {
+  QStyleOptionViewItem option;
+  option.initFrom(&list);
+  option.font = list.font();
+  option.fontMetrics = QFontMetrics(list.font());
+  const int icon = list.style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, &list);
+  option.decorationSize = list.iconSize().isValid() ? list.iconSize() : QSize(icon, icon);
+  option.features = QStyleOptionViewItem::HasDisplay | QStyleOptionViewItem::HasDecoration;
+  const QAbstractItemModel* model = list.model();
+  int wanted = list.header()->sectionSizeHint(0);
+  for (int row = 0; row < model->rowCount(root); ++row) {
+    const QModelIndex index = model->index(row, 0, root);
+    wanted = std::max(wanted, list.itemDelegateForIndex(index)->sizeHint(option, index).width());
+  }
+  return wanted;
+}
+
+// Once the dialog is laid out (when it is shown) it is sized for its
+// columns and placed over its owner; once a folder is listed, the name
+// column takes the longest name, up to the list's whole width.
+class FitToColumns : public QObject {
  public:
-  WidenToColumns(QFileDialog* files, QTreeView* list) : QObject(files), files_(files), list_(list) {}
+  FitToColumns(QFileDialog* files, QTreeView* list, QFileSystemModel* model)
+      : QObject(files), files_(files), list_(list) {
+    if (model) connect(model, &QFileSystemModel::directoryLoaded, this, [this] { FitNames(); });
+  }
+
+  // The dialog may still grow to the screen's width; the list with it.
+  void FitNames() {
+    if (!files_->isVisible()) return;
+    int room = 0;
+    if (QScreen* screen = files_->screen()) room = std::max(0, screen->availableGeometry().width() - files_->frameGeometry().width());
+    const int wanted = std::min(NameColumnWanted(*list_, list_->rootIndex()), list_->viewport()->width() + room);
+    if (list_->header()->sectionSize(0) >= wanted) return;
+    list_->header()->resizeSection(0, wanted);
+    GrowToColumns(*files_, *list_);
+  }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched != files_ || event->type() != QEvent::Show) return false;
-    int columns = 0;
-    for (int c = 0; c < list_->header()->count(); ++c)
-      if (!list_->header()->isSectionHidden(c)) columns += list_->header()->sectionSize(c);
-    const int bar = list_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list_);
-    const int extra = columns + 2 * list_->frameWidth() + bar - list_->width();
-    if (extra > 0) {
-      QRect wider = files_->geometry().adjusted(-extra / 2, 0, extra - extra / 2, 0);
-      if (QScreen* screen = files_->screen()) {
-        const QRect room = screen->availableGeometry();
-        wider.moveLeft(std::max(room.left(), std::min(wider.left(), room.right() + 1 - wider.width())));
-      }
-      files_->setGeometry(wider);
-    }
     files_->removeEventFilter(this);
+    GrowToColumns(*files_, *list_);
+    CentreOverOwner(*files_);
+    FitNames();
     return false;
   }
 
@@ -108,7 +171,7 @@ void FitColumns(QFileDialog& files) {
   WidenColumn(*list, 1, SizeSamples());
   WidenColumn(*list, 2, TypeSamples());
   WidenColumn(*list, 3, DateSamples());
-  files.installEventFilter(new WidenToColumns(&files, list));
+  files.installEventFilter(new FitToColumns(&files, list, files.findChild<QFileSystemModel*>()));
 }
 
 // Qt's file dialog stores its history and view in the user's settings when
@@ -194,7 +257,7 @@ int RunFileOpenDialog(FileOpenDialog& dialog) {
 bool AnswerFileDialog(FileOpenDialog& dialog, const char* hostPath, std::string& problem) {
   QString reason;
   if (!platform::StoreChosenFile(dialog, QFile::decodeName(hostPath ? hostPath : ""), &reason)) {
-    problem = platform::ToAnsi(reason);
+    problem = reason.toStdString();
     return false;
   }
   platform::Finish(dialog, IDOK);

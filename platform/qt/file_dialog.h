@@ -4,8 +4,10 @@
 // path goes into the buffer in lower case and the file's directory becomes
 // the process's current directory. A path the buffer cannot hold (too long,
 // or with characters code page 1252 has not) is refused with a message and
-// the dialog stays open. It opens wide enough to show the name, size, type
-// and date columns of its list whole, and writes no settings file (Qt's own
+// the dialog stays open. It opens centred over its owner's frame, wide
+// enough to show the name, size, type and date columns of its list whole
+// (the name column as wide as the longest name listed, up to the list's
+// width), and writes no settings file (Qt's own
 // dialog would keep its history in the user's settings). Internal to the
 // platform.
 #pragma once

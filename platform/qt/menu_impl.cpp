@@ -1,6 +1,7 @@
 #include "platform/qt/menu_impl.h"
 
 #include "platform/qt/cp1252.h"
+#include "platform/qt/menu_rows.h"
 #include "platform/qt/window_system.h"
 
 namespace platform {
@@ -36,9 +37,9 @@ Menu::Menu(const MenuTemplate& menu) {
 
 Menu::~Menu() = default;
 
-void Menu::AttachTo(QMenuBar* bar, HWND owner) {
+void Menu::AttachTo(MenuRows& bar, HWND owner) {
   owner_ = owner;
-  for (auto& popup : popups_) bar->addMenu(popup.get());
+  for (auto& popup : popups_) bar.AddMenu(popup.get());
 }
 
 UINT Menu::State(int id) const {

@@ -23,6 +23,8 @@
 
 namespace platform {
 
+class MenuRows;
+
 class Menu {
  public:
   explicit Menu(const MenuTemplate& menu);
@@ -31,7 +33,7 @@ class Menu {
   Menu& operator=(const Menu&) = delete;
 
   // Shows the menu on a frame's menu bar; commands go to owner.
-  void AttachTo(QMenuBar* bar, HWND owner);
+  void AttachTo(MenuRows& bar, HWND owner);
 
   bool Has(int id) const { return items_.count(id) != 0; }
   // MF_GRAYED / MF_DISABLED and MF_CHECKED bits; (UINT)-1 for no such item.

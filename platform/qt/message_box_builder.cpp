@@ -1,5 +1,9 @@
 #include "platform/qt/message_box_builder.h"
 
+#include <QCloseEvent>
+#include <QDialogButtonBox>
+#include <QKeyEvent>
+#include <QProxyStyle>
 #include <QPushButton>
 
 #include "platform/qt/cp1252.h"
@@ -30,11 +34,51 @@ QMessageBox::Icon IconOf(UINT style) {
   }
 }
 
-QMessageBox::StandardButton EscapeButton(UINT style) {
+// The designed box's buttons: plain push buttons without icons, centred
+// under the text, always in the order Yes, No, Cancel (or OK, Cancel),
+// whatever order the desktop's own dialogs use.
+class BoxButtonStyle : public QProxyStyle {
+ public:
+  BoxButtonStyle() : QProxyStyle(QStringLiteral("Fusion")) {}
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returned) const override {
+    switch (hint) {
+      case SH_DialogButtonLayout: return QDialogButtonBox::WinLayout;
+      case SH_DialogButtonBox_ButtonsHaveIcons: return 0;
+      case SH_MessageBox_CenterButtons: return 1;
+      default: return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+  }
+};
+
+// Must run before the buttons are added: the button box gives a button its
+// icon when it makes it.
+void ApplyButtonLook(QMessageBox& box) {
+  auto* style = new BoxButtonStyle;
+  style->setParent(&box);
+  box.setStyle(style);
+  if (auto* buttons = box.findChild<QDialogButtonBox*>()) buttons->setStyle(style);
+}
+
+// Swallows Esc and the window's Close in a box that has no answer for them.
+class IgnoreEscapeAndClose : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Close) {
+      event->ignore();
+      return true;
+    }
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel)) return true;
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+void ApplyEscapeRule(QMessageBox& box, UINT style) {
   switch (EscapeAnswer(style)) {
-    case IDCANCEL: return QMessageBox::Cancel;
-    case IDNO: return QMessageBox::No;
-    default: return QMessageBox::Ok;
+    case IDCANCEL: box.setEscapeButton(QMessageBox::Cancel); break;
+    case IDOK: box.setEscapeButton(QMessageBox::Ok); break;
+    default: box.installEventFilter(new IgnoreEscapeAndClose(&box)); break;
   }
 }
 
@@ -49,21 +93,26 @@ int EscapeAnswer(UINT style) {
   switch (style & ButtonsMask) {
     case MB_OKCANCEL:
     case MB_YESNOCANCEL: return IDCANCEL;
-    case MB_YESNO: return IDNO;
+    case MB_YESNO: return 0;
     default: return IDOK;
   }
 }
 
 std::unique_ptr<QMessageBox> BuildMessageBox(HWND owner, const char* text, const char* caption, UINT style) {
+  return BuildMessageBox(owner, FromAnsi(text), FromAnsi(caption), style);
+}
+
+std::unique_ptr<QMessageBox> BuildMessageBox(HWND owner, const QString& text, const QString& caption, UINT style) {
   std::unique_ptr<QMessageBox> box = std::make_unique<SizedMessageBox>(OwnerWidget(owner, style));
   box->setTextFormat(Qt::PlainText);
-  box->setText(FromAnsi(text));
-  box->setWindowTitle(FromAnsi(caption));
+  box->setText(text);
+  box->setWindowTitle(caption);
   box->setIcon(IconOf(style));
+  ApplyButtonLook(*box);
   QList<QMessageBox::StandardButton> buttons = Buttons(style);
   for (QMessageBox::StandardButton b : buttons) box->addButton(b);
   box->setDefaultButton(buttons.front());
-  box->setEscapeButton(EscapeButton(style));
+  ApplyEscapeRule(*box, style);
   box->setWindowModality(Qt::ApplicationModal);
   return box;
 }
@@ -74,7 +123,12 @@ int MessageBoxAnswer(const QMessageBox& box, UINT style) {
     case QMessageBox::Cancel: return IDCANCEL;
     case QMessageBox::Yes: return IDYES;
     case QMessageBox::No: return IDNO;
-    default: return EscapeAnswer(style);
+    default: {
+      // Closed without a button (the application quitting): the Esc answer,
+      // or No where Esc has none.
+      int answer = EscapeAnswer(style);
+      return answer != 0 ? answer : IDNO;
+    }
   }
 }
 

@@ -3,7 +3,10 @@
 // MB_YESNOCANCEL with the first as default, the question, exclamation or
 // information icon, and the owner's window (none for MB_TASKMODAL or no
 // owner). Esc and the window's Close give the Cancel button where there is
-// one, No for MB_YESNO, OK for MB_OK. Internal to the platform.
+// one and OK for MB_OK; a Yes/No box has no Cancel and ignores both, so a
+// stray Esc never answers its question. The buttons are plain (no icons),
+// centred, in the order Yes, No, Cancel or OK, Cancel. Internal to the
+// platform.
 #pragma once
 
 #include <QMessageBox>
@@ -14,9 +17,11 @@
 namespace platform {
 
 std::unique_ptr<QMessageBox> BuildMessageBox(HWND owner, const char* text, const char* caption, UINT style);
+std::unique_ptr<QMessageBox> BuildMessageBox(HWND owner, const QString& text, const QString& caption, UINT style);
 // The answer (IDOK, IDCANCEL, IDYES, IDNO) of a box that has been closed.
 int MessageBoxAnswer(const QMessageBox& box, UINT style);
-// The answer of Esc or the window's Close for a style.
+// The answer of Esc or the window's Close for a style; 0 for MB_YESNO, whose
+// box ignores them and stays open.
 int EscapeAnswer(UINT style);
 
 }  // namespace platform

@@ -2,14 +2,16 @@
 
 namespace platform {
 
-bool HasMnemonic(const QString& text) {
+QChar MnemonicChar(const QString& text) {
   for (qsizetype i = 0; i + 1 < text.size(); ++i) {
     if (text[i] != u'&') continue;
-    if (text[i + 1] != u'&') return true;
+    if (text[i + 1] != u'&') return text[i + 1];
     ++i;  // "&&" is a literal '&'
   }
-  return false;
+  return QChar();
 }
+
+bool HasMnemonic(const QString& text) { return !MnemonicChar(text).isNull(); }
 
 QString WithoutMnemonicMarks(const QString& text) {
   QString shown;

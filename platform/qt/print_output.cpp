@@ -3,6 +3,8 @@
 #include <QSaveFile>
 #include <cstdio>
 
+#include "platform/qt/printer_failure.h"
+
 namespace platform {
 namespace {
 
@@ -25,8 +27,7 @@ class PdfFile : public PrintOutput {
 
  private:
   void Report(const char* what) const {
-    std::fprintf(stderr, "quillfen: the PDF file %s %s: %s\n", file_.fileName().toLocal8Bit().constData(), what,
-                 file_.errorString().toLocal8Bit().constData());
+    SetPrinterFailure(QStringLiteral("the PDF file %1 %2: %3").arg(file_.fileName(), QLatin1String(what), file_.errorString()));
   }
   QSaveFile file_;
 };

@@ -6,6 +6,7 @@
 
 #include "platform/qt/cp1252.h"
 #include "platform/qt/cups_queue.h"
+#include "platform/qt/printer_failure.h"
 #include "platform/qt/system_paper.h"
 
 namespace platform {
@@ -42,9 +43,9 @@ std::unique_ptr<PrinterContext> PrinterContext::ForPdf(const std::string& path) 
 
 std::unique_ptr<PrinterContext> PrinterContext::ForPrinter(const std::string& name) {
   const QString queue = FromAnsi(name);
-  const std::optional<QPageLayout> layout = QueuePage(queue);
-  if (!layout) return nullptr;
-  return std::unique_ptr<PrinterContext>(new PrinterContext(QueueOutput(queue), *layout));
+  const std::optional<QueuePaper> paper = QueuePage(queue);
+  if (!paper) return nullptr;
+  return std::unique_ptr<PrinterContext>(new PrinterContext(QueueOutput(queue, paper->media), paper->layout));
 }
 
 PrinterContext::PrinterContext(std::unique_ptr<PrintOutput> output, const QPageLayout& layout)
@@ -73,7 +74,12 @@ int PrinterContext::Escape(int escape, int count, const char* input, void*) {
 int PrinterContext::StartDoc(int count, const char* name) {
   if (document_ != Document::NotStarted || Painting()) return kSpError;
   writer_->setTitle(DocumentName(count, name));
-  if (!output_->Open() || !Begin(writer_.get())) return kSpError;
+  if (!output_->Open()) return kSpError;
+  if (!Begin(writer_.get())) {
+    SetPrinterFailure(QStringLiteral("the document \"%1\" could not begin").arg(writer_->title()));
+    return kSpError;
+  }
+  ClearPrinterFailure();
   document_ = Document::Open;
   drawnOnPage_ = pagePending_ = false;
   return 1;

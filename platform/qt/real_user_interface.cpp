@@ -5,12 +5,19 @@
 #include "platform/dialog.h"
 #include "platform/qt/dialog_session.h"
 #include "platform/qt/file_dialog.h"
+#include "platform/qt/cp1252.h"
 #include "platform/qt/message_box_builder.h"
 
 namespace platform {
 
 int RealUserInterface::ShowMessageBox(HWND owner, const char* text, const char* caption, UINT style) {
   auto box = BuildMessageBox(owner, text, caption, style);
+  box->exec();
+  return MessageBoxAnswer(*box, style);
+}
+
+int RealUserInterface::ShowMessageBoxUtf8(HWND owner, const char* text, const char* caption, UINT style) {
+  auto box = BuildMessageBox(owner, QString::fromUtf8(text), FromAnsi(caption), style);
   box->exec();
   return MessageBoxAnswer(*box, style);
 }

@@ -10,6 +10,7 @@ namespace platform {
 class RealUserInterface : public UserInterface {
  public:
   int ShowMessageBox(HWND owner, const char* text, const char* caption, UINT style) override;
+  int ShowMessageBoxUtf8(HWND owner, const char* text, const char* caption, UINT style) override;
   int RunDialog(Dialog& dialog) override;
 };
 

@@ -14,6 +14,9 @@ class UserInterface {
  public:
   virtual ~UserInterface() = default;
   virtual int ShowMessageBox(HWND owner, const char* text, const char* caption, UINT style) = 0;
+  // The text in UTF-8; by default shown as ShowMessageBox shows code page
+  // 1252 (what it cannot hold becomes '?').
+  virtual int ShowMessageBoxUtf8(HWND owner, const char* text, const char* caption, UINT style);
   // Builds the dialog's window from its template (or the file dialog), runs
   // it modally, returns the id that ended it; the dialog's window is gone
   // afterwards.

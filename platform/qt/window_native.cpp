@@ -174,7 +174,7 @@ WindowNative* CreateWindowNative(Window* object) {
   native->LayoutOuter();
   native->surface.Resize(client->size(), true);
   native->SetText(FromAnsi(object->Title()));
-  if (frame && object->Attr.Menu) object->Attr.Menu->AttachTo(frame->menuBar(), native);
+  if (frame && object->Attr.Menu) object->Attr.Menu->AttachTo(*frame->menus, native);
   return native;
 }
 

@@ -32,6 +32,10 @@ void ScrollLineDown(HWND wnd, int times = 1);
 void ScrollLineUp(HWND wnd, int times = 1);
 void ScrollPageDown(HWND wnd);
 void DragScrollBox(HWND wnd, long pos);
+// The mouse wheel turned by notches (positive: away from the user, up) with
+// the pointer at (x, y) of the window's client area, or over its scroll bar.
+void TurnWheel(HWND wnd, int notches, int x = 10, int y = 10);
+void TurnWheelOverScrollBar(HWND wnd, int notches);
 // Left button held down at (x, y) then moved to (x2, y2) and held for ticks steps.
 void DragOutside(HWND wnd, int x, int y, int x2, int y2, int ticks);
 void ReleaseMouse(HWND wnd);

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QPointer>
 
 #include "platform/application.h"
@@ -70,6 +71,13 @@ QScrollBar* BarOf(HWND wnd) {
   return window ? window->vscroll.data() : nullptr;
 }
 
+void SendWheel(QWidget* widget, QPoint pos, int notches) {
+  if (!widget) return;
+  QWheelEvent event(QPointF(pos), QPointF(widget->mapToGlobal(pos)), QPoint(), QPoint(0, 120 * notches),
+                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(widget, &event);
+}
+
 }  // namespace
 
 void PressCtrl(char letter, HWND wnd) {
@@ -117,6 +125,17 @@ void DoubleClick(HWND wnd, int x, int y) {
   SendMouse(widget, QEvent::MouseButtonRelease, at, Qt::NoButton);
   SendMouse(widget, QEvent::MouseButtonDblClick, at, Qt::LeftButton);
   SendMouse(widget, QEvent::MouseButtonRelease, at, Qt::NoButton);
+}
+
+void TurnWheel(HWND wnd, int notches, int x, int y) {
+  Settle();
+  SendWheel(WidgetOf(wnd), QPoint(x, y), notches);
+}
+
+void TurnWheelOverScrollBar(HWND wnd, int notches) {
+  Settle();
+  QScrollBar* bar = BarOf(wnd);
+  if (bar) SendWheel(bar, QPoint(bar->width() / 2, bar->height() / 2), notches);
 }
 
 void ScrollLineDown(HWND wnd, int times) {

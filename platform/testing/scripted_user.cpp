@@ -41,6 +41,20 @@ ScriptedUser& ScriptedUser::AnswerEveryOtherBox(int button) {
   return *this;
 }
 
+ScriptedUser& ScriptedUser::EscapeInBox() {
+  Expected e;
+  e.key = Expected::EscKey;
+  impl_->queue.push_back(std::move(e));
+  return *this;
+}
+
+ScriptedUser& ScriptedUser::CloseTheBox() {
+  Expected e;
+  e.key = Expected::CloseKey;
+  impl_->queue.push_back(std::move(e));
+  return *this;
+}
+
 ScriptedUser& ScriptedUser::ChooseFile(std::string path) {
   Expected e;
   e.kind = Expected::File;

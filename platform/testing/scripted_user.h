@@ -75,13 +75,14 @@ DialogStep PutText(int id, std::string utf8);
 
 struct ShownItem {
   enum Kind { MessageBox, FileDialog, Dialog } kind;
-  std::string text;     // message box text (cp1252 bytes)
+  std::string text;     // message box text (cp1252 bytes; UTF-8 from MessageBoxUtf8)
   std::string caption;  // message box title or dialog caption
   UINT style = 0;
   HWND owner = nullptr;
   int resourceId = 0;   // dialogs
   std::map<int, std::string> controls;  // dialogs: control texts when opened
   int result = 0;       // the answer or the id that ended the dialog
+  int ignored = 0;      // message boxes: Esc or Close presses the box ignored
 };
 
 class ScriptedUser {
@@ -97,6 +98,11 @@ class ScriptedUser {
   // (or the box's Esc answer when it has no such button) and recorded, not
   // failed: for tests that check afterwards which boxes a run showed.
   ScriptedUser& AnswerEveryOtherBox(int button);
+  // The next message box gets the Esc key, or a click on its window's Close:
+  // a box with Cancel answers IDCANCEL and an MB_OK box IDOK, as the real box
+  // does; a Yes/No box ignores it and stays open for the next answer queued.
+  ScriptedUser& EscapeInBox();
+  ScriptedUser& CloseTheBox();
   // The next file dialog: chooses this path (as typed into the dialog).
   ScriptedUser& ChooseFile(std::string path);
   ScriptedUser& CancelFileDialog();

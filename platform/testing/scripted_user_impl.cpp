@@ -24,6 +24,12 @@ bool IsButtonOf(int answer, UINT style) {
   }
 }
 
+// The answer to a button that is not there: Esc's, or No where Esc has none.
+int FallbackAnswer(UINT style) {
+  int answer = EscapeAnswer(style);
+  return answer != 0 ? answer : IDNO;
+}
+
 bool Matches(const Expected& e, const char* text, const char* caption) {
   return (!e.text || *e.text == text) && (!e.caption || *e.caption == caption);
 }
@@ -40,6 +46,10 @@ std::string Expected::Describe() const {
   std::ostringstream out;
   switch (kind) {
     case Box:
+      if (key != NoKey) {
+        out << (key == EscKey ? "Esc" : "Close") << " in a message box";
+        break;
+      }
       out << "a message box";
       if (text) out << " \"" << *text << "\"";
       if (caption) out << " titled \"" << *caption << "\"";
@@ -69,13 +79,26 @@ std::string ScriptedUser::Impl::ShownSoFar() const {
   return all;
 }
 
+int ScriptedUser::Impl::ShowMessageBoxUtf8(HWND owner, const char* text, const char* caption, UINT style) {
+  return ShowMessageBox(owner, text, caption, style);
+}
+
 int ScriptedUser::Impl::ShowMessageBox(HWND owner, const char* text, const char* caption, UINT style) {
   ShownItem item{ShownItem::MessageBox, text, caption, style, owner, 0, {}, IDCANCEL};
   user.Shown.push_back(item);
   std::size_t index = user.Shown.size() - 1;
   if (queue.empty() && standingAnswer != 0) {
-    user.Shown[index].result = IsButtonOf(standingAnswer, style) ? standingAnswer : EscapeAnswer(style);
+    user.Shown[index].result = IsButtonOf(standingAnswer, style) ? standingAnswer : FallbackAnswer(style);
     return user.Shown[index].result;
+  }
+  // Esc and Close first: a box that ignores them stays for the next answer.
+  while (HeadIs(Expected::Box) && queue.front().key != Expected::NoKey) {
+    queue.pop_front();
+    if (int answer = EscapeAnswer(style)) {
+      user.Shown[index].result = answer;
+      return answer;
+    }
+    ++user.Shown[index].ignored;
   }
   if (!HeadIs(Expected::Box) || !Matches(queue.front(), text, caption)) {
     ADD_FAILURE() << "Unexpected " << Describe(item) << "; the script expected " << Head() << ShownSoFar();
@@ -85,7 +108,7 @@ int ScriptedUser::Impl::ShowMessageBox(HWND owner, const char* text, const char*
   queue.pop_front();
   if (!IsButtonOf(answer, style)) {
     ADD_FAILURE() << "Answer " << answer << " is not a button of " << Describe(item) << ShownSoFar();
-    answer = EscapeAnswer(style);
+    answer = FallbackAnswer(style);
   }
   user.Shown[index].result = answer;
   return answer;

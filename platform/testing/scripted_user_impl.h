@@ -22,6 +22,7 @@ namespace platform::test {
 struct Expected {
   enum Kind { Box, File, Dialog } kind = Box;
   int button = 0;                      // Box
+  enum Key { NoKey, EscKey, CloseKey } key = NoKey;  // Box: pressed instead of a button
   std::optional<std::string> text;     // Box: the text it must show
   std::optional<std::string> caption;  // Box: the title it must show
   std::optional<std::string> path;     // File: the path typed; none: cancel
@@ -35,6 +36,8 @@ std::string Describe(const ShownItem& item);
 struct ScriptedUser::Impl : UserInterface {
   explicit Impl(ScriptedUser& user) : user(user) {}
   int ShowMessageBox(HWND owner, const char* text, const char* caption, UINT style) override;
+  // Recorded with its text in UTF-8, and matched so.
+  int ShowMessageBoxUtf8(HWND owner, const char* text, const char* caption, UINT style) override;
   int RunDialog(Dialog& dialog) override;
 
   int RunFileDialog(FileOpenDialog& dialog);

@@ -305,7 +305,7 @@ INSTANTIATE_TEST_SUITE_P(
                       std::filesystem::create_directory(d.File("\xd0\xa1\xd1\x87\xd0\xb5\xd1\x82"));
                       return d.File("\xd0\xa1\xd1\x87\xd0\xb5\xd1\x82/home.qfn");
                     },
-                    "/?" "?" "?" "?/home.qfn holds characters that cannot be used."},
+                    "/\xd0\xa1\xd1\x87\xd0\xb5\xd1\x82/home.qfn holds characters that cannot be used."},
         RefusedCase{"LongerThanAPath",
                     [](const TempDir& d) { return d.File(std::string(PathBufferSize, 'a') + ".qfn"); },
                     ".qfn is too long."}),

@@ -176,3 +176,34 @@ TEST_F(NewAccount, ALongAddressLineSurvivesOpeningAndSaving) {
 }
 
 }  // namespace
+
+namespace {
+
+// A letter typed while a button has the focus is the mnemonic of the
+// control it marks, as with Alt: with OK focused, z goes to Zip (the edit
+// after "&Zip:"), Shift+N to the control after "&Name:" (the street, as
+// the template orders them, and as Alt+N goes); a letter no control marks leaves the
+// focus on OK; in an edit the letter is typed.
+TEST_F(NewAccount, ALetterOnAFocusedButtonIsAMnemonic) {
+  auto onOk = [] { return std::vector<DialogStep>{Type(115, ""), PressKey(9)}; };
+  auto focused = [](int id) {
+    return Look([id](const DialogView& v) { EXPECT_TRUE(v.Focused(id)) << id; });
+  };
+  std::vector<DialogStep> steps = onOk();
+  for (DialogStep step : {focused(117), PressKey('z'), focused(111), PressKey('7')}) steps.push_back(step);
+  for (DialogStep step : onOk()) steps.push_back(step);
+  for (DialogStep step : {PressKey('N'), focused(104)}) steps.push_back(step);
+  for (DialogStep step : onOk()) steps.push_back(step);
+  for (DialogStep step : {PressKey('q'), focused(117), PressArrow(ArrowKey::Right), PressKey('b'), focused(113)})
+    steps.push_back(step);
+  steps.push_back(Look([](const DialogView& v) {
+    EXPECT_EQ(v.Text(111), "7");  // typed into Zip once it had the focus
+    EXPECT_EQ(v.Text(113), "");  // b moved to Balance, typed nothing
+  }));
+  steps.push_back(Press(2));
+  user.InDialog(130, steps);
+  ChooseMenu(100);
+  EXPECT_TRUE(user.Done());
+}
+
+}  // namespace

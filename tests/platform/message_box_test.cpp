@@ -7,6 +7,9 @@
 #include <QAbstractButton>
 #include <QPushButton>
 #include <QApplication>
+#include <QColor>
+#include <QImage>
+#include <QKeyEvent>
 #include <QTimer>
 
 #include "platform/qt/message_box_builder.h"
@@ -96,7 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
         StyleCase{MB_OK, {QMessageBox::Ok}, QMessageBox::Ok, QMessageBox::NoIcon},
         StyleCase{MB_OKCANCEL | MB_ICONEXCLAMATION, {QMessageBox::Ok, QMessageBox::Cancel}, QMessageBox::Cancel,
                   QMessageBox::Warning},
-        StyleCase{MB_YESNO | MB_ICONQUESTION, {QMessageBox::Yes, QMessageBox::No}, QMessageBox::No, QMessageBox::Question},
+        StyleCase{MB_YESNO | MB_ICONQUESTION, {QMessageBox::Yes, QMessageBox::No}, QMessageBox::NoButton,
+                  QMessageBox::Question},
         StyleCase{MB_YESNOCANCEL | MB_ICONQUESTION, {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel},
                   QMessageBox::Cancel, QMessageBox::Question},
         StyleCase{MB_TASKMODAL | MB_ICONINFORMATION, {QMessageBox::Ok}, QMessageBox::Ok, QMessageBox::Information}));
@@ -121,8 +125,89 @@ TEST(RealMessageBoxRun, AnswersWithTheButtonPressed) {
   EXPECT_EQ(RunRealBox(MB_YESNO, [](QMessageBox& b) { b.button(QMessageBox::Yes)->click(); }), IDYES);
   EXPECT_EQ(RunRealBox(MB_YESNOCANCEL, [](QMessageBox& b) { b.button(QMessageBox::No)->click(); }), IDNO);
   EXPECT_EQ(RunRealBox(MB_OKCANCEL, [](QMessageBox& b) { b.close(); }), IDCANCEL);
-  EXPECT_EQ(RunRealBox(MB_YESNO, [](QMessageBox& b) { b.close(); }), IDNO);
   EXPECT_EQ(RunRealBox(MB_OK, [](QMessageBox& b) { b.close(); }), IDOK);
+}
+
+void PressEscape(QWidget& widget) {
+  QWidget* target = widget.focusWidget() ? widget.focusWidget() : &widget;
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(target, &press);
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(target, &release);
+}
+
+// Esc and the window's Close in a box of each style: a box with Cancel
+// answers it, an OK box OK; a Yes/No box ignores both and still waits.
+TEST(RealMessageBoxRun, EscapeAndCloseAnswerOnlyWhereThereIsACancel) {
+  EXPECT_EQ(RunRealBox(MB_OKCANCEL, [](QMessageBox& b) { PressEscape(b); }), IDCANCEL);
+  EXPECT_EQ(RunRealBox(MB_YESNOCANCEL, [](QMessageBox& b) { PressEscape(b); }), IDCANCEL);
+  EXPECT_EQ(RunRealBox(MB_OK, [](QMessageBox& b) { PressEscape(b); }), IDOK);
+  for (QMessageBox::StandardButton last : {QMessageBox::Yes, QMessageBox::No}) {
+    bool stayed = false;
+    int answer = RunRealBox(MB_YESNO | MB_ICONQUESTION, [&stayed, last](QMessageBox& b) {
+      PressEscape(b);
+      b.close();
+      PressEscape(b);
+      stayed = b.isVisible();
+      b.button(last)->click();
+    });
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(answer, last == QMessageBox::Yes ? IDYES : IDNO);
+  }
+}
+
+// The buttons as the designed box draws them: no icons, in the order Yes,
+// No, Cancel (OK, Cancel) from left to right, centred under the text.
+TEST(RealMessageBoxLook, PlainButtonsCentredInTheDesignedOrder) {
+  struct Case {
+    UINT style;
+    std::vector<QString> order;
+  };
+  for (const Case& c : {Case{MB_YESNOCANCEL | MB_ICONQUESTION, {"Yes", "No", "Cancel"}},
+                        Case{MB_OKCANCEL | MB_ICONEXCLAMATION, {"OK", "Cancel"}}, Case{MB_YESNO, {"Yes", "No"}},
+                        Case{MB_OK, {"OK"}}}) {
+    auto box = platform::BuildMessageBox(nullptr, "A question of some length for the box", "Title", c.style);
+    box->show();
+    QApplication::processEvents();
+    const QList<QAbstractButton*> all = box->buttons();
+    std::vector<QAbstractButton*> buttons(all.begin(), all.end());
+    std::sort(buttons.begin(), buttons.end(), [&](QAbstractButton* a, QAbstractButton* b) {
+      return a->mapTo(box.get(), QPoint()).x() < b->mapTo(box.get(), QPoint()).x();
+    });
+    std::vector<QString> order;
+    for (QAbstractButton* b : buttons) {
+      order.push_back(QString(b->text()).remove('&'));
+      EXPECT_TRUE(b->icon().isNull()) << b->text().toStdString();
+    }
+    EXPECT_EQ(order, c.order);
+    int left = buttons.front()->mapTo(box.get(), QPoint()).x();
+    int right = box->width() - (buttons.back()->mapTo(box.get(), QPoint()).x() + buttons.back()->width());
+    EXPECT_NEAR(left, right, 2) << c.style;
+    // On the screen: each button shows its word and no coloured icon, and
+    // the word's ink stands in the middle of the button.
+    for (QAbstractButton* b : buttons) {
+      const QImage shot = b->grab().toImage();
+      int first = shot.width(), last = -1;
+      // Inside the frame, which the default button draws in the highlight colour.
+      const int edge = static_cast<int>(4 * shot.devicePixelRatio());
+      for (int y = edge; y < shot.height() - edge; ++y)
+        for (int x = edge; x < shot.width() - edge; ++x) {
+          const QColor pixel = shot.pixelColor(x, y);
+          const int spread = std::max({pixel.red(), pixel.green(), pixel.blue()}) -
+                             std::min({pixel.red(), pixel.green(), pixel.blue()});
+          if (spread >= 40 && pixel.alpha() > 0) {
+            ADD_FAILURE() << "a coloured pixel at " << x << "," << y << " in " << b->text().toStdString();
+            return;
+          }
+          if (qGray(pixel.rgb()) < 100) {
+            first = std::min(first, x);
+            last = std::max(last, x);
+          }
+        }
+      ASSERT_GE(last, first) << b->text().toStdString();
+      EXPECT_NEAR(first, shot.width() - 1 - last, 3 * shot.devicePixelRatio()) << b->text().toStdString();
+    }
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The scroller: ranges hold the position, line and page steps through the
 // scroll bar, the box moving the view only when released when tracking is
 // off, and automatic scrolling while the mouse drags outside.
+#include <QApplication>
 #include <QScrollBar>
 
 #include "platform/qt/client_widget.h"
@@ -45,6 +46,21 @@ TEST_F(ScrollerTest, PositionStaysWithinTheRange) {
   scroller->SetRange(0, 90);
   EXPECT_EQ(scroller->YPos, 40);
   EXPECT_EQ(ScrollRange(doc->HWindow), 90);
+}
+
+// The wheel follows the desktop's lines a notch, over the lines as over
+// the bar; a window without a scroll bar is not moved by it.
+TEST_F(ScrollerTest, TheWheelScrollsTheDesktopsLinesANotch) {
+  const int lines = QApplication::wheelScrollLines();
+  QApplication::setWheelScrollLines(5);
+  platform::test::TurnWheel(doc->HWindow, -1);
+  EXPECT_EQ(ScrollPos(doc->HWindow), 5);
+  platform::test::TurnWheelOverScrollBar(doc->HWindow, -1);
+  EXPECT_EQ(ScrollPos(doc->HWindow), 10);
+  QApplication::setWheelScrollLines(1);
+  platform::test::TurnWheel(doc->HWindow, 2);
+  EXPECT_EQ(ScrollPos(doc->HWindow), 8);
+  QApplication::setWheelScrollLines(lines);
 }
 
 TEST_F(ScrollerTest, ScrollBarStepsByLineAndPageAndStopsAtTheRange) {

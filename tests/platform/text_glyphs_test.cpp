@@ -55,8 +55,10 @@ std::vector<std::string> Samples() {
 }
 
 // The toolkit draws the text as the device context did before the table:
-// measured, its cell filled white, drawn at the font's ascent.
-QImage Reference(const std::string& text, UINT align) {
+// measured, its cell filled white, drawn at the font's ascent; a tab is one
+// character, the blank of a space, not a move to a tab stop.
+QImage Reference(std::string text, UINT align) {
+  std::replace(text.begin(), text.end(), '\t', ' ');
   QImage image(kSize, QImage::Format_RGB32);
   image.fill(Qt::lightGray);
   QPainter painter(&image);

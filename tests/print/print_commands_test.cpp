@@ -130,9 +130,10 @@ TEST_F(PrintCommand, AMonthShorterThanItsCountPrintsOnlyItsRecords) {
 TEST_F(PrintCommand, APrinterThatDoesNotStartIsReported) {
   OpenAccount();
   UseDevice("Checks,,");  // no driver, no port
-  user.ExpectBox("Printer initialization failed", "Error", IDOK).ExpectBox("Print Error", "Error", IDOK);
+  const std::string failed = "Printer initialization failed\nthe printer setting \"Checks,,\" does not name a printer";
+  user.ExpectBox(failed, "Error", IDOK).ExpectBox("Print Error", "Error", IDOK);
   ChooseMenu(120);
-  user.ExpectBox("Printer initialization failed", "Error", IDOK);
+  user.ExpectBox(failed, "Error", IDOK);
   ChooseMenu(121);
   EXPECT_TRUE(user.Done());
   for (const ShownItem& item : user.Shown) {

@@ -8,8 +8,11 @@
 // Then a stopped, a refusing and a removed queue: "Print Error".
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -208,19 +211,25 @@ TEST_F(PrintServerTest, EntriesThatExactlyFillThePageEndWithoutABlankPage) {
   MonthSaved = true;
 }
 
-TEST_F(PrintServerTest, AStoppedQueueGivesPrintErrorAndKeepsNoJob) {
+// A paused (stopped) queue takes the job and holds it, as lp leaves a job
+// there; a note says so, and the document prints once the queue resumes.
+TEST_F(PrintServerTest, APausedQueueTakesTheJobWithANote) {
   OpenAccount({{1, Entries(3, 1001)}});
   server->Tool("cupsdisable", printserver::Queue);
-  user.ExpectBox("Print Error", "Error", IDOK);
+  user.ExpectBox(std::string("The printer ") + printserver::Queue +
+                     " is paused: the document waits in its queue until it is resumed.",
+                 "Print", IDOK);
   testing::internal::CaptureStderr();
   ChooseMenu(120);
-  const std::string reason = testing::internal::GetCapturedStderr();
+  const std::string said = testing::internal::GetCapturedStderr();
   EXPECT_TRUE(user.Done());
-  EXPECT_EQ(user.Shown.back().style, MB_OK | MB_ICONEXCLAMATION);
+  EXPECT_EQ(user.Shown.back().style, MB_OK | MB_ICONINFORMATION);
   EXPECT_EQ(PrinterDC, nullptr);
   EXPECT_FALSE(CursorIsWait());
-  EXPECT_NE(reason.find("stopped"), std::string::npos) << reason;
-  EXPECT_EQ(server->PendingJobs(), "");
+  EXPECT_NE(said.find("paused"), std::string::npos) << said;
+  EXPECT_NE(server->PendingJobs(), "");
+  server->Tool("cupsenable", printserver::Queue);
+  EXPECT_FALSE(server->WaitForOutput().empty()) << server->Log();
 }
 
 TEST_F(PrintServerTest, AQueueThatRefusesJobsGivesPrintErrorWithTheServersReason) {
@@ -265,6 +274,65 @@ TEST_F(PrintServerTest, WithoutADeviceEntryTheServersDefaultQueuePrints) {
   OpenAccount({{1, Entries(2, 1001)}});
   const std::string queued = PrintOnQueue(120);
   EXPECT_EQ(pdf::Info(queued, "Pages"), "1");
+}
+
+// The user's and the system's lpoptions defaults for the queue go with the
+// job (the user's win where both set one), and its media sets the page.
+TEST_F(PrintServerTest, TheLpoptionsDefaultsGoWithTheJob) {
+  server->SystemOptions(std::string("Dest ") + printserver::Queue + " sides=two-sided-long-edge media=iso_a4_210x297mm\n");
+  server->UserOptions(std::string("Dest ") + printserver::Queue + " number-up=2 media=Letter\n");
+  OpenAccount({{1, Entries(3, 1001)}});
+  const std::string queued = PrintOnQueue(120);
+  EXPECT_TRUE(user.Boxes().empty());
+  EXPECT_NE(pdf::Info(queued, "Page size").find("612 x 792"), std::string::npos) << pdf::Info(queued, "Page size");
+  auto job = server->JobAttributes();
+  EXPECT_EQ(job["number-up"], std::vector<std::string>{"2"});
+  EXPECT_EQ(job["sides"], std::vector<std::string>{"two-sided-long-edge"});
+  EXPECT_EQ(job["media"], std::vector<std::string>{"na_letter_8.5x11in"});
+  EXPECT_EQ(job["job-name"], std::vector<std::string>{"Checks"});
+}
+
+// A media name in any case, PWG, legacy or PPD, is the paper it names.
+TEST_F(PrintServerTest, MediaNamesAreMatchedWithoutRegardToCase) {
+  const auto printableHeight = [this](const std::string& media) {
+    server->UserOptions(std::string("Dest ") + printserver::Queue + " media=" + media + "\n");
+    HDC dc = CreateDC("CUPS", printserver::Queue, printserver::Queue, nullptr);
+    EXPECT_NE(dc, nullptr) << media;
+    const int height = dc ? GetDeviceCaps(dc, VERTRES) : 0;
+    if (dc) DeleteDC(dc);
+    return height;
+  };
+  const int letter = printableHeight("na_letter_8.5x11in"), a4 = printableHeight("iso_a4_210x297mm");
+  ASSERT_GT(letter, 0);
+  EXPECT_GT(a4, letter);
+  for (const char* name : {"letter", "Letter", "LETTER", "NA_Letter_8.5x11in"}) EXPECT_EQ(printableHeight(name), letter) << name;
+  for (const char* name : {"a4", "A4", "Iso_A4_210x297mm"}) EXPECT_EQ(printableHeight(name), a4) << name;
+}
+
+// A profile that names a queue the server does not know, or that cannot be
+// read at all, is an error with its reason; nothing reaches the default
+// queue.
+TEST_F(PrintServerTest, AVanishedQueueOrAnUnreadableProfileSaysWhyAndPrintsNothing) {
+  OpenAccount({{1, Entries(3, 1001)}});
+  UseDevice("Gone,CUPS,Gone");
+  user.ExpectBox("Printer initialization failed\nthe print server has no printer Gone", "Error", IDOK)
+      .ExpectBox("Print Error", "Error", IDOK);
+  testing::internal::CaptureStderr();
+  ChooseMenu(120);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("no printer Gone"), std::string::npos);
+  const std::string folder = dir.File("profile-folder"), fifo = dir.File("profile-fifo");
+  std::filesystem::create_directory(folder);
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& profile : {folder, fifo}) {
+    ::setenv("QUILLFEN_PROFILE", profile.c_str(), 1);
+    user.ExpectBox("Printer initialization failed\ncannot read the printer setting in " + profile, "Error", IDOK);
+    testing::internal::CaptureStderr();
+    ChooseMenu(121);
+    testing::internal::GetCapturedStderr();
+  }
+  EXPECT_TRUE(user.Done());
+  EXPECT_EQ(server->PendingJobs(), "");
+  EXPECT_TRUE(server->JobAttributes().empty());  // no job at all
 }
 
 }  // namespace

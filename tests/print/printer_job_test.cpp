@@ -16,8 +16,12 @@
 #include "platform/testing/driver.h"
 #include "platform/testing/scripted_user.h"
 #include "print/print_lines.h"
+#include "platform/services.h"
 #include "print/printer_job.h"
 #include "tests/support/pdf_pages.h"
+#include "tests/support/unprivileged.h"
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -175,7 +179,7 @@ TEST_F(PrintedPages, ADeviceEntryLongerThanItsRoomFailsTheStart) {
       EXPECT_EQ(pdf::Info(port, "Title"), "Checks");
       continue;
     }
-    user.ExpectBox("Printer initialization failed", "Error", IDOK);
+    user.ExpectBox("Printer initialization failed\nthe printer setting is longer than 80 characters", "Error", IDOK);
     testing::internal::CaptureStderr();
     EXPECT_LE(StartPrinting(), 0);
     const std::string reason = testing::internal::GetCapturedStderr();
@@ -220,10 +224,43 @@ TEST_F(PrintedPages, EndPrintingIsFalseWhenThePrinterDidNotTakeTheDocument) {
 
 TEST_F(PrintedPages, AFailedStartLeavesNothingOpen) {
   WriteFileBytes(dir.File("win.ini"), "[windows]\r\ndevice=NoComma\r\n");
-  user.ExpectBox("Printer initialization failed", "Error", IDOK);
+  user.ExpectBox("Printer initialization failed\nthe printer setting \"NoComma,,\" does not name a printer", "Error",
+                 IDOK);
   EXPECT_LE(StartPrinting(), 0);
   EXPECT_EQ(PrinterDC, nullptr);
   EXPECT_TRUE(user.Done());
+}
+
+// A profile that exists but cannot be read (no permission for the user, a
+// folder, a FIFO that would block the first read) is an error that names
+// it, never a print on some other printer; a FIFO is not even waited for.
+TEST_F(PrintedPages, AProfileThatCannotBeReadFailsTheStartAndSaysWhere) {
+  if (qftest::RanAsUnprivilegedChild()) return;  // root reads any mode: the child runs it as nobody
+  const std::string unreadable = dir.File("unreadable.ini"), folder = dir.File("folder.ini"), fifo = dir.File("fifo.ini");
+  WriteFileBytes(unreadable, "[windows]\r\ndevice=Checks,PDF," + dir.File("out.pdf") + "\r\n");
+  ASSERT_EQ(::chmod(unreadable.c_str(), 0), 0);
+  std::filesystem::create_directory(folder);
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& profile : {unreadable, folder, fifo}) {
+    SCOPED_TRACE(profile);
+    ::setenv("QUILLFEN_PROFILE", profile.c_str(), 1);
+    user.ExpectBox("Printer initialization failed\ncannot read the printer setting in " + profile, "Error", IDOK);
+    testing::internal::CaptureStderr();
+    EXPECT_LE(StartPrinting(), 0);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(user.Done());
+    EXPECT_EQ(PrinterDC, nullptr);
+    EXPECT_NE(said.find("cannot read the printer setting in " + profile), std::string::npos) << said;
+    char entry[81];
+    EXPECT_EQ(GetProfileString("windows", "device", ",,", entry, sizeof entry), 2);  // the default, no printer's name
+    EXPECT_STREQ(entry, ",,");
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir.File("out.pdf")));
+  // A missing profile is no error: the default answer, no reason left.
+  ::setenv("QUILLFEN_PROFILE", dir.File("none.ini").c_str(), 1);
+  char entry[81];
+  GetProfileString("intl", "sCurrency", "$", entry, sizeof entry);
+  EXPECT_STREQ(PrinterFailure(), "");
 }
 
 }  // namespace

@@ -8,6 +8,12 @@
 // by the job's title), so one scheduler at a time prints: the server holds a
 // lock on /tmp/quillfen-print-server.lock from its start to its stop, across
 // test programs and build trees.
+//
+// libcups reads the user's lpoptions from $HOME/.cups and the system's from
+// $CUPS_SERVERROOT, both fixed at its first use: they point into the
+// scheduler's folder, so a test writes them there (UserOptions,
+// SystemOptions) and the real ones are never read or touched. A finished
+// job's attributes are read back from its control file (JobAttributes).
 #pragma once
 
 #include <fcntl.h>
@@ -17,7 +23,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <map>
+#include <vector>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -82,8 +91,11 @@ class PrintServer {
     const std::string out = Run("bash '" QF_SOURCE_DIR "/tools/print_server.sh' start '" + ServerDir() + "'", &status);
     running_ = status == 0;
     why_ = out;
-    // Before any use of libcups in this program, which keeps the server it found.
+    // Before any use of libcups in this program, which keeps the server it
+    // found and where the lpoptions files are.
     ::setenv("CUPS_SERVER", Socket().c_str(), 1);
+    ::setenv("HOME", (ServerDir() + "/home").c_str(), 1);
+    ::setenv("CUPS_SERVERROOT", (ServerDir() + "/client").c_str(), 1);
   }
   ~PrintServer() {
     Run("bash '" QF_SOURCE_DIR "/tools/print_server.sh' stop '" + ServerDir() + "'");
@@ -122,10 +134,66 @@ class PrintServer {
     std::error_code ec;
     std::filesystem::remove(OutputFile(title), ec);
   }
+  // The lpoptions files libcups reads for this program: the user's and the
+  // system's ("Dest QuillfenPDF number-up=2" lines).
+  void UserOptions(const std::string& text) const { WriteFile(ServerDir() + "/home/.cups", "lpoptions", text); }
+  void SystemOptions(const std::string& text) const { WriteFile(ServerDir() + "/client", "lpoptions", text); }
+
+  // The attributes of the newest job, read from its control file in the
+  // spool (kept with the job's history): each name with its values as text
+  // (integers in decimal). Empty when there is no job.
+  std::map<std::string, std::vector<std::string>> JobAttributes() const {
+    namespace fs = std::filesystem;
+    std::string newest;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(ServerDir() + "/spool", ec)) {
+      const std::string name = entry.path().filename().string();
+      if (name.size() == 6 && name[0] == 'c' && name > fs::path(newest).filename().string()) newest = entry.path().string();
+    }
+    std::map<std::string, std::vector<std::string>> attributes;
+    if (newest.empty()) return attributes;
+    std::ifstream in(newest, std::ios::binary);
+    const std::string ipp((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // An IPP message: version, operation and request id, then tagged
+    // attributes (tag, name length, name, value length, value); a name of
+    // length 0 adds a value to the attribute before it.
+    const auto u16 = [&ipp](std::size_t at) {
+      return static_cast<std::size_t>(static_cast<unsigned char>(ipp[at]) << 8 | static_cast<unsigned char>(ipp[at + 1]));
+    };
+    std::string current;
+    for (std::size_t at = 8; at < ipp.size();) {
+      const unsigned tag = static_cast<unsigned char>(ipp[at++]);
+      if (tag == 0x03) break;       // end of attributes
+      if (tag < 0x10) continue;     // a group begins
+      if (at + 2 > ipp.size()) break;
+      const std::size_t nameLength = u16(at);
+      if (at + 2 + nameLength + 2 > ipp.size()) break;
+      const std::string name = ipp.substr(at + 2, nameLength);
+      at += 2 + nameLength;
+      const std::size_t valueLength = u16(at);
+      if (at + 2 + valueLength > ipp.size()) break;
+      const std::string value = ipp.substr(at + 2, valueLength);
+      at += 2 + valueLength;
+      if (!name.empty()) current = name;
+      std::string text = value;
+      if ((tag == 0x21 || tag == 0x23) && value.size() == 4) {  // integer, enum
+        std::int32_t n = 0;
+        for (char c : value) n = static_cast<std::int32_t>(static_cast<std::uint32_t>(n) << 8 | static_cast<unsigned char>(c));
+        text = std::to_string(n);
+      }
+      attributes[current].push_back(text);
+    }
+    return attributes;
+  }
+
   // The scheduler's log, for a failure's message.
   std::string Log() const { return Run("tail -n 30 '" + ServerDir() + "/log/error_log'"); }
 
  private:
+  static void WriteFile(const std::string& folder, const std::string& name, const std::string& text) {
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/" + name, std::ios::binary) << text;
+  }
   int lock_ = -1;
   bool running_ = false;
   std::string why_;

@@ -1,0 +1,47 @@
+// The program started where no display can be reached: one line on
+// standard error saying why, and exit status 1, as the manual page says
+// (the toolkit alone would abort with a page of advice).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+struct Outcome {
+  int status = -1;
+  std::string err;
+};
+
+Outcome Start(const std::string& environment) {
+  Outcome run;
+  const std::string command = "env -u WAYLAND_DISPLAY -u DISPLAY " + environment + " '" QF_PROGRAM "' 2>&1 >/dev/null";
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.err.append(buffer, n);
+    const int rc = ::pclose(pipe);
+    run.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : 128 + WTERMSIG(rc);
+  }
+  return run;
+}
+
+TEST(NoDisplay, OneLineSaysWhyAndTheExitStatusIsOne) {
+  struct Case {
+    const char* environment;
+    const char* says;
+  };
+  for (const Case& c : {Case{"QT_QPA_PLATFORM=xcb", "neither DISPLAY nor WAYLAND_DISPLAY is set"},
+                        Case{"-u QT_QPA_PLATFORM", "neither DISPLAY nor WAYLAND_DISPLAY is set"},
+                        Case{"QT_QPA_PLATFORM=xcb DISPLAY=:97", ":97"}}) {
+    SCOPED_TRACE(c.environment);
+    const Outcome run = Start(c.environment);
+    EXPECT_EQ(run.status, 1);
+    ASSERT_FALSE(run.err.empty());
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;  // one line
+    EXPECT_EQ(run.err.rfind("quillfen: cannot open a window: no display can be reached", 0), 0u) << run.err;
+    EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+  }
+}
+
+}  // namespace
