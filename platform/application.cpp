@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/qt/accelerator_filter.h"
+#include "platform/qt/accessible_state.h"
 #include "platform/qt/app_state.h"
 #include "platform/qt/device_context.h"
 #include "platform/qt/font_setup.h"
@@ -72,6 +73,7 @@ void InitPlatform(int& argc, char** argv) {
   QApplication::setFont(SystemFont());
   QApplication::setQuitOnLastWindowClosed(false);
   InstallAcceleratorFilter();
+  InstallAccessibleFactory();
   FinishFontSetup();
 }
 

@@ -1,10 +1,12 @@
 #include "platform/qt/client_widget.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
 
+#include "platform/qt/accessible_state.h"
 #include "platform/qt/window_native.h"
 #include "platform/qt/window_system.h"
 
@@ -105,6 +107,11 @@ void ClientWidget::focusInEvent(QFocusEvent* event) {
   QWidget::focusInEvent(event);
   if (Alive(owner) && (owner->kind == WindowNative::Kind::MDIChild || owner->kind == WindowNative::Kind::TopLevel))
     RecordFocus(owner);
+}
+
+void ClientWidget::keyPressEvent(QKeyEvent* event) {
+  if (Alive(owner) && AccessibleTableKey(this, event->key(), event->modifiers())) return;
+  QWidget::keyPressEvent(event);
 }
 
 BoxWidget::BoxWidget(QWidget* parent, bool border) : QWidget(parent), border(border) {}

@@ -35,6 +35,8 @@ class ClientWidget : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
+  // The keys that move a table window's current row (accessible_state.h).
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void StopDrag();
