@@ -23,6 +23,8 @@ packages=(
   # scheduler with a PDF queue (cups-pdf, which runs Ghostscript); the
   # system's paper setting (/etc/papersize)
   libcups2-dev cups cups-daemon cups-client cups-filters printer-driver-cups-pdf ghostscript libpaper1
+  # the screen reader test: a private session bus and accessibility bus, read with pyatspi
+  dbus dbus-daemon at-spi2-core python3-pyatspi
 )
 
 missing=()
