@@ -16,8 +16,14 @@ namespace {
 
 long long CellKey(long row, int column) { return (static_cast<long long>(row) + 1) * 4096 + column; }
 
+AccessibleEventSink eventSink = nullptr;
+
 void Send(QAccessibleEvent& event) {
-  if (event.accessibleInterface()) QAccessible::updateAccessibility(&event);
+  if (!event.accessibleInterface()) return;
+  if (eventSink)
+    eventSink(&event);
+  else
+    QAccessible::updateAccessibility(&event);
 }
 
 void SendAbout(QAccessibleInterface* iface, QAccessible::Event type) {
@@ -62,6 +68,11 @@ ClientWidget* AccessibleState::Client() const { return static_cast<ClientWidget*
 Scroller* AccessibleState::ViewScroller() const {
   WindowNative* owner = Client()->owner;
   return owner && NativeWindow::IsLive(owner) && owner->object ? owner->object->AttachedScroller : nullptr;
+}
+
+bool AccessibleState::HasKeyboard() const {
+  WindowNative* owner = Client()->owner;
+  return owner && FocusRecord() == owner;
 }
 
 long AccessibleState::FirstVisible() const {
@@ -124,9 +135,13 @@ void AccessibleState::MoveCurrent(long row, bool speak) {
 }
 
 void AccessibleState::SpeakCurrent() {
-  if (!QAccessible::isActive() || current < 0 || !Client()->hasFocus()) return;
+  if (!AccessibilityListening() || current < 0 || !HasKeyboard()) return;
   SendAbout(Cell(current, 0), QAccessible::Focus);
 }
+
+bool AccessibilityListening() { return eventSink || QAccessible::isActive(); }
+
+void SetAccessibleEventSink(AccessibleEventSink sink) { eventSink = sink; }
 
 bool AccessibleTableKey(ClientWidget* client, int key, Qt::KeyboardModifiers mods) {
   AccessibleState* s = AccessibleState::Of(client);
@@ -148,9 +163,9 @@ bool AccessibleTableKey(ClientWidget* client, int key, Qt::KeyboardModifiers mod
 
 bool AccessibleEnter(int key, Qt::KeyboardModifiers mods) {
   if ((key != Qt::Key_Return && key != Qt::Key_Enter) || (mods & ~Qt::KeypadModifier)) return false;
-  if (!QAccessible::isActive()) return false;
+  if (!AccessibilityListening()) return false;
   AccessibleState* s = StateOf(FocusRecord());
-  if (!s || !s->rows || s->current < 0 || !s->Client()->hasFocus()) return false;
+  if (!s || !s->rows || s->current < 0 || !s->HasKeyboard()) return false;
   s->rows->Activate(s->current);
   return true;
 }
@@ -182,7 +197,7 @@ void AccessibleRowsReset(HWND wnd) {
   if (!s || !s->rows) return;
   s->DropCells();
   s->current = s->rows->RowCount() > 0 ? std::min(s->FirstVisible(), s->rows->RowCount() - 1) : -1;
-  if (!QAccessible::isActive()) return;
+  if (!platform::AccessibilityListening()) return;
   if (QAccessibleInterface* table = QAccessible::queryAccessibleInterface(s->Client())) {
     QAccessibleTableModelChangeEvent reset(table, QAccessibleTableModelChangeEvent::ModelReset);
     platform::Send(reset);
@@ -199,7 +214,7 @@ void AccessibleRowsChanged(HWND wnd) {
     s->current = -1;
   else if (s->current < 0 || s->current >= count)
     s->current = std::min(s->FirstVisible(), count - 1);
-  if (!QAccessible::isActive()) return;
+  if (!platform::AccessibilityListening()) return;
   if (QAccessibleInterface* table = QAccessible::queryAccessibleInterface(s->Client())) {
     QAccessibleTableModelChangeEvent changed(table, QAccessibleTableModelChangeEvent::ModelReset);
     platform::Send(changed);
@@ -208,7 +223,7 @@ void AccessibleRowsChanged(HWND wnd) {
 
 void AccessibleRowMarkChanged(HWND wnd, long row) {
   platform::AccessibleState* s = platform::StateOf(wnd);
-  if (!s || !s->rows || !QAccessible::isActive()) return;
+  if (!s || !s->rows || !platform::AccessibilityListening()) return;
   for (int column = 0; column < s->rows->ColumnCount(); ++column) {
     if (!s->rows->IsMarkColumn(column)) continue;
     QAccessibleInterface* cell = s->Cell(row, column);

@@ -46,6 +46,11 @@ class AccessibleState : public QObject {
   QAccessibleInterface* Cell(long row, int column);
   QAccessibleInterface* CachedCell(long row, int column) const;
   void DropCells();
+  std::size_t CellsMade() const { return cells_.size(); }
+
+  // The window has the keyboard, as the window code keeps it (which does
+  // not wait for the desktop to activate the frame).
+  bool HasKeyboard() const;
 
   // Moves the current row (clamped to the rows), scrolls it into view and
   // speaks it; with speak false it only moves.
@@ -79,5 +84,13 @@ bool AccessibleEnter(int key, Qt::KeyboardModifiers mods);
 void AccessibleViewMoved(HWND wnd);
 // Registers the interfaces of our windows and controls with the toolkit.
 void InstallAccessibleFactory();
+
+// True while an assistive technology listens (the toolkit's bridge is
+// active) or a test records the events.
+bool AccessibilityListening();
+// Where the events go: to the toolkit's bridge, or (for tests, which run
+// without one) to a recorder; nullptr gives them back to the toolkit.
+using AccessibleEventSink = void (*)(QAccessibleEvent* event);
+void SetAccessibleEventSink(AccessibleEventSink sink);
 
 }  // namespace platform

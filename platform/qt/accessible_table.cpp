@@ -111,7 +111,7 @@ QAccessibleInterface* ClientAccessible::childAt(int x, int y) const {
 
 QAccessibleInterface* ClientAccessible::focusChild() const {
   AccessibleState* s = State();
-  if (Rows() && s->current >= 0 && Client()->hasFocus()) return s->Cell(s->current, 0);
+  if (Rows() && s->current >= 0 && s->HasKeyboard()) return s->Cell(s->current, 0);
   return QAccessibleWidget::focusChild();
 }
 
@@ -224,7 +224,7 @@ QAccessible::State CellAccessible::state() const {
   s.invisible = row_ < first || row_ >= first + std::max(1L, state->RowsInView());
   s.offscreen = s.invisible;
   s.focusable = column_ == 0;
-  s.focused = column_ == 0 && row_ == state->current && client_->hasFocus();
+  s.focused = column_ == 0 && row_ == state->current && state->HasKeyboard();
   if (Rows()->IsMarkColumn(column_)) {
     s.checkable = true;
     s.checked = Marked();
