@@ -4,6 +4,7 @@
 
 #include "platform/qt/control_window.h"
 #include "platform/qt/dialog_window.h"
+#include "platform/qt/mnemonic.h"
 
 namespace platform {
 namespace {
@@ -11,38 +12,69 @@ namespace {
 bool SameLine(const QRect& a, const QRect& b) { return a.top() <= b.bottom() && b.top() <= a.bottom(); }
 bool SameColumn(const QRect& a, const QRect& b) { return a.left() <= b.right() && b.left() <= a.right(); }
 
-// The control that stands before the edit: the nearest one ending left of
-// it on its line, or failing that the nearest one ending above it in its
-// column. Only a static text names it; any other control in between means
-// the edit has no label.
-ControlWindow* Before(const DialogWindow& window, const ControlWindow& edit) {
-  const QRect own = edit.widget->geometry();
-  ControlWindow* left = nullptr;
+// The nearest control ending above r in its column (group boxes frame, they
+// do not stand before anything).
+ControlWindow* Above(const DialogWindow& window, const QRect& r, const ControlWindow* self) {
   ControlWindow* above = nullptr;
-  int leftGap = INT_MAX, aboveGap = INT_MAX;
+  int best = INT_MAX;
   for (const auto& other : window.Controls()) {
-    if (other.get() == &edit || other->Kind() == ControlKind::GroupBox || !other->widget) continue;
-    const QRect r = other->widget->geometry();
-    if (SameLine(r, own) && r.left() < own.left()) {
-      int gap = own.left() - r.right();
-      if (gap < leftGap) leftGap = gap, left = other.get();
-    } else if (SameColumn(r, own) && r.bottom() < own.top()) {
-      int gap = own.top() - r.bottom();
-      if (gap < aboveGap) aboveGap = gap, above = other.get();
+    if (other.get() == self || other->Kind() == ControlKind::GroupBox || !other->widget) continue;
+    QRect o = other->widget->geometry();
+    if (SameColumn(o, r) && o.bottom() < r.top() && r.top() - o.bottom() < best) {
+      best = r.top() - o.bottom();
+      above = other.get();
     }
   }
-  return left ? left : above;
+  return above;
+}
+
+ControlWindow* Left(const DialogWindow& window, const QRect& r, const ControlWindow* self) {
+  ControlWindow* left = nullptr;
+  int best = INT_MAX;
+  for (const auto& other : window.Controls()) {
+    if (other.get() == self || other->Kind() == ControlKind::GroupBox || !other->widget) continue;
+    QRect o = other->widget->geometry();
+    if (SameLine(o, r) && o.left() < r.left() && r.left() - o.right() < best) {
+      best = r.left() - o.right();
+      left = other.get();
+    }
+  }
+  return left;
+}
+
+StaticWindow* AsLabel(ControlWindow* control) { return dynamic_cast<StaticWindow*>(control); }
+
+// The text of a label over an edit and of the label lines stacked on it,
+// each no further above than a line's height.
+QString StackedText(const DialogWindow& window, StaticWindow* label) {
+  QString text = WithoutMnemonicMarks(label->Text());
+  for (int lines = 0; lines < 4; ++lines) {
+    QRect r = label->widget->geometry();
+    StaticWindow* over = AsLabel(Above(window, r, label));
+    if (!over || r.top() - over->widget->geometry().bottom() > r.height()) break;
+    text = WithoutMnemonicMarks(over->Text()) + QChar(' ') + text;
+    label = over;
+  }
+  return text;
 }
 
 }  // namespace
 
 void NameEditsByLabels(DialogWindow& window) {
   for (const auto& control : window.Controls()) {
-    if (control->Kind() != ControlKind::Edit) continue;
-    auto* label = dynamic_cast<StaticWindow*>(Before(window, *control));
-    if (!label || !label->widget) continue;
-    if (static_cast<QLabel*>(label->widget.data())->buddy()) continue;
-    label->SetBuddy(control->widget);
+    if (control->Kind() != ControlKind::Edit || !control->widget) continue;
+    QRect own = control->widget->geometry();
+    ControlWindow* left = Left(window, own, control.get());
+    StaticWindow* label = AsLabel(left);
+    QString name;
+    if (label) {
+      name = WithoutMnemonicMarks(label->Text());
+    } else if (!left && (label = AsLabel(Above(window, own, control.get())))) {
+      name = StackedText(window, label);
+    }
+    if (!label || name.trimmed().isEmpty()) continue;
+    control->widget->setAccessibleName(name);
+    if (!static_cast<QLabel*>(label->widget.data())->buddy()) label->SetBuddy(control->widget);
   }
 }
 

@@ -43,8 +43,8 @@ class RadioAccessible : public QAccessibleWidget {
   QAbstractButton* Button() const { return static_cast<QAbstractButton*>(widget()); }
 };
 
-// A menu item "Label\tShortcut": the label is its name, the shortcut its
-// accelerator text; choosing it goes the way a click goes.
+// A menu item "Label\tShortcut" (or "Label"): the label is its name, the
+// shortcut its accelerator text; choosing it goes the way a click goes.
 class MenuItemAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
  public:
   MenuItemAccessible(QMenu* menu, QAction* action) : menu_(menu), action_(action) {}
@@ -114,7 +114,7 @@ QAccessibleInterface* Factory(const QString& className, QObject* object) {
   if (className == QLatin1String("QAction")) {
     auto* action = static_cast<QAction*>(object);
     QMenu* menu = MenuOf(action);
-    if (!menu || action->menu() || action->isSeparator() || !action->text().contains(QChar('\t'))) return nullptr;
+    if (!menu || action->menu() || action->isSeparator()) return nullptr;
     return new MenuItemAccessible(menu, action);
   }
   if (className != QLatin1String("QWidget") && className != QLatin1String("QRadioButton")) return nullptr;

@@ -1,0 +1,136 @@
+// The dialogs as a screen reader reads them: every edit named by the label
+// that stands before it (the label relation too, where the label has no
+// mnemonic of its own to keep), the New Month choices as radio buttons of
+// which one is checked, and the menu items' texts without their shortcuts.
+#include "platform/testing/accessible_view.h"
+#include "tests/app/app_session.h"
+
+namespace qftest {
+namespace {
+
+struct DialogCase {
+  int command;  // the menu command that opens it
+  bool withAccount;
+  int resourceId;
+  std::vector<std::pair<int, std::string>> edits;  // id, its name
+  // The label each edit's label relation names, in the same order: the
+  // label beside it; none where the labels' mnemonics keep the buddies the
+  // template's order gives them.
+  std::vector<std::string> labelledBy;
+};
+
+class DialogEdits : public ::testing::TestWithParam<DialogCase> {};
+
+TEST_P(DialogEdits, AreNamedByTheirLabels) {
+  const DialogCase& c = GetParam();
+  AccessibilityOn on;
+  Session s;
+  if (c.withAccount) s.Open();
+  s.user.InDialog(c.resourceId, {Look([&c](const DialogView& v) {
+                                   for (std::size_t i = 0; i < c.edits.size(); ++i) {
+                                     const auto& [id, name] = c.edits[i];
+                                     AccessibleNode edit = DialogControl(v.hwnd, id);
+                                     EXPECT_EQ(edit.role, "edit") << id;
+                                     EXPECT_EQ(edit.name, name) << "edit " << id;
+                                     if (i < c.labelledBy.size()) {
+                                       EXPECT_EQ(LabelledBy(v.hwnd, id), c.labelledBy[i]) << "edit " << id;
+                                     }
+                                   }
+                                 }),
+                                 PressEscape()});
+  EXPECT_TRUE(ChooseMenu(c.command));
+  EXPECT_TRUE(s.user.Done());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Templates, DialogEdits,
+    ::testing::Values(
+        DialogCase{130,
+                   true,
+                   110,
+                   {{108, "#"}, {110, "Date:"}, {106, "Payee:"}, {112, "$"}, {114, "Memo:"}},
+                   {"#", "Date:", "Payee:", "$", "Memo:"}},
+        DialogCase{135,
+                   true,
+                   150,
+                   {{100, "From:"}, {102, "To:"}, {104, "From:"}, {106, "To:"}, {108, "From:"}, {110, "To:"},
+                    {112, "Payee:"}, {114, "Memo:"}},
+                   {"From:", "To:", "From:", "To:", "From:", "To:", "Payee:", "Memo:"}},
+        DialogCase{145, true, 140, {{100, "Please enter your ending balance:"}}, {"ending balance:"}},
+        DialogCase{100, false, 130,
+                   {{101, "Name:"}, {104, "Street:"}, {107, "City:"}, {109, "State:"}, {111, "Zip:"},
+                    {113, "Balance:"}, {115, "File Name:"}},
+                   {}}));
+
+// Radio buttons that turn one another off themselves are still radio
+// buttons: one of the group is checked, and a click moves the check.
+TEST(NewMonthAccessible, ThirteenRadioButtonsOneChecked) {
+  AccessibilityOn on;
+  Session s;
+  s.Open();
+  auto checkedOnly = [](int checkedId) {
+    return Look([checkedId](const DialogView& v) {
+      const char* names[] = {"January", "February", "March",     "April",   "May",      "June",    "July",
+                             "August",  "September", "October", "November", "December", "Month 0"};
+      for (int id = 102; id <= 114; ++id) {
+        AccessibleNode radio = DialogControl(v.hwnd, id);
+        EXPECT_EQ(radio.role, "radio button") << id;
+        EXPECT_EQ(radio.name, names[id - 102]);
+        EXPECT_TRUE(radio.checkable);
+        EXPECT_EQ(radio.checked, id == checkedId) << id;
+      }
+    });
+  };
+  s.user.InDialog(120, {checkedOnly(102), Tick(105), checkedOnly(105), PressEscape()});
+  EXPECT_TRUE(ChooseMenu(115));
+  EXPECT_TRUE(s.user.Done());
+}
+
+TEST(CheckEntryAccessible, CancelledIsACheckBox) {
+  AccessibilityOn on;
+  Session s;
+  s.Open();
+  s.user.InDialog(110, {Look([](const DialogView& v) {
+                          AccessibleNode box = DialogControl(v.hwnd, 115);
+                          EXPECT_EQ(box.role, "check box");
+                          EXPECT_EQ(box.name, "Cancelled");
+                        }),
+                        PressEscape()});
+  PressCtrl('E');
+  EXPECT_TRUE(s.user.Done());
+}
+
+struct MenuText {
+  int command;
+  const char* name;
+  const char* shortcut;
+};
+
+class MenuItemsAccessible : public ::testing::TestWithParam<MenuText> {};
+
+TEST_P(MenuItemsAccessible, NameWithoutTheShortcutAndTheShortcutApart) {
+  AccessibilityOn on;
+  Session s;
+  const MenuText& m = GetParam();
+  AccessibleNode item = MenuItem(m.command);
+  EXPECT_EQ(item.role, "menu item");
+  EXPECT_EQ(item.name, m.name);
+  EXPECT_EQ(MenuItemShortcut(m.command), m.shortcut);
+}
+
+INSTANTIATE_TEST_SUITE_P(Menu, MenuItemsAccessible,
+                         ::testing::Values(MenuText{100, "New...", "Ctrl+N"}, MenuText{120, "Print Window", "Ctrl+P"},
+                                           MenuText{121, "Print Register", "Ctrl+G"},
+                                           MenuText{175, "Show Balance", "Ctrl+B"},
+                                           MenuText{165, "About Quillfen...", ""}));
+
+TEST(MenuItemsAccessible, ShowBalanceSaysItsCheckMark) {
+  AccessibilityOn on;
+  Session s;
+  EXPECT_TRUE(MenuItem(175).checked);
+  ASSERT_TRUE(ChooseMenu(175));
+  EXPECT_FALSE(MenuItem(175).checked);
+}
+
+}  // namespace
+}  // namespace qftest
