@@ -74,7 +74,6 @@ void NameEditsByLabels(DialogWindow& window) {
     }
     if (!label || name.trimmed().isEmpty()) continue;
     control->widget->setAccessibleName(name);
-    if (!static_cast<QLabel*>(label->widget.data())->buddy()) label->SetBuddy(control->widget);
   }
 }
 

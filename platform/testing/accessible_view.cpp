@@ -5,7 +5,6 @@
 #include <QAccessible>
 #include <QAccessibleEvent>
 #include <QAction>
-#include <QLabel>
 
 #include "platform/application.h"
 #include "platform/qt/accessible_state.h"
@@ -171,15 +170,6 @@ AccessibleNode DialogControl(HWND dialog, int id) {
   ControlWindow* control = FindDialogControl(dialog, id);
   return control && control->widget ? Node(QAccessible::queryAccessibleInterface(control->widget.data()))
                                     : AccessibleNode{};
-}
-
-std::string LabelledBy(HWND dialog, int id) {
-  ControlWindow* control = FindDialogControl(dialog, id);
-  QAccessibleInterface* iface = control && control->widget ? QAccessible::queryAccessibleInterface(control->widget.data()) : nullptr;
-  if (!iface) return "";
-  for (const auto& [other, relation] : iface->relations(QAccessible::Label))
-    if (other) return ToAnsi(other->text(QAccessible::Name));
-  return "";
 }
 
 AccessibleNode MenuItem(int commandId) {

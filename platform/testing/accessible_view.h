@@ -49,10 +49,8 @@ void CellAction(HWND wnd, int row, int column, const std::string& action);
 // How many cell objects the table has made so far.
 std::size_t CellObjectsMade(HWND wnd);
 
-// A dialog control by id (the first of an id), and the label it is named by
-// through the label relation ("" when none).
+// A dialog control by id (the first of an id).
 AccessibleNode DialogControl(HWND dialog, int id);
-std::string LabelledBy(HWND dialog, int id);
 
 // A menu item by command number: its name and its shortcut text.
 AccessibleNode MenuItem(int commandId);

@@ -1,7 +1,6 @@
 // The dialogs as a screen reader reads them: every edit named by the label
-// that stands before it (the label relation too, where the label has no
-// mnemonic of its own to keep), the New Month choices as radio buttons of
-// which one is checked, and the menu items' texts without their shortcuts.
+// that stands before it, the New Month choices as radio buttons of which
+// one is checked, and the menu items' texts without their shortcuts.
 #include "platform/testing/accessible_view.h"
 #include "tests/app/app_session.h"
 
@@ -13,10 +12,6 @@ struct DialogCase {
   bool withAccount;
   int resourceId;
   std::vector<std::pair<int, std::string>> edits;  // id, its name
-  // The label each edit's label relation names, in the same order: the
-  // label beside it; none where the labels' mnemonics keep the buddies the
-  // template's order gives them.
-  std::vector<std::string> labelledBy;
 };
 
 class DialogEdits : public ::testing::TestWithParam<DialogCase> {};
@@ -27,14 +22,10 @@ TEST_P(DialogEdits, AreNamedByTheirLabels) {
   Session s;
   if (c.withAccount) s.Open();
   s.user.InDialog(c.resourceId, {Look([&c](const DialogView& v) {
-                                   for (std::size_t i = 0; i < c.edits.size(); ++i) {
-                                     const auto& [id, name] = c.edits[i];
+                                   for (const auto& [id, name] : c.edits) {
                                      AccessibleNode edit = DialogControl(v.hwnd, id);
                                      EXPECT_EQ(edit.role, "edit") << id;
                                      EXPECT_EQ(edit.name, name) << "edit " << id;
-                                     if (i < c.labelledBy.size()) {
-                                       EXPECT_EQ(LabelledBy(v.hwnd, id), c.labelledBy[i]) << "edit " << id;
-                                     }
                                    }
                                  }),
                                  PressEscape()});
@@ -45,22 +36,14 @@ TEST_P(DialogEdits, AreNamedByTheirLabels) {
 INSTANTIATE_TEST_SUITE_P(
     Templates, DialogEdits,
     ::testing::Values(
-        DialogCase{130,
-                   true,
-                   110,
-                   {{108, "#"}, {110, "Date:"}, {106, "Payee:"}, {112, "$"}, {114, "Memo:"}},
-                   {"#", "Date:", "Payee:", "$", "Memo:"}},
-        DialogCase{135,
-                   true,
-                   150,
+        DialogCase{130, true, 110, {{108, "#"}, {110, "Date:"}, {106, "Payee:"}, {112, "$"}, {114, "Memo:"}}},
+        DialogCase{135, true, 150,
                    {{100, "From:"}, {102, "To:"}, {104, "From:"}, {106, "To:"}, {108, "From:"}, {110, "To:"},
-                    {112, "Payee:"}, {114, "Memo:"}},
-                   {"From:", "To:", "From:", "To:", "From:", "To:", "Payee:", "Memo:"}},
-        DialogCase{145, true, 140, {{100, "Please enter your ending balance:"}}, {"ending balance:"}},
+                    {112, "Payee:"}, {114, "Memo:"}}},
+        DialogCase{145, true, 140, {{100, "Please enter your ending balance:"}}},
         DialogCase{100, false, 130,
                    {{101, "Name:"}, {104, "Street:"}, {107, "City:"}, {109, "State:"}, {111, "Zip:"},
-                    {113, "Balance:"}, {115, "File Name:"}},
-                   {}}));
+                    {113, "Balance:"}, {115, "File Name:"}}}));
 
 // Radio buttons that turn one another off themselves are still radio
 // buttons: one of the group is checked, and a click moves the check.
