@@ -16,6 +16,7 @@
 #include "platform/qt/device_context.h"
 #include "platform/qt/font_setup.h"
 #include "platform/qt/program_style.h"
+#include "platform/qt/text_scale.h"
 #include "platform/instance_lock.h"
 #include "platform/qt/user_interface.h"
 #include "platform/qt/window_system.h"
@@ -68,6 +69,7 @@ void InitPlatform(int& argc, char** argv) {
   // its own (asking the desktop for one would also wait on the session bus
   // before the first frame).
   QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
+  ApplyRequestedScale();
   toolkit = new QApplication(argc, argv);
   if (QStyle* style = NewProgramStyle()) QApplication::setStyle(style);
   QApplication::setFont(SystemFont());
