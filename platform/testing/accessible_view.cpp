@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QAccessibleEvent>
 #include <QAction>
+#include <gtest/gtest.h>
 
 #include "platform/application.h"
 #include "platform/qt/accessible_state.h"
@@ -166,10 +167,34 @@ std::size_t CellObjectsMade(HWND wnd) {
   return state ? state->CellsMade() : 0;
 }
 
-AccessibleNode DialogControl(HWND dialog, int id) {
+QAccessibleInterface* ControlInterface(HWND dialog, int id) {
   ControlWindow* control = FindDialogControl(dialog, id);
-  return control && control->widget ? Node(QAccessible::queryAccessibleInterface(control->widget.data()))
-                                    : AccessibleNode{};
+  return control && control->widget ? QAccessible::queryAccessibleInterface(control->widget.data()) : nullptr;
+}
+
+std::vector<AccessibleNode> ChildrenOf(QAccessibleInterface* iface) {
+  std::vector<AccessibleNode> children;
+  for (int i = 0; iface && i < iface->childCount(); ++i) {
+    QAccessibleInterface* child = iface->child(i);
+    // Each child knows its place: the tree reads the same both ways.
+    if (child && (child->parent() != iface || iface->indexOfChild(child) != i)) ADD_FAILURE() << "child " << i;
+    children.push_back(Node(child));
+  }
+  return children;
+}
+
+AccessibleNode DialogControl(HWND dialog, int id) { return Node(ControlInterface(dialog, id)); }
+
+AccessibleNode DialogControlParent(HWND dialog, int id) {
+  QAccessibleInterface* iface = ControlInterface(dialog, id);
+  return iface ? Node(iface->parent()) : AccessibleNode{};
+}
+
+std::vector<AccessibleNode> DialogControlChildren(HWND dialog, int id) { return ChildrenOf(ControlInterface(dialog, id)); }
+
+std::vector<AccessibleNode> DialogChildren(HWND dialog) {
+  DialogWindow* window = AsDialogWindow(dialog);
+  return ChildrenOf(window && window->Widget() ? QAccessible::queryAccessibleInterface(window->Widget()) : nullptr);
 }
 
 AccessibleNode MenuItem(int commandId) {

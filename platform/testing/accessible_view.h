@@ -49,8 +49,13 @@ void CellAction(HWND wnd, int row, int column, const std::string& action);
 // How many cell objects the table has made so far.
 std::size_t CellObjectsMade(HWND wnd);
 
-// A dialog control by id (the first of an id).
+// A dialog control by id (the first of an id), the object that holds it,
+// and what it holds.
 AccessibleNode DialogControl(HWND dialog, int id);
+AccessibleNode DialogControlParent(HWND dialog, int id);
+std::vector<AccessibleNode> DialogControlChildren(HWND dialog, int id);
+// The dialog's own children.
+std::vector<AccessibleNode> DialogChildren(HWND dialog);
 
 // A menu item by command number: its name and its shortcut text.
 AccessibleNode MenuItem(int commandId);

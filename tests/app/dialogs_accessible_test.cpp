@@ -64,8 +64,37 @@ TEST(NewMonthAccessible, ThirteenRadioButtonsOneChecked) {
       }
     });
   };
-  s.user.InDialog(120, {checkedOnly(102), Tick(105), checkedOnly(105), PressEscape()});
+  // One group, named as its box: the dialog holds the box, the box the
+  // thirteen buttons.
+  auto grouped = Look([](const DialogView& v) {
+    std::vector<AccessibleNode> members = DialogControlChildren(v.hwnd, 101);
+    EXPECT_EQ(members.size(), 13u);
+    for (const AccessibleNode& m : members) EXPECT_EQ(m.role, "radio button");
+    AccessibleNode group = DialogControlParent(v.hwnd, 102);
+    EXPECT_EQ(group.role, "group");
+    EXPECT_EQ(group.name, "Months");
+    std::vector<std::string> roles;
+    for (const AccessibleNode& n : DialogChildren(v.hwnd)) roles.push_back(n.role);
+    EXPECT_EQ(roles, (std::vector<std::string>{"group", "push button", "push button"}));
+  });
+  s.user.InDialog(120, {checkedOnly(102), grouped, Tick(105), checkedOnly(105), PressEscape()});
   EXPECT_TRUE(ChooseMenu(115));
+  EXPECT_TRUE(s.user.Done());
+}
+
+// A group box that frames edits leaves them to the dialog.
+TEST(SearchAccessible, EditsStayTheDialogs) {
+  AccessibilityOn on;
+  Session s;
+  s.Open();
+  s.user.InDialog(150, {Look([](const DialogView& v) {
+                          EXPECT_EQ(DialogControlParent(v.hwnd, 100).role, "dialog");
+                          int edits = 0;
+                          for (const AccessibleNode& n : DialogChildren(v.hwnd)) edits += n.role == "edit";
+                          EXPECT_EQ(edits, 8);
+                        }),
+                        PressEscape()});
+  EXPECT_TRUE(ChooseMenu(135));
   EXPECT_TRUE(s.user.Done());
 }
 

@@ -5,8 +5,8 @@ up): argv[1] is the program, argv[2] a scratch directory. Opens an account
 whose January holds three entries and checks what the tree says and which
 events come, the way a screen reader finds them: the New Month choices, the
 register's rows, cells and headings, the heading ribbon, the balance, the
-current row and its keys, Check Entry's named edits, cancel mode's marks,
-the menu items. Prints each failure; exits 1 when there was one.
+current row and its keys, Check Entry's and Search's named edits, cancel
+mode's marks, the menu items. Prints each failure; exits 1 when there was one.
 """
 import os
 import subprocess
@@ -153,6 +153,8 @@ def new_month_dialog(app):
     check(not find_all(dialog, "check box"), "New Month shows no check boxes")
     checked = [r.name for r in radios if state(r, pyatspi.STATE_CHECKED)]
     check(checked == ["January"], "one radio button is checked, January: %s" % checked)
+    groups = {(r.parent.getRoleName(), r.parent.name) for r in radios}
+    check(groups == {("panel", "Months")}, "the radio buttons are one group, Months: %s" % groups)
     names = [r.name for r in radios]
     check(names[:2] == ["January", "February"] and names[-1] == "Month 0", "radio names: %s" % names)
     press(find(dialog, "push button", "OK"))
@@ -231,6 +233,17 @@ def show_balance(app):
     check(balance_label(app) is not None, "Show Balance on brings it back")
 
 
+def search_dialog(app):
+    focus_window("Quillfen")
+    keys("ctrl+h")
+    dialog = wait_for(lambda: find(app, "dialog", "Search Parameters"), "the Search dialog")
+    names = [e.name for e in find_all(dialog, "text")]
+    check(names == ["From:", "To:", "From:", "To:", "From:", "To:", "Payee:", "Memo:"],
+          "Search's edits are named: %s" % names)
+    press(find(dialog, "push button", "Cancel"))
+    wait_for(lambda: find(app, "dialog", "Search Parameters") is None, "the Search dialog to close")
+
+
 def cancel_mode(app, table, events):
     focus_window("Quillfen")
     keys("ctrl+l")
@@ -276,6 +289,7 @@ def main():
         dialog = current_row(app, table, events)
         balance_change(app, dialog, events)
         show_balance(app)
+        search_dialog(app)
         cancel_mode(app, table, events)
     except Exception as e:  # a step that cannot go on fails the rest with it
         check(False, "%s: %s" % (type(e).__name__, e))
