@@ -39,7 +39,7 @@ class AccessibleRows {
 // The window shows rows (nullptr: it shows none). The rows object must
 // outlive the window or be taken back with nullptr first.
 void SetAccessibleRows(HWND wnd, AccessibleRows* rows);
-// The rows were replaced (another month): the current row goes to the
+// The rows were replaced (another list): the current row goes to the
 // first visible row and is spoken.
 void AccessibleRowsReset(HWND wnd);
 // Rows were added or changed; the current row stays where it is.

@@ -30,7 +30,7 @@ bool MdiKey(const QKeyEvent& key, HWND frame) {
 bool Translate(const QKeyEvent& key, Application& app) {
   HWND main = app.MainWindow->HWindow;
   if (MdiKey(key, main)) return true;
-  // Enter opens the register's current entry for a screen reader's user.
+  // While a screen reader listens, Enter activates a table window's current row.
   if (AccessibleEnter(key.key(), key.modifiers())) return true;
   int code = CharacterCode(key);
   int command = code && app.HAccTable ? app.HAccTable->CommandFor(code) : 0;

@@ -1,3 +1,4 @@
+// Radio buttons in their group boxes, the dialog around them, menu items.
 #include "platform/qt/accessible_controls.h"
 
 #include <QWindow>

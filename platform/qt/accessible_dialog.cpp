@@ -1,3 +1,4 @@
+// Names a dialog's edits by the label before each, by the controls' places.
 #include "platform/qt/accessible_dialog.h"
 
 #include <climits>

@@ -1,3 +1,5 @@
+// A painted window as a table of cells, or a pane of drawn texts, read
+// from the window's AccessibleState.
 #include "platform/qt/accessible_table.h"
 
 #include <QWindow>

@@ -1,3 +1,4 @@
+// QUILLFEN_SCALE, read and handed to the toolkit before it starts.
 #include "platform/qt/text_scale.h"
 
 #include <cerrno>
