@@ -5,8 +5,8 @@
 //
 // A table window also has a current row, kept by the platform: the first
 // visible row when its rows are replaced, moved by the arrow, page, Home and
-// End keys (the view scrolls only as far as keeps it in view), and spoken
-// on each move. Enter, while an assistive technology listens, and the
+// End keys (the view scrolls only as far as keeps it in view) and spoken on
+// each move, and the row a double-click was on. Enter, while an assistive technology listens, and the
 // table's action run the rows' Activate on it.
 //
 // Does not: draw anything, or change what a window draws; a window that

@@ -170,6 +170,14 @@ bool AccessibleEnter(int key, Qt::KeyboardModifiers mods) {
   return true;
 }
 
+void AccessibleRowClicked(ClientWidget* client, int y) {
+  AccessibleState* s = AccessibleState::Of(client);
+  Scroller* scroller = s ? s->ViewScroller() : nullptr;
+  if (!s || !s->rows || !scroller || scroller->YUnit <= 0 || y < 0) return;
+  long row = s->FirstVisible() + y / scroller->YUnit;
+  if (row < s->rows->RowCount()) s->MoveCurrent(row, false);
+}
+
 void AccessibleViewMoved(HWND wnd) {
   AccessibleState* s = StateOf(wnd);
   if (!s || !s->rows || s->current < 0) return;

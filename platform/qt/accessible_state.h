@@ -79,6 +79,8 @@ bool AccessibleTableKey(ClientWidget* client, int key, Qt::KeyboardModifiers mod
 // Enter while an assistive technology listens and the focused window is a
 // table with a current row: that row is activated. True when it was.
 bool AccessibleEnter(int key, Qt::KeyboardModifiers mods);
+// A double-click at y in a table window: the row under it becomes current.
+void AccessibleRowClicked(ClientWidget* client, int y);
 // The view of a window moved: a current row scrolled out of view becomes
 // the first visible row.
 void AccessibleViewMoved(HWND wnd);

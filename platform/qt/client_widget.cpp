@@ -100,6 +100,7 @@ void ClientWidget::mouseDoubleClickEvent(QMouseEvent* event) {
   if (!Alive(owner)) return;
   if (event->button() != Qt::LeftButton || !(owner->classStyle & CS_DBLCLKS)) return mousePressEvent(event);
   QPoint p = event->position().toPoint();
+  AccessibleRowClicked(this, p.y());
   SendMessage(owner, WM_LBUTTONDBLCLK, 0, MAKELONG(static_cast<WORD>(p.x()), static_cast<WORD>(p.y())));
 }
 

@@ -215,6 +215,21 @@ TEST(RegisterAccessible, EnterOpensTheCurrentEntryAsADoubleClickDoes) {
   EXPECT_FALSE(EditMode);
 }
 
+TEST(RegisterAccessible, ADoubleClickedLineBecomesTheCurrentRow) {
+  AccessibilityOn on;
+  Session s;
+  s.Open();
+  HWND reg = s.Register();
+  ScrollLineDown(reg, 1);
+  s.user.InDialog(110, {Look([](const DialogView& v) { EXPECT_EQ(v.Text(106), "Grocer"); }), PressEscape()});
+  DoubleClick(reg, 100, 2 * RowHeight + 3);
+  EXPECT_EQ(AccessibleCurrentRow(reg), 3);
+  // Enter opens it again.
+  s.user.InDialog(110, {Look([](const DialogView& v) { EXPECT_EQ(v.Text(106), "Grocer"); }), PressEscape()});
+  PressKeyChord("Return", reg);
+  EXPECT_TRUE(s.user.Done());
+}
+
 TEST(RegisterAccessible, WithoutAScreenReaderEnterStaysNewMonth) {
   Session s;
   s.Open();
