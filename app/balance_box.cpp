@@ -21,6 +21,9 @@ void QFWindow::DrawBalance() {
     int oldMode = SetBkMode(ScratchDC, TRANSPARENT);
     TextOut(ScratchDC, 440, 6, label, static_cast<int>(std::strlen(label)));
     SetBkMode(ScratchDC, oldMode);
+    Ribbon->ShowsBalance(label);
+  } else {
+    Ribbon->ShowsBalance(nullptr);
   }
   SelectObject(ScratchDC, oldBrush);
   SelectObject(ScratchDC, oldPen);

@@ -7,6 +7,7 @@
 
 #include "data/money.h"
 #include "data/open_account_state.h"
+#include "platform/accessible.h"
 #include "platform/gdi.h"
 
 namespace {
@@ -23,6 +24,8 @@ constexpr RibbonButton Buttons[] = {
     {103, "Cancel", 245, 140}, {104, "Reconcile", 325, 145},
 };
 constexpr int ButtonTop = 2, ButtonWidth = 75, ButtonHeight = 24;
+constexpr int BalanceTextId = 1;
+constexpr RECT BalanceBox = {440, 6, 590, 26};
 
 void Polyline(HDC dc, std::initializer_list<POINT> points) {
   const POINT* p = points.begin();
@@ -77,4 +80,9 @@ void Ribbon::Paint(HDC dc, const RECT&) {
   int oldMode = SetBkMode(dc, TRANSPARENT);
   TextOut(dc, 440, 6, label, static_cast<int>(std::strlen(label)));
   SetBkMode(dc, oldMode);
+  ShowsBalance(label);
+}
+
+void Ribbon::ShowsBalance(const char* label) {
+  SetAccessibleText(HWindow, BalanceTextId, label, BalanceBox, AccessibleTextKind::Label);
 }

@@ -14,6 +14,9 @@ class Ribbon : public Window {
   const char* GetClassName() override;
   void GetWindowClass(WindowClass& wc) override;
   void Paint(HDC dc, const RECT& update) override;
+  // Tells assistive technology the balance label the panel shows now
+  // (nullptr: none).
+  void ShowsBalance(const char* label);
 
  private:
   void SendCommand(int command);

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "platform/accessible.h"
 #include "platform/gdi.h"
 
 namespace {
@@ -19,6 +20,22 @@ void ColumnLines(HDC dc, const int (&xs)[4]) {
 }
 
 void Text(HDC dc, int x, const char* text) { TextOut(dc, x, 5, text, static_cast<int>(std::strlen(text))); }
+
+// Each heading in its own column for assistive technology: the first
+// three are drawn as one string.
+struct Heading {
+  const char* text;
+  int left, right;
+};
+constexpr Heading Headings[] = {
+    {"Number", 5, 67}, {"Date", 69, 129}, {"Amount", 131, 211}, {"Payee", 213, 411}, {"Memo", 413, 599},
+};
+
+void TellHeadings(HWND wnd) {
+  int id = 1;
+  for (const Heading& h : Headings)
+    SetAccessibleText(wnd, id++, h.text, RECT{h.left, LineTop, h.right, LineBottom}, AccessibleTextKind::ColumnHeading);
+}
 
 }  // namespace
 
@@ -57,4 +74,5 @@ void Ribbon2::Paint(HDC dc, const RECT&) {
   Text(dc, 287, "Payee");
   Text(dc, 481, "Memo");
   SetBkMode(dc, oldMode);
+  TellHeadings(HWindow);
 }

@@ -11,11 +11,13 @@
 #include <vector>
 
 #include "platform/qt/accelerator_filter.h"
+#include "platform/qt/accessible_state.h"
 #include "platform/qt/app_state.h"
 #include "platform/qt/device_context.h"
 #include "platform/qt/display_guard.h"
 #include "platform/qt/font_setup.h"
 #include "platform/qt/program_style.h"
+#include "platform/qt/text_scale.h"
 #include "platform/instance_lock.h"
 #include "platform/qt/user_interface.h"
 #include "platform/qt/window_system.h"
@@ -68,6 +70,7 @@ void InitPlatform(int& argc, char** argv) {
   // its own (asking the desktop for one would also wait on the session bus
   // before the first frame).
   QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
+  ApplyRequestedScale();
   {
     const DisplayGuard noDisplayIsExitOne;
     toolkit = new QApplication(argc, argv);
@@ -76,6 +79,7 @@ void InitPlatform(int& argc, char** argv) {
   QApplication::setFont(SystemFont());
   QApplication::setQuitOnLastWindowClosed(false);
   InstallAcceleratorFilter();
+  InstallAccessibleFactory();
   FinishFontSetup();
 }
 

@@ -3,6 +3,7 @@
 #include <QScrollBar>
 #include <algorithm>
 
+#include "platform/qt/accessible_state.h"
 #include "platform/qt/device_context.h"
 #include "platform/qt/scroll_bar.h"
 #include "platform/qt/window_native.h"
@@ -38,6 +39,7 @@ void Scroller::ScrollTo(long x, long y) {
   if (Owner && platform::AsWindowNative(Owner->HWindow)) {
     InvalidateRect(Owner->HWindow, nullptr, TRUE);
     UpdateWindow(Owner->HWindow);
+    platform::AccessibleViewMoved(Owner->HWindow);
   }
 }
 

@@ -1,6 +1,7 @@
 // Cancel mode: command 140 switches it; while it is on, a double-click on a
 // line switches that entry's Cancelled mark and draws it on the spot.
 #include "data/open_account_state.h"
+#include "platform/accessible.h"
 #include "platform/gdi.h"
 #include "platform/services.h"
 #include "register/check_window.h"
@@ -26,4 +27,5 @@ void CheckWindow::ToggleCancelled(long row) {
     TextOut(dc, 5, y, "*", 1);
   }
   ReleaseDC(HWindow, dc);
+  AccessibleRowMarkChanged(HWindow, row + RegisterScroller->YPos);
 }

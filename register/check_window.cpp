@@ -5,6 +5,7 @@
 #include "app/qf_app.h"
 #include "data/month_file.h"
 #include "data/open_account_state.h"
+#include "platform/accessible.h"
 #include "platform/dialog.h"
 #include "platform/resource.h"
 #include "platform/services.h"
@@ -32,6 +33,7 @@ CheckWindow::CheckWindow(Window* parent, const char* title) : Window(parent, tit
 }
 
 CheckWindow::~CheckWindow() {
+  SetAccessibleRows(HWindow, nullptr);
   bool accountWasOpen = AccountOpen;
   ClearCheckList();
   AccountOpen = false;
@@ -47,6 +49,11 @@ void CheckWindow::GetWindowClass(WindowClass& wc) {
   wc.icon = LoadIcon("QF_ICon");
 }
 
+void CheckWindow::SetupWindow() {
+  Window::SetupWindow();
+  SetAccessibleRows(HWindow, &rows_);
+}
+
 bool CheckWindow::CanClose() {
   if (MonthSaved) return true;
   int answer = MessageBox(HWindow, "Save Changes before closing?", "Warning!", MB_YESNOCANCEL | MB_ICONQUESTION);
@@ -60,6 +67,7 @@ void CheckWindow::ShowFromTop() {
   RegisterScroller->SetRange(0, CheckCount);
   RegisterScroller->ScrollTo(0, 0);
   InvalidateRect(HWindow, nullptr, TRUE);
+  AccessibleRowsReset(HWindow);
 }
 
 void CheckWindow::Save() {
@@ -80,11 +88,14 @@ void CheckWindow::EnterChecks() {
 void CheckWindow::DoubleClicked(const Message& msg) {
   if (RowHeight <= 0) return;
   long row = HIWORD(msg.lParam) / RowHeight;
-  long index = row + RegisterScroller->YPos + 1;
-  if (index < 1 || index > CheckCount) return;
-  SelectedCheck = CheckAt(static_cast<std::int16_t>(index));
+  ActivateRow(row + RegisterScroller->YPos);
+}
+
+void CheckWindow::ActivateRow(long row) {
+  if (row < 0 || row >= CheckCount) return;
+  SelectedCheck = CheckAt(static_cast<std::int16_t>(row + 1));
   if (CancelMode)
-    ToggleCancelled(row);
+    ToggleCancelled(row - RegisterScroller->YPos);
   else
     EditSelectedCheck();
 }
@@ -108,6 +119,7 @@ void CheckWindow::RunEntryDialog() {
 // hands it to this window) and the frame redraws the balance.
 void CheckWindow::AfterEntryDialog() {
   InvalidateRect(HWindow, nullptr, TRUE);
+  AccessibleRowsChanged(HWindow);
   HWND frame = TheApp->MainWindow->HWindow;
   SetFocus(frame);
   SendMessage(frame, WM_USER, 0, 0);

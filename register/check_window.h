@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "platform/window.h"
+#include "register/register_rows.h"
 
 class CheckWindow : public Window {
  public:
@@ -20,12 +21,17 @@ class CheckWindow : public Window {
   ~CheckWindow() override;
   const char* GetClassName() override;
   void GetWindowClass(WindowClass& wc) override;
+  void SetupWindow() override;  // also tells the platform of its rows
   bool CanClose() override;
   void Paint(HDC dc, const RECT& update) override;  // register_paint.cpp
 
   // Scroll range of the month in memory, scrolled to its first line, and
   // everything repainted.
   void ShowFromTop();
+
+  // What a double-click on the line of the row-th entry (from 0) does, for
+  // the keyboard and assistive technology; the line must be in view.
+  void ActivateRow(long row);
 
   std::function<void(bool accountWasOpen)> WhenDestroyed;
   Scroller* RegisterScroller = nullptr;
@@ -40,4 +46,6 @@ class CheckWindow : public Window {
   // cancel_mode.cpp
   void SwitchCancelMode();
   void ToggleCancelled(long row);
+
+  RegisterRows rows_{*this};
 };

@@ -6,10 +6,10 @@
 #include "data/open_account_state.h"
 #include "platform/gdi.h"
 #include "register/check_window.h"
+#include "register/register_line.h"
 
 namespace {
 
-constexpr int PayeeShown = 24;     // characters of the payee that fit its column
 constexpr int MemoPadding = 25;    // blanks after the memo wipe what stood there
 constexpr std::size_t MemoRoom = sizeof(CheckRec::Memo) - 1;
 
@@ -24,7 +24,7 @@ void PaintLine(HDC dc, int y, const CheckRec& check) {
   SetTextAlign(dc, TA_RIGHT);
   Text(dc, 205, y, check.Amount, strnlen(check.Amount, sizeof check.Amount));
   SetTextAlign(dc, TA_LEFT);
-  Text(dc, 215, y, check.Payee, strnlen(check.Payee, PayeeShown));
+  Text(dc, 215, y, check.Payee, strnlen(check.Payee, RegisterPayeeShown));
   Text(dc, 410, y, "  ", 2);
   char memo[MemoRoom + MemoPadding + 1];
   std::size_t length = strnlen(check.Memo, MemoRoom);

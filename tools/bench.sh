@@ -8,7 +8,7 @@ runs=${1:-3}
 build=build-release
 bash tools/setup.sh || exit 1
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQF_BUILD_TESTS=ON -DQF_BUILD_BENCH=ON >/dev/null || exit 1
-cmake --build "$build" -j4 --target quillfen data_bench year_bench paint_bench new_month_bench new_year_bench import_bench bare_window startup_probe \
+cmake --build "$build" -j4 --target quillfen data_bench year_bench paint_bench new_month_bench accessible_month_bench new_year_bench import_bench bare_window startup_probe \
   >/dev/null || { echo "bench: the build failed" >&2; exit 1; }
 
 out=$(mktemp -d)
@@ -20,6 +20,7 @@ for i in $(seq "$runs"); do
   "$build/bench/year_bench" --benchmark_color=false >"$out/year.$i" 2>&1
   "$build/bench/paint_bench" --benchmark_color=false >"$out/paint.$i" 2>&1
   "$build/bench/new_month_bench" --benchmark_color=false >"$out/month.$i" 2>&1
+  "$build/bench/accessible_month_bench" --benchmark_color=false >"$out/accessible.$i" 2>&1
   "$build/bench/new_year_bench" --benchmark_color=false >"$out/year_end.$i" 2>&1
   "$build/bench/import_bench" --benchmark_color=false >"$out/import.$i" 2>&1
 done
@@ -45,6 +46,7 @@ row "paint full month, top / 100 entries" "at most 2" le 2 "$(pick 's/^BM_PaintF
 row "paint full month, bottom / 100 entries" "at most 2" le 2 "$(pick 's/^BM_PaintFullBottom .*x_small=([0-9.]+).*/\1/p' "$out"/paint.* | median)"
 row "New Month full month to painted / read" "under 1.5" lt 1.5 "$(pick 's/^BM_NewMonthFullMonth.*x_read=([0-9.]+).*/\1/p' "$out"/month.* | median)"
 row "New Month / read + toolkit's drawText" "under 1.3" lt 1.3 "$(pick 's/^BM_NewMonthFullMonth.*x_floor=([0-9.]+).*/\1/p' "$out"/month.* | median)"
+row "New Month full month, screen reader / none" "at most 1.1" le 1.1 "$(pick 's/^BM_NewMonthFullMonthListened.*x_off=([0-9.]+).*/\1/p' "$out"/accessible.* | median)"
 row "Start New Year / raw read and write + fsyncs" "under 3" lt 3 "$(pick 's/^start new year \/ raw read and write \+ fsyncs = ([0-9.]+).*/\1/p' "$out"/year_end.* | median)"
 row "cli import CSV, dry run / program's read" "under 3" lt 3 "$(pick 's/^BM_ImportCsvDryRun.*x_read=([0-9.]+).*/\1/p' "$out"/import.* | median)"
 row "cli import CSV, marks written / read" "under 3" lt 3 "$(pick 's/^BM_ImportCsv\/.*x_read=([0-9.]+).*/\1/p' "$out"/import.* | median)"

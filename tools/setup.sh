@@ -25,6 +25,10 @@ packages=(
   libcups2-dev cups cups-daemon cups-client cups-filters printer-driver-cups-pdf ghostscript libpaper1
   # Wayland: Qt's Wayland platform plugin, and for the tests a compositor with a headless back end
   qt6-wayland weston
+  # the screen reader test: a private session bus and accessibility bus, read with pyatspi
+  dbus dbus-daemon at-spi2-core python3-pyatspi
+  # the text scale test: the desktop's Xft.dpi (xrdb) and pictures of the screen (xwd)
+  x11-xserver-utils x11-apps
 )
 
 missing=()

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 
 #include "platform/application.h"
+#include "platform/qt/accessible_state.h"
 #include "platform/qt/app_state.h"
 #include "platform/qt/cp1252.h"
 #include "platform/qt/menu_impl.h"
@@ -29,6 +30,8 @@ bool MdiKey(const QKeyEvent& key, HWND frame) {
 bool Translate(const QKeyEvent& key, Application& app) {
   HWND main = app.MainWindow->HWindow;
   if (MdiKey(key, main)) return true;
+  // While a screen reader listens, Enter activates a table window's current row.
+  if (AccessibleEnter(key.key(), key.modifiers())) return true;
   int code = CharacterCode(key);
   int command = code && app.HAccTable ? app.HAccTable->CommandFor(code) : 0;
   if (!command) return false;

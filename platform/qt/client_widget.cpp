@@ -2,12 +2,14 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <algorithm>
 
+#include "platform/qt/accessible_state.h"
 #include "platform/qt/menu_rows.h"
 #include "platform/qt/window_native.h"
 #include "platform/qt/window_system.h"
@@ -116,6 +118,7 @@ void ClientWidget::mouseDoubleClickEvent(QMouseEvent* event) {
   if (!Alive(owner)) return;
   if (event->button() != Qt::LeftButton || !(owner->classStyle & CS_DBLCLKS)) return mousePressEvent(event);
   QPoint p = event->position().toPoint();
+  AccessibleRowClicked(this, p.y());
   SendMessage(owner, WM_LBUTTONDBLCLK, 0, MAKELONG(static_cast<WORD>(p.x()), static_cast<WORD>(p.y())));
 }
 
@@ -123,6 +126,11 @@ void ClientWidget::focusInEvent(QFocusEvent* event) {
   QWidget::focusInEvent(event);
   if (Alive(owner) && (owner->kind == WindowNative::Kind::MDIChild || owner->kind == WindowNative::Kind::TopLevel))
     RecordFocus(owner);
+}
+
+void ClientWidget::keyPressEvent(QKeyEvent* event) {
+  if (Alive(owner) && AccessibleTableKey(this, event->key(), event->modifiers())) return;
+  QWidget::keyPressEvent(event);
 }
 
 BoxWidget::BoxWidget(QWidget* parent, bool border) : QWidget(parent), border(border) {}

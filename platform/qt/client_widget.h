@@ -37,6 +37,8 @@ class ClientWidget : public QWidget {
   void focusInEvent(QFocusEvent* event) override;
   // The wheel over the client scrolls as over the window's scroll bar.
   void wheelEvent(QWheelEvent* event) override;
+  // The keys that move a table window's current row (accessible_state.h).
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void StopDrag();

@@ -5,6 +5,7 @@
 #include <QScreen>
 
 #include "platform/dialog.h"
+#include "platform/qt/accessible_dialog.h"
 #include "platform/qt/cp1252.h"
 #include "platform/qt/device_context.h"
 #include "platform/qt/dialog_units.h"
@@ -229,6 +230,7 @@ std::unique_ptr<DialogWindow> BuildDialogWindow(Dialog& dialog, const DialogTemp
   GroupRadioButtons(*window);
   SetTabOrder(*window);
   SetMnemonicTargets(*window);
+  NameEditsByLabels(*window);
   FocusFirstTabStop(*window, t);
   return window;
 }

@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# The designed layout at a larger desktop text size: on a virtual X display
+# the frame and each dialog are photographed at 96 dpi, at Xft.dpi 144, with
+# QUILLFEN_SCALE and with the toolkit's own QT_SCALE_FACTOR. Every way of
+# asking for 1.5 gives the same pixels as QT_SCALE_FACTOR=1.5, and windows
+# 1.5 times as large as at 96 dpi; QUILLFEN_SCALE=1 changes nothing.
+# Usage: scale_test.sh QUILLFEN_BINARY. Exits 77 (skipped) when the display
+# or a tool cannot start.
+set -uo pipefail
+program=$(realpath "$1")
+skip() { echo "SKIPPED: $*"; exit 77; }
+for tool in Xvfb xdotool xwd xrdb; do
+  command -v $tool >/dev/null || skip "no $tool (Debian packages xvfb, xdotool, x11-apps, x11-xserver-utils)"
+done
+
+work=$(mktemp -d)
+xvfb=
+trap '[ -n "$xvfb" ] && kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+mkdir -m 700 "$work/run"
+export XDG_RUNTIME_DIR=$work/run XDG_CONFIG_HOME=$work/config HOME=$work
+account=$work/account
+mkdir -p "$account"
+printf 'Jane Doe\r\n1 Main St\r\nSpringfield IL 62701\r\n25000\r\n' >"$account/home.qfn"
+printf '2\r\n0101\r\n1/2/92\r\nACME Hardware\r\n12.50\r\nnails\r\n0\r\n0102\r\n1/3/92\r\nCity Water\r\n40.00\r\n\r\n1\r\n' \
+  >"$account/home1.dat"
+for m in 0 2 3 4 5 6 7 8 9 10 11 12; do printf '0\r\n' >"$account/home$m.dat"; done
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# A fresh display for each way of asking (the resources are the server's).
+start_display() {
+  [ -n "$xvfb" ] && { kill $xvfb; wait $xvfb 2>/dev/null; }
+  rm -f "$work/display"; mkfifo "$work/display"
+  exec 3<>"$work/display"
+  Xvfb -displayfd 3 -noreset -screen 0 1600x1200x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  xvfb=$!
+  read -r -t 20 number <&3 || skip "Xvfb did not start: $(cat "$work/xvfb.log")"
+  export DISPLAY=:$number
+}
+
+# press WINDOW KEY: the key typed into the window (given the focus first).
+press() {
+  xdotool windowfocus --sync "$1" 2>/dev/null
+  xdotool key "$2"
+}
+
+# shoot NAME [VAR=VALUE...]: the frame and each dialog, one picture each,
+# and the New Month dialog's size in $work/NAME/size.
+shoot() {
+  local name=$1; shift
+  local out=$work/$name
+  mkdir -p "$out"
+  (cd "$account" && exec env "$@" QT_QPA_PLATFORM=xcb "$program" home.qfn >"$out/log" 2>&1) &
+  local pid=$!
+  local w
+  w=$(xdotool search --sync --onlyvisible --name '^New Month$' | head -1)
+  xdotool getwindowgeometry "$w" | sed -n 's/.*Geometry: //p' >"$out/size"
+  sleep 0.5; xwd -root -silent >"$out/newmonth.xwd"
+  press "$w" Return
+  local dialog
+  for dialog in "ctrl+e:Check Entry" "ctrl+h:Search Parameters" "ctrl+r:Reconcile"; do
+    w=$(xdotool search --sync --onlyvisible --name '^Quillfen' | head -1)
+    sleep 0.5; [ "$dialog" = "ctrl+e:Check Entry" ] && xwd -root -silent >"$out/frame.xwd"
+    press "$w" "${dialog%%:*}"
+    w=$(xdotool search --sync --onlyvisible --name "^${dialog#*:}\$" | head -1)
+    sleep 0.5; xwd -root -silent >"$out/${dialog#*:}.xwd"
+    press "$w" Escape
+  done
+  kill $pid 2>/dev/null; wait $pid 2>/dev/null
+}
+
+same() {  # same A B: every picture of A equals B's
+  local f
+  for f in "$work/$1"/*.xwd; do
+    cmp -s "$f" "$work/$2/$(basename "$f")" || fail "$1 and $2 differ in $(basename "$f" .xwd)"
+  done
+}
+
+start_display
+shoot plain
+shoot scale_one QUILLFEN_SCALE=1
+shoot toolkit QT_SCALE_FACTOR=1.5
+shoot asked QUILLFEN_SCALE=150%
+start_display
+echo "Xft.dpi: 144" | xrdb -nocpp -merge
+shoot desktop
+shoot desktop_and_asked QUILLFEN_SCALE=1.5
+
+same scale_one plain
+same desktop toolkit
+same asked toolkit
+same desktop_and_asked toolkit
+cmp -s "$work/plain/frame.xwd" "$work/toolkit/frame.xwd" && fail "1.5 draws the frame as at 96 dpi"
+read -r w96 h96 < <(tr x ' ' <"$work/plain/size")
+read -r w144 h144 < <(tr x ' ' <"$work/desktop/size")
+awk -v a="$w96" -v b="$w144" -v c="$h96" -v d="$h144" \
+  'BEGIN { exit !(b >= a * 1.5 - 1 && b <= a * 1.5 + 1 && d >= c * 1.5 - 1 && d <= c * 1.5 + 1) }' ||
+  fail "New Month is ${w144}x${h144} at 144 dpi, ${w96}x${h96} at 96"
+grep -q "QUILLFEN_SCALE" "$work"/*/log && fail "a valid QUILLFEN_SCALE was reported: $(cat "$work"/*/log)"
+echo "$failures failures"
+[ $failures -eq 0 ]
