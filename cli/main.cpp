@@ -4,6 +4,7 @@
 
 #include "cli/cli_app.h"
 #include "cli/error_prefix.h"
+#include "cli/ofx_statement.h"
 
 // libofx keeps, and never frees, the containers it builds for elements it
 // does not know (a bank's <VALUEDATE>): the library's leak, which the leak
@@ -11,6 +12,7 @@
 extern "C" const char* __lsan_default_suppressions() { return "leak:libofx.so\n"; }
 
 int main(int argc, char** argv) {
+  PrepareLibofxEnvironment();
   PrefixFileLayerLines();
   const int code = RunCli(argc, argv, std::cout, std::cerr);
   std::fflush(stderr);

@@ -3,6 +3,7 @@
 #include <libofx/libofx.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <iostream>
 #include <set>
 #include <sstream>
@@ -226,4 +227,9 @@ bool ReadOfxStatement(const std::string& path, std::string_view bytes, const std
   OfxReading reading;
   return ReadOfxText(path, bytes, account, reading, statement, problem) &&
          ReadOfxThroughLibofx(path, reading, statement, problem);
+}
+
+void PrepareLibofxEnvironment() {
+  ::setenv("SP_CHARSET_FIXED", "1", 1);
+  ::setenv("SP_ENCODING", "ms-dos", 1);
 }

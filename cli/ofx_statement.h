@@ -50,3 +50,10 @@ bool ReadOfxText(const std::string& path, std::string_view bytes, const std::str
 // the lines' check numbers, payees and memos where it reads the file
 // cleanly; then the ledger balance and the repeated transactions.
 bool ReadOfxThroughLibofx(const std::string& path, const OfxReading& reading, Statement& statement, Problem& problem);
+
+// libofx sets two variables of the environment (SP_CHARSET_FIXED and
+// SP_ENCODING) at each parse, and its parse runs beside other work: set
+// once with the same values before any thread starts, they are only
+// replaced in place later, never moved while another thread reads the
+// environment. Called first thing in main.
+void PrepareLibofxEnvironment();

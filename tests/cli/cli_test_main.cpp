@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <string>
 
+#include "cli/ofx_statement.h"
+
 // libofx's own leak on elements it does not know, as the command's main
 // says it.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libofx.so\n"; }
@@ -23,6 +25,7 @@ bool MakePrivateDir(const char* pattern, std::string& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  PrepareLibofxEnvironment();
   std::string runtime, temporary;
   if (!MakePrivateDir("qf-cli-runtime-XXXXXX", runtime) || !MakePrivateDir("qf-cli-tmp-XXXXXX", temporary)) return 1;
   ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
