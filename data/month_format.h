@@ -1,0 +1,119 @@
+// The month and account file formats, for every reader of them: where lines
+// and records begin and end, the fields' limits, and what the program reads
+// of irregular bytes. The program's own reading (line_reader.h), the split
+// reading of a large month (month_text_split.h) and the strict checks of the
+// companion command (month_text_check.h) are each a use of these rules.
+//
+// The line rule: a line ends at its first CR; the byte after that CR,
+// whatever it is (an LF, a CR, anything), belongs to no line; the end of the
+// text ends a last line without one. So in a run of CRs the first, third,
+// fifth... end lines. A lone LF is a byte of its line's text. A field of
+// limit L keeps the first L bytes of its line, the rest of the line is
+// skipped. A record is six lines: number, date, payee, amount, memo and the
+// cancelled flag, which is on when its first byte is '1'.
+//
+// Does: the limits, the one scan for line ends, and the line positions it
+// gives (a line's end, the line start at or after a point, line ends
+// counted, lines skipped).
+// Does not: read files, copy fields (line_reader.h) or judge the bytes.
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+// Limits of the month file's lines when read.
+inline constexpr int CountLineLimit = 30;
+inline constexpr int NumberLimit = 4;
+inline constexpr int DateLimit = 8;
+inline constexpr int PayeeLimit = 30;
+inline constexpr int AmountLimit = 8;
+inline constexpr int MemoLimit = 30;
+inline constexpr int FlagLimit = 1;
+
+// Limits of the account file's lines when read.
+inline constexpr int NameLineLimit = 30;
+inline constexpr int StreetLineLimit = 30;
+inline constexpr int CityLineLimit = 41;  // room of CityLine: a 42-character address still fits once cut
+inline constexpr int BalanceLineLimit = 30;
+inline constexpr int AccountFileLines = 4;
+
+namespace month_format {
+
+inline constexpr std::size_t LinesPerRecord = 6;
+
+struct RecordLine {
+  const char* Name;
+  int Limit;
+};
+// A record's lines in file order.
+inline constexpr RecordLine RecordLines[LinesPerRecord] = {{"number", NumberLimit}, {"date", DateLimit},
+                                                           {"payee", PayeeLimit},   {"amount", AmountLimit},
+                                                           {"memo", MemoLimit},     {"cancelled flag", FlagLimit}};
+
+// The bytes the line-end scan looks at at once.
+inline constexpr std::size_t ScanBlock = 64;
+
+// The line-end scan: bit i set when byte i of the ScanBlock bytes at p is a
+// CR. Vector compares where the machine has them; CrBitsPortable is the
+// same byte by byte, the reference the scan's tests compare it against.
+std::uint64_t CrBitsPortable(const char* p);
+inline std::uint64_t CrBits(const char* p) {
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r');
+  std::uint64_t bits = 0;
+  for (int i = 0; i < 4; ++i) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+    bits |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, cr)))} << (16 * i);
+  }
+  return bits;
+#else
+  return CrBitsPortable(p);
+#endif
+}
+
+// The first CR in [at, end), or end.
+const char* FindCr(const char* at, const char* end);
+
+// Where the line after one that ends at the CR at cr begins (never past end).
+inline const char* AfterLineEnd(const char* cr, const char* end) {
+  return end - cr > 2 ? cr + 2 : end;
+}
+
+// The common field, taken at once: the line at at has its CR within room
+// bytes and a scan block of text from at. Its text (at most room bytes) and
+// a terminator into buffer (room + 1 bytes); the start of the next line.
+// nullptr, nothing taken, for any other line (the caller takes it the long
+// way, by the same rule). Inline: it is the readers' inner loop.
+inline const char* TakeField(const char* at, const char* end, char* buffer, std::size_t room) {
+  if (static_cast<std::size_t>(end - at) < ScanBlock || room + 2 > ScanBlock) return nullptr;
+  const std::uint64_t crs = CrBits(at);
+  const std::size_t length = static_cast<std::size_t>(std::countr_zero(crs));
+  if (length > room) return nullptr;  // no CR in the block (64), or the line is longer than its field
+  std::memcpy(buffer, at, room + 1);  // a fixed size for each field: the copy is a few moves
+  buffer[length] = 0;
+  return at + length + 2;
+}
+
+// The first line start at or after from, in a text [begin, end) whose first
+// line begins at begin: end when no line begins there.
+const char* LineStartFrom(const char* begin, const char* from, const char* end);
+
+struct LineEnds {
+  std::size_t count = 0;        // the lines ending in the stretch
+  const char* after = nullptr;  // where the line after the last of them begins
+};
+// The lines that end in [begin, end), begin being a line start; after is
+// begin when none does, and never beyond end.
+LineEnds CountLineEnds(const char* begin, const char* end);
+
+// The start of the line n lines after the line start at (end when the text
+// ends first).
+const char* SkipLines(const char* at, std::size_t n, const char* end);
+
+}  // namespace month_format

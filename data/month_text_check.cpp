@@ -1,0 +1,83 @@
+#include "data/month_text_check.h"
+
+#include <charconv>
+
+#include "data/check_list.h"
+
+namespace {
+
+bool Refuse(TextCheck& check, TextFault fault, std::size_t line, std::string_view text = {}, int field = -1) {
+  check.Fault = fault;
+  check.Line = line;
+  check.Text = text;
+  check.Field = field;
+  return false;
+}
+
+// What the program writes: digits, at most a month's entries.
+bool ReadCount(std::string_view text, int& count) {
+  if (text.empty() || text.size() > 5) return false;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
+  return error == std::errc() && end == text.data() + text.size() && text.front() != '-' && count <= MaxMonthEntries;
+}
+
+// Digits and points, at least one digit: what the program writes.
+bool IsAmountText(std::string_view text) {
+  bool digit = false;
+  for (char c : text) {
+    if (c >= '0' && c <= '9') digit = true;
+    else if (c != '.') return false;
+  }
+  return digit;
+}
+
+// One entry's six lines; false with the fault.
+bool CheckEntry(CheckedLines& lines, CheckedEntry& entry, TextCheck& check) {
+  for (std::size_t k = 0; k < month_format::LinesPerRecord; ++k) {
+    if (lines.AtEnd()) return Refuse(check, TextFault::EndsWithinEntry, lines.Number());
+    std::string_view& line = entry.Lines[k];
+    if (!lines.Next(line, check)) return false;
+    if (line.size() > static_cast<std::size_t>(month_format::RecordLines[k].Limit))
+      return Refuse(check, TextFault::FieldTooLong, lines.Number(), line, static_cast<int>(k));
+  }
+  entry.Line = lines.Number() - 5;
+  if (!IsAmountText(entry.Lines[3])) return Refuse(check, TextFault::AmountNotDigits, entry.Line + 3, entry.Lines[3], 3);
+  if (entry.Lines[5] != "0" && entry.Lines[5] != "1")
+    return Refuse(check, TextFault::FlagNotZeroOrOne, entry.Line + 5, entry.Lines[5], 5);
+  return true;
+}
+
+}  // namespace
+
+bool CheckedLines::Next(std::string_view& line, TextCheck& check) {
+  const char* begin = text_.data() + at_;
+  const char* end = text_.data() + text_.size();
+  const char* cr = month_format::FindCr(begin, end);
+  if (cr == end) return Refuse(check, TextFault::NoLineEnd, number_ + 1);
+  if (end - cr < 2 || cr[1] != '\n') return Refuse(check, TextFault::CrWithoutLf, number_ + 1);
+  line = {begin, static_cast<std::size_t>(cr - begin)};
+  at_ = static_cast<std::size_t>(cr + 2 - text_.data());
+  ++number_;
+  return true;
+}
+
+TextCheck CheckMonthText(std::string_view text, const std::function<void(const CheckedEntry&)>& take) {
+  TextCheck check;
+  CheckedLines lines(text);
+  if (lines.AtEnd()) {
+    Refuse(check, TextFault::NoCountLine, 0);
+    return check;
+  }
+  std::string_view count;
+  if (!lines.Next(count, check)) return check;
+  if (!ReadCount(count, check.Count)) {
+    Refuse(check, TextFault::CountNotANumber, 1, count);
+    return check;
+  }
+  for (CheckedEntry entry; check.Entries < check.Count; ++check.Entries) {
+    if (!CheckEntry(lines, entry, check)) return check;
+    take(entry);
+  }
+  if (!lines.AtEnd()) Refuse(check, TextFault::LinesAfterEntries, lines.Number() + 1);
+  return check;
+}
