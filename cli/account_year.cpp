@@ -134,8 +134,9 @@ YearEntry EntryOf(const CheckedEntry& checked, std::string_view text, int month,
 }
 
 // Every entry of a month file's text, checked, handed to take in file order.
-bool CheckEntries(std::string_view text, int month, const std::string& shown,
-                  const std::function<void(const YearEntry&)>& take, int& count, Problem& problem) {
+template <typename Take>
+bool CheckEntries(std::string_view text, int month, const std::string& shown, const Take& take, int& count,
+                  Problem& problem) {
   int index = 0;
   const TextCheck check =
       CheckMonthText(text, [&](const CheckedEntry& checked) { take(EntryOf(checked, text, month, index++)); });

@@ -13,7 +13,7 @@ std::uint64_t CrBitsPortable(const char* p) {
   return bits;
 }
 
-const char* FindCr(const char* at, const char* end) {
+const char* FindCrBeyondBlock(const char* at, const char* end) {
   for (; static_cast<std::size_t>(end - at) >= ScanBlock; at += ScanBlock)
     if (const std::uint64_t crs = CrBits(at); crs != 0) return at + std::countr_zero(crs);
   while (at < end && *at != '\r') ++at;

@@ -77,8 +77,14 @@ inline std::uint64_t CrBits(const char* p) {
 #endif
 }
 
-// The first CR in [at, end), or end.
-const char* FindCr(const char* at, const char* end);
+// The first CR in [at, end), or end. Inline for a line that ends within a
+// scan block, the common one.
+const char* FindCrBeyondBlock(const char* at, const char* end);
+inline const char* FindCr(const char* at, const char* end) {
+  if (static_cast<std::size_t>(end - at) >= ScanBlock)
+    if (const std::uint64_t crs = CrBits(at); crs != 0) return at + std::countr_zero(crs);
+  return FindCrBeyondBlock(at, end);
+}
 
 // Where the line after one that ends at the CR at cr begins (never past end).
 inline const char* AfterLineEnd(const char* cr, const char* end) {

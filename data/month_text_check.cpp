@@ -1,5 +1,6 @@
 #include "data/month_text_check.h"
 
+#include <bit>
 #include <charconv>
 
 #include "data/check_list.h"
@@ -49,14 +50,27 @@ bool CheckEntry(CheckedLines& lines, CheckedEntry& entry, TextCheck& check) {
 
 }  // namespace
 
+// The first CR from at_, or end_.
+const char* CheckedLines::NextCr() {
+  using month_format::ScanBlock;
+  for (const char* from = at_;;) {
+    if (block_ != nullptr && from >= block_ && static_cast<std::size_t>(from - block_) < ScanBlock) {
+      const std::uint64_t left = crs_ & (~std::uint64_t{0} << (from - block_));
+      if (left != 0) return block_ + std::countr_zero(left);
+      from = block_ + ScanBlock;
+    }
+    if (static_cast<std::size_t>(end_ - from) < ScanBlock) return month_format::FindCr(from, end_);
+    block_ = from;
+    crs_ = month_format::CrBits(from);
+  }
+}
+
 bool CheckedLines::Next(std::string_view& line, TextCheck& check) {
-  const char* begin = text_.data() + at_;
-  const char* end = text_.data() + text_.size();
-  const char* cr = month_format::FindCr(begin, end);
-  if (cr == end) return Refuse(check, TextFault::NoLineEnd, number_ + 1);
-  if (end - cr < 2 || cr[1] != '\n') return Refuse(check, TextFault::CrWithoutLf, number_ + 1);
-  line = {begin, static_cast<std::size_t>(cr - begin)};
-  at_ = static_cast<std::size_t>(cr + 2 - text_.data());
+  const char* cr = NextCr();
+  if (cr == end_) return Refuse(check, TextFault::NoLineEnd, number_ + 1);
+  if (end_ - cr < 2 || cr[1] != '\n') return Refuse(check, TextFault::CrWithoutLf, number_ + 1);
+  line = {at_, static_cast<std::size_t>(cr - at_)};
+  at_ = cr + 2;
   ++number_;
   return true;
 }

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string_view>
 
@@ -50,20 +51,25 @@ struct CheckedEntry {
   std::size_t Line = 0;  // of its number, from 1
 };
 
-// A text's lines one at a time, each ended by CR LF.
+// A text's lines one at a time, each ended by CR LF. The CRs of a scan
+// block are found once for all the lines that end in it.
 class CheckedLines {
  public:
-  explicit CheckedLines(std::string_view text) : text_(text) {}
-  bool AtEnd() const { return at_ == text_.size(); }
+  explicit CheckedLines(std::string_view text) : at_(text.data()), end_(text.data() + text.size()) {}
+  bool AtEnd() const { return at_ == end_; }
   std::size_t Number() const { return number_; }  // of the last line taken
   // The next line, of which at least one byte is left: false, with the
   // fault in check, when it does not end with CR LF.
   bool Next(std::string_view& line, TextCheck& check);
 
  private:
-  std::string_view text_;
-  std::size_t at_ = 0;
+  const char* NextCr();
+
+  const char* at_;
+  const char* end_;
   std::size_t number_ = 0;
+  const char* block_ = nullptr;  // the scan block whose CRs are crs_
+  std::uint64_t crs_ = 0;
 };
 
 // Checks a month file's text, handing each entry to take as it is checked:
