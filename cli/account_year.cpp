@@ -59,6 +59,7 @@ bool Refuse(const TextCheck& check, const std::string& shown, Problem& problem) 
       return Fail(problem, shown, line, "the count " + text + " is not a number of entries (0 to 32767)");
     case TextFault::NoLineEnd: return Fail(problem, shown, line, "the last line has no line end (CR LF)");
     case TextFault::CrWithoutLf: return Fail(problem, shown, line, "a CR without its LF");
+    case TextFault::NulByte: return Fail(problem, shown, line, "a NUL byte, where the program's text of the line ends");
     case TextFault::FieldTooLong: {
       const month_format::RecordLine& field = month_format::RecordLines[check.Field];
       return Fail(problem, shown, line,

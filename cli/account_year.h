@@ -7,7 +7,7 @@
 //
 // Does: refuse, naming the file and line, what the program would read
 // otherwise than its bytes say: a line longer than its field, a CR without
-// LF, a count that is not the number of entries, a cancelled flag other
+// LF, a NUL byte, a count that is not the number of entries, a cancelled flag other
 // than 0 or 1, an amount of other than digits and points, a balance that is
 // not a number of cents within 32 bits. Sets AccountPath, so the data
 // layer's names apply.

@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <charconv>
+#include <cstring>
 
 #include "data/check_list.h"
 
@@ -50,6 +51,11 @@ bool CheckEntry(CheckedLines& lines, CheckedEntry& entry, TextCheck& check) {
 
 }  // namespace
 
+CheckedLines::CheckedLines(std::string_view text) : at_(text.data()), end_(text.data() + text.size()) {
+  const void* nul = std::memchr(at_, 0, text.size());
+  nul_ = nul != nullptr ? static_cast<const char*>(nul) : end_;
+}
+
 // The first CR from at_, or end_.
 const char* CheckedLines::NextCr() {
   using month_format::ScanBlock;
@@ -69,6 +75,8 @@ bool CheckedLines::Next(std::string_view& line, TextCheck& check) {
   const char* cr = NextCr();
   if (cr == end_) return Refuse(check, TextFault::NoLineEnd, number_ + 1);
   if (end_ - cr < 2 || cr[1] != '\n') return Refuse(check, TextFault::CrWithoutLf, number_ + 1);
+  // The lines before were free of it: the first NUL is in this line.
+  if (nul_ < cr) return Refuse(check, TextFault::NulByte, number_ + 1);
   line = {at_, static_cast<std::size_t>(cr - at_)};
   at_ = cr + 2;
   ++number_;

@@ -8,7 +8,8 @@
 // program cuts it), a count line that is not the number of entries that
 // follow (the program reads what is not a count as none, and stops at the
 // count or the end), a cancelled flag other than 0 or 1, an amount of other
-// than digits and points (its cents would be read otherwise).
+// than digits and points (its cents would be read otherwise), a NUL byte
+// (the program's text of its line ends there).
 //
 // Does: scan and check the lines, hand each entry's lines on in file order.
 // Does not: read files, keep what it hands on, or word its findings (the
@@ -28,6 +29,7 @@ enum class TextFault {
   CountNotANumber,    // the count line is not 0 to 32767 in digits
   NoLineEnd,          // the last line has no CR
   CrWithoutLf,        // a CR followed by a byte other than LF, or by none
+  NulByte,            // a NUL byte in a line
   FieldTooLong,       // a line longer than its field
   AmountNotDigits,    // not digits and points with at least one digit
   FlagNotZeroOrOne,
@@ -55,7 +57,7 @@ struct CheckedEntry {
 // block are found once for all the lines that end in it.
 class CheckedLines {
  public:
-  explicit CheckedLines(std::string_view text) : at_(text.data()), end_(text.data() + text.size()) {}
+  explicit CheckedLines(std::string_view text);
   bool AtEnd() const { return at_ == end_; }
   std::size_t Number() const { return number_; }  // of the last line taken
   // The next line, of which at least one byte is left: false, with the
@@ -67,6 +69,7 @@ class CheckedLines {
 
   const char* at_;
   const char* end_;
+  const char* nul_;  // the text's first NUL byte, or end_
   std::size_t number_ = 0;
   const char* block_ = nullptr;  // the scan block whose CRs are crs_
   std::uint64_t crs_ = 0;
