@@ -1,3 +1,5 @@
+// The strict reading: lines taken by the format's scan, a block's CRs found
+// once; each line's end, field and entry checked as it is taken.
 #include "data/month_text_check.h"
 
 #include <bit>
