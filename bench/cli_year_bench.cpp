@@ -60,10 +60,5 @@ BENCHMARK(BM_CliReadYearChecked)->UseManualTime()->Unit(benchmark::kMillisecond)
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  std::error_code ec;
-  fs::remove_all(YearDirectory(), ec);
-  return 0;
+  return bench::RunThenRemove(argc, argv, [] { return fs::path(YearDirectory()); });
 }

@@ -67,6 +67,17 @@ inline std::size_t CatYear(const std::filesystem::path& dir) {
   return total;
 }
 
+// Runs the benchmarks the command line names, then removes the directory
+// they worked in (dir() makes it, if none has yet).
+inline int RunThenRemove(int argc, char** argv, const std::function<std::filesystem::path()>& dir) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::error_code ec;
+  std::filesystem::remove_all(dir(), ec);
+  return 0;
+}
+
 // Keeps each benchmark's time per iteration for the summary.
 class SummaryReporter : public benchmark::ConsoleReporter {
  public:
