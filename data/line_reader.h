@@ -25,6 +25,14 @@ inline bool TakeWholeLine(platform::ReadView& view, char* buffer, std::size_t ro
   return true;
 }
 
+// The common record's lines on a view (month_format::FindRecordLines), the
+// view moved past it; false, the view unchanged, for any other.
+inline bool TakeRecord(platform::ReadView& view, month_format::RecordSpan& span) {
+  if (!month_format::FindRecordLines(view.next, view.end, span)) return false;
+  view.next = span.Next;
+  return true;
+}
+
 // ReadLine on the view: the common line inline, any other through
 // ReadLineFromView.
 template <int Limit>

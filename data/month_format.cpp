@@ -34,6 +34,14 @@ std::uint64_t EndsOneByOne(std::uint64_t crs, bool afterEnd) {
   return ends;
 }
 
+// The bits set, without a call where the machine's baseline has no popcount.
+unsigned Bits(std::uint64_t x) {
+  x -= (x >> 1) & 0x5555555555555555ull;
+  x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+  x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0full;
+  return static_cast<unsigned>((x * 0x0101010101010101ull) >> 56);
+}
+
 }  // namespace
 
 const char* LineStartFrom(const char* begin, const char* from, const char* end) {
@@ -58,7 +66,7 @@ LineEnds CountLineEnds(const char* begin, const char* end) {
     const std::uint64_t crs = CrBits(p);
     const std::uint64_t ends = (crs & ((crs << 1) | afterEnd)) == 0 ? crs : EndsOneByOne(crs, afterEnd);
     if (ends != 0) {
-      found.count += static_cast<std::size_t>(std::popcount(ends));
+      found.count += Bits(ends);
       found.after = p + (63 - std::countl_zero(ends)) + 2;
     }
     afterEnd = (ends >> 63) != 0;

@@ -91,6 +91,13 @@ inline const char* AfterLineEnd(const char* cr, const char* end) {
   return end - cr > 2 ? cr + 2 : end;
 }
 
+// A field of room bytes from a line of size bytes at line, room + 1 bytes of
+// text being there: its text and terminator into buffer (room + 1 bytes).
+inline void CopyField(char* buffer, const char* line, std::size_t size, std::size_t room) {
+  std::memcpy(buffer, line, room + 1);  // a fixed size for each field: the copy is a few moves
+  buffer[size] = 0;
+}
+
 // The common field, taken at once: the line at at has its CR within room
 // bytes and a scan block of text from at. Its text (at most room bytes) and
 // a terminator into buffer (room + 1 bytes); the start of the next line.
@@ -101,9 +108,45 @@ inline const char* TakeField(const char* at, const char* end, char* buffer, std:
   const std::uint64_t crs = CrBits(at);
   const std::size_t length = static_cast<std::size_t>(std::countr_zero(crs));
   if (length > room) return nullptr;  // no CR in the block (64), or the line is longer than its field
-  std::memcpy(buffer, at, room + 1);  // a fixed size for each field: the copy is a few moves
-  buffer[length] = 0;
+  CopyField(buffer, at, length, room);
   return at + length + 2;
+}
+
+// The bytes from a record's start that the common record lies in: two scan
+// blocks for its lines' ends, and room for a field's fixed-size copy after.
+inline constexpr std::size_t RecordReach = 2 * ScanBlock + 32;
+
+// Where the lines of a record lie, found at once.
+struct RecordSpan {
+  const char* Line[LinesPerRecord];
+  std::size_t Size[LinesPerRecord];
+  const char* Next;  // the next record's start
+};
+
+// The common record: its six lines end within their fields' limits inside
+// two scan blocks from at, and RecordReach bytes of text follow at. False,
+// span undefined, for any other (its lines are then taken one by one, by
+// the same rule). Inline: it is the month readers' inner loop.
+inline bool FindRecordLines(const char* at, const char* end, RecordSpan& span) {
+  if (static_cast<std::size_t>(end - at) < RecordReach) return false;
+  const std::uint64_t low = CrBits(at), high = CrBits(at + ScanBlock);
+  std::size_t start = 0;
+  for (std::size_t k = 0; k < LinesPerRecord; ++k) {
+    std::size_t cr;  // the first CR from start: 128 for none
+    if (start < ScanBlock) {
+      const std::uint64_t left = low & (~std::uint64_t{0} << start);
+      cr = left != 0 ? std::countr_zero(left) : ScanBlock + std::countr_zero(high);
+    } else {
+      const std::uint64_t left = start < 2 * ScanBlock ? high & (~std::uint64_t{0} << (start - ScanBlock)) : 0;
+      cr = ScanBlock + std::countr_zero(left);
+    }
+    if (cr >= 2 * ScanBlock || cr - start > static_cast<std::size_t>(RecordLines[k].Limit)) return false;
+    span.Line[k] = at + start;
+    span.Size[k] = cr - start;
+    start = cr + 2;  // past the byte after the CR
+  }
+  span.Next = at + start;
+  return true;
 }
 
 // The first line start at or after from, in a text [begin, end) whose first

@@ -88,6 +88,48 @@ TEST(LineEndScan, LinePositionsFollowTheLineRule) {
   }
 }
 
+// A record's six lines found at once are the lines the rule gives, and
+// every record whose lines keep to their fields within two scan blocks is
+// found so.
+TEST(LineEndScan, ARecordsLinesFoundAtOnceAreTheRulesLines) {
+  std::mt19937 random(93);
+  const char bytes[] = {'\r', '\n', 'a', 'b', '1'};
+  int found = 0;
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    for (std::size_t k = 0; k < LinesPerRecord; ++k) {
+      const int limit = RecordLines[k].Limit;
+      std::string line(random() % (limit + 3), 'a');  // now and then past the field
+      for (char& c : line) c = bytes[2 + random() % 3];
+      if (random() % 10 == 0 && !line.empty()) line[random() % line.size()] = '\r';  // CR runs, lines ended early
+      text += line + (random() % 12 == 0 ? "\r\r" : "\r\n");
+    }
+    text += std::string(RecordReach, 'z');
+    const char* b = text.data();
+    const std::vector<std::size_t> starts = LineStarts(text, 0, text.size());
+    // Six lines within their fields, ended inside two blocks.
+    bool common = starts.size() > LinesPerRecord;
+    for (std::size_t k = 0; common && k < LinesPerRecord; ++k) {
+      const std::size_t size = starts[k + 1] - 2 - starts[k];
+      common = common && size <= static_cast<std::size_t>(RecordLines[k].Limit) && starts[k + 1] - 2 < 2 * ScanBlock;
+    }
+    RecordSpan span;
+    ASSERT_EQ(FindRecordLines(b, b + text.size(), span), common) << round;
+    if (!common) continue;
+    ++found;
+    for (std::size_t k = 0; k < LinesPerRecord; ++k) {
+      ASSERT_EQ(span.Line[k] - b, static_cast<std::ptrdiff_t>(starts[k])) << round << " line " << k;
+      ASSERT_EQ(span.Size[k], starts[k + 1] - 2 - starts[k]) << round << " line " << k;
+    }
+    ASSERT_EQ(span.Next - b, static_cast<std::ptrdiff_t>(starts[LinesPerRecord])) << round;
+  }
+  EXPECT_GT(found, 300);
+  // Too near the text's end: the lines one by one.
+  const std::string record = "1\r\n2\r\n3\r\n4\r\n5\r\n1\r\n";
+  RecordSpan span;
+  EXPECT_FALSE(FindRecordLines(record.data(), record.data() + record.size(), span));
+}
+
 TEST(LineEndScan, TakeFieldTakesOnlyALineWithinItsField) {
   const std::string after(ScanBlock, 'z');
   const struct {
