@@ -9,13 +9,17 @@
 // text ends a last line without one. So in a run of CRs the first, third,
 // fifth... end lines. A lone LF is a byte of its line's text. A field of
 // limit L keeps the first L bytes of its line, the rest of the line is
-// skipped. A record is six lines: number, date, payee, amount, memo and the
-// cancelled flag, which is on when its first byte is '1'.
+// skipped; a NUL byte ends the text as the program holds it. A month file is
+// a count line (the records that follow, read as a whole number: what is
+// not one reads as none) and then records of six lines: number, date,
+// payee, amount, memo and the cancelled flag, on when its first byte is
+// '1'. An account file is four lines: name, street, city, balance.
 //
-// Does: the limits, the one scan for line ends, and the line positions it
-// gives (a line's end, the line start at or after a point, line ends
-// counted, lines skipped).
-// Does not: read files, copy fields (line_reader.h) or judge the bytes.
+// Does: the limits, the one scan for line ends and what is built on it: a
+// line's end, the common field and the common record taken at once, the
+// line start at or after a point, line ends counted, lines skipped.
+// Does not: read files (line_reader.h does) or judge the bytes
+// (month_text_check.h does).
 #pragma once
 
 #include <bit>
