@@ -1,8 +1,8 @@
 // The line reader on a file's read view, for the data layer's readers that
-// read many lines from one handle (the month reader): the same rule as
-// ReadLine (month_file.h), by the format's rule (month_format.h), without
-// looking the handle up for every line, and with the common line (wholly
-// inside the read buffer, within its limit) taken inline.
+// read many lines from one handle (the month reader): ReadLine's rule (the
+// format's, month_format.h) without looking the handle up for every line,
+// and with the common line and the common record (wholly inside the read
+// buffer, within their limits) taken inline.
 #pragma once
 
 #include <cstddef>

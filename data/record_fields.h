@@ -1,6 +1,7 @@
 // The lines of one month file record in file order, for the readers that
 // take them from a file's view or from a text held whole: one order and
-// one set of limits for all of them.
+// one set of limits for all of them. The common record's lines are found
+// at once (month_format::FindRecordLines); any other's one by one.
 #pragma once
 
 #include "data/check_list.h"
