@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -33,6 +35,47 @@ inline void SyncDirectory(const std::string& dir) {
   const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
   ::fsync(fd);
   ::close(fd);
+}
+
+// A year of full months in dir: year.QFN and year0.DAT to year12.DAT, each
+// month of 32767 entries with payees and memos of 20 to 30 characters.
+inline void WriteFullYear(const std::filesystem::path& dir) {
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "year.QFN", std::ios::binary) << "Jane Doe\r\n1 Main St\r\nSpringfield IL 62701\r\n0\r\n";
+  for (int m = 0; m <= 12; ++m) {
+    std::ofstream out(dir / ("year" + std::to_string(m) + ".DAT"), std::ios::binary);
+    constexpr int entries = 32767;
+    out << entries << "\r\n";
+    for (int i = 0; i < entries; ++i) {
+      out << (i % 10 == 0 ? 9999 : 1000 + i % 9000) << "\r\n12/31/26\r\nAnytown Hardware and Supply\r\n"
+          << (i % 100000) / 100 << "." << (10 + i % 90) << "\r\nmemo text for the entry\r\n" << (i % 3 == 0)
+          << "\r\n";
+    }
+  }
+}
+
+// Reads the month files of such a year in 64 KiB blocks, as cat does; the
+// bytes read.
+inline std::size_t CatYear(const std::filesystem::path& dir) {
+  static char block[64 * 1024];
+  std::size_t total = 0;
+  for (int m = 0; m <= 12; ++m) {
+    const int fd = ::open((dir / ("year" + std::to_string(m) + ".DAT")).c_str(), O_RDONLY);
+    for (ssize_t n; (n = ::read(fd, block, sizeof block)) > 0;) total += static_cast<std::size_t>(n);
+    ::close(fd);
+  }
+  return total;
+}
+
+// Runs the benchmarks the command line names, then removes the directory
+// they worked in (dir() makes it, if none has yet).
+inline int RunThenRemove(int argc, char** argv, const std::function<std::filesystem::path()>& dir) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::error_code ec;
+  std::filesystem::remove_all(dir(), ec);
+  return 0;
 }
 
 // Keeps each benchmark's time per iteration for the summary.

@@ -25,40 +25,17 @@ namespace {
 using bench::Seconds;
 
 namespace fs = std::filesystem;
-constexpr int EntriesPerMonth = 32767;
-
 const std::string& YearDirectory() {
   static const std::string dir = [] {
     const fs::path d = fs::temp_directory_path() / ("quillfen-year-bench-" + std::to_string(::getpid()));
-    fs::create_directories(d);
-    std::ofstream(d / "year.QFN", std::ios::binary) << "Jane Doe\r\n1 Main St\r\nSpringfield IL 62701\r\n0\r\n";
-    for (int m = 0; m <= 12; ++m) {
-      std::ofstream out(d / ("year" + std::to_string(m) + ".DAT"), std::ios::binary);
-      out << EntriesPerMonth << "\r\n";
-      for (int i = 0; i < EntriesPerMonth; ++i) {
-        out << (i % 10 == 0 ? 9999 : 1000 + i % 9000) << "\r\n12/31/26\r\nAnytown Hardware and Supply\r\n"
-            << (i % 100000) / 100 << "." << (10 + i % 90) << "\r\nmemo text for the entry\r\n" << (i % 3 == 0)
-            << "\r\n";
-      }
-    }
+    bench::WriteFullYear(d);
     std::strcpy(AccountPath, (d / "year.QFN").c_str());
     return d.string();
   }();
   return dir;
 }
 
-// Reads every month file in 64 KiB blocks, as cat does; the bytes read.
-std::size_t RawReadYear() {
-  static char block[64 * 1024];
-  std::size_t total = 0;
-  for (int m = 0; m <= 12; ++m) {
-    const std::string path = YearDirectory() + "/year" + std::to_string(m) + ".DAT";
-    const int fd = ::open(path.c_str(), O_RDONLY);
-    for (ssize_t n; (n = ::read(fd, block, sizeof block)) > 0;) total += static_cast<std::size_t>(n);
-    ::close(fd);
-  }
-  return total;
-}
+std::size_t RawReadYear() { return bench::CatYear(YearDirectory()); }
 
 // Times the pass (manual time) and the raw read beside it each iteration.
 void AgainstRawRead(benchmark::State& state, const std::function<void()>& pass) {
@@ -103,10 +80,5 @@ BENCHMARK(BM_SearchDefaults)->UseManualTime()->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  std::error_code ec;
-  fs::remove_all(YearDirectory(), ec);
-  return 0;
+  return bench::RunThenRemove(argc, argv, [] { return fs::path(YearDirectory()); });
 }

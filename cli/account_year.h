@@ -1,15 +1,16 @@
 // The account's fourteen files as the companion command reads them: the
 // balance of the account file and the entries of the thirteen month files,
-// each with where it stands in its file. The month files are read a window
-// at a time, not held whole: the year keeps the entries a filter takes (all
-// without one) with their texts, and Reconcile's sums of the others.
+// each with where it stands in its file. Each file is read whole, one at a
+// time, and checked by the data layer's strict reading (month_text_check.h):
+// the year keeps the entries a filter takes (all without one) with their
+// texts, and Reconcile's sums of the others.
 //
-// Does: check the files strictly against their layout and refuse, naming
-// the file and line, what the program would read otherwise than its bytes
-// say: a line longer than its field, a CR without LF, a count that is not
-// the number of entries, a cancelled flag other than 0 or 1, an amount of
-// other than digits and points, a balance that is not a number of cents
-// within 32 bits. Sets AccountPath, so the data layer's names apply.
+// Does: refuse, naming the file and line, what the program would read
+// otherwise than its bytes say: a line longer than its field, a CR without
+// LF, a NUL byte, a count that is not the number of entries, a cancelled flag other
+// than 0 or 1, an amount of other than digits and points, a balance that is
+// not a number of cents within 32 bits. Sets AccountPath, so the data
+// layer's names apply.
 // Does not: write anything or show message boxes.
 #pragma once
 

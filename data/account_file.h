@@ -9,13 +9,8 @@
 
 #include <cstddef>
 
+#include "data/month_format.h"
 #include "platform/wintypes.h"
-
-// Limits of the account file's lines when read.
-inline constexpr int NameLineLimit = 30;
-inline constexpr int StreetLineLimit = 30;
-inline constexpr int CityLineLimit = 41;  // room of CityLine: a 42-character address still fits once cut
-inline constexpr int BalanceLineLimit = 30;
 
 // Reads AccountPath into NameLine, StreetLine, CityLine, BalanceText and
 // Balance. When it cannot be opened: "Open File Error!" / "Error" on owner,

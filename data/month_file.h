@@ -1,5 +1,6 @@
 // Month files: a count line, then six lines per entry (number, date, payee,
-// amount, memo, cancelled flag), every line ended by CR LF.
+// amount, memo, cancelled flag), every line ended by CR LF; the rules of
+// reading them are month_format.h's.
 //
 // Does: read lines with field limits, load a month into the check list,
 // save the open month together with the account file, make empty months,
@@ -11,18 +12,10 @@
 
 #include <cstdint>
 
+#include "data/month_format.h"
 #include "platform/wintypes.h"
 
 class FileSet;
-
-// Field limits of the month file layout.
-inline constexpr int CountLineLimit = 30;
-inline constexpr int NumberLimit = 4;
-inline constexpr int DateLimit = 8;
-inline constexpr int PayeeLimit = 30;
-inline constexpr int AmountLimit = 8;
-inline constexpr int MemoLimit = 30;
-inline constexpr int FlagLimit = 1;
 
 // Reads one line into buffer (room limit + 1). A longer line keeps its first
 // limit characters and the rest of it is skipped through its CR LF. A lone

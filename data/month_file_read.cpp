@@ -14,16 +14,6 @@
 #include "platform/files.h"
 #include "platform/workers.h"
 
-namespace {
-
-// True when the file has no byte left: a count larger than the file's
-// records must not read records that are not there.
-bool AtEndOfFile(HFILE file, const platform::ReadView& view) {
-  return view.next == view.end && !platform::RefillRead(file);
-}
-
-}  // namespace
-
 std::int32_t ReadCountLine(HFILE file, int limit) {
   std::vector<char> text(static_cast<std::size_t>(std::max(limit, 0)) + 1);
   ReadLine(file, text.data(), std::max(limit, 0));
@@ -46,7 +36,7 @@ void ReadMonthFileRecord(HFILE file, MonthFileRecord& record) {
 
 bool MonthFileAtEnd(HFILE file) {
   platform::ReadView* view = platform::ReadViewOf(file);
-  return view == nullptr || AtEndOfFile(file, *view);
+  return view == nullptr || ViewAtEnd(file, *view);
 }
 
 MonthLoad ReadMonthFile(HFILE file) {
@@ -64,7 +54,7 @@ MonthLoad ReadMonthFile(HFILE file) {
       return platform::ReadFailed(file) ? MonthLoad::ReadError : MonthLoad::Complete;
   }
   record_fields::FromFile fields{file, *view};
-  for (std::int32_t i = 0; i < count && !AtEndOfFile(file, *view); ++i) {
+  for (std::int32_t i = 0; i < count && !ViewAtEnd(file, *view); ++i) {
     CheckRec* check = NewPooledCheck();
     if (check == nullptr) return MonthLoad::OutOfMemory;
     record_fields::ReadCheckRecord(fields, *check);

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr std::size_t kLinesPerRecord = 6;
+using month_format::LinesPerRecord;
 // Less text than this a part is not worth a thread's waking.
 constexpr std::size_t kSmallestPart = 256 * 1024;
 
@@ -23,7 +23,7 @@ std::vector<MonthTextPart> SplitIntoParts(const char* begin, const char* end, st
   std::vector<MonthTextPart> parts(count);
   const std::size_t size = static_cast<std::size_t>(end - begin);
   for (std::size_t i = 0; i < parts.size(); ++i)
-    parts[i].begin = month_text::LineStartFrom(begin, begin + size * i / parts.size(), end);
+    parts[i].begin = month_format::LineStartFrom(begin, begin + size * i / parts.size(), end);
   for (std::size_t i = 0; i < parts.size(); ++i) parts[i].end = i + 1 < parts.size() ? parts[i + 1].begin : end;
   return parts;
 }
@@ -47,7 +47,7 @@ std::size_t NumberLines(std::vector<MonthTextPart>& parts, const char* end) {
 // Gives each part the indexes of the records that begin in it.
 void NumberRecords(std::vector<MonthTextPart>& parts, std::size_t records) {
   auto firstRecordFrom = [records](std::size_t line) {
-    return std::min(records, (line + kLinesPerRecord - 1) / kLinesPerRecord);
+    return std::min(records, (line + LinesPerRecord - 1) / LinesPerRecord);
   };
   for (std::size_t i = 0; i < parts.size(); ++i) {
     parts[i].firstRecord = firstRecordFrom(parts[i].firstLine);
@@ -64,17 +64,17 @@ MonthTextSplit SplitMonthText(const platform::ReadView& text, std::int32_t count
   split.parts = SplitIntoParts(text.next, text.end, PartsFor(static_cast<std::size_t>(text.end - text.next), parts));
   platform::RunInParallel(static_cast<int>(split.parts.size()), [&](int i) {
     MonthTextPart& part = split.parts[static_cast<std::size_t>(i)];
-    part.ends = month_text::CountLineEnds(part.begin, part.end);
+    part.ends = month_format::CountLineEnds(part.begin, part.end);
   });
   const std::size_t lines = NumberLines(split.parts, text.end);
-  split.records = std::min(static_cast<std::size_t>(count), (lines + kLinesPerRecord - 1) / kLinesPerRecord);
+  split.records = std::min(static_cast<std::size_t>(count), (lines + LinesPerRecord - 1) / LinesPerRecord);
   NumberRecords(split.parts, split.records);
   return split;
 }
 
 platform::ReadView FirstRecordOf(const MonthTextPart& part, const MonthTextSplit& split) {
-  const std::size_t skipped = part.firstRecord * kLinesPerRecord - part.firstLine;
-  return {month_text::SkipLines(part.begin, skipped, split.end), split.end};
+  const std::size_t skipped = part.firstRecord * LinesPerRecord - part.firstLine;
+  return {month_format::SkipLines(part.begin, skipped, split.end), split.end};
 }
 
 const char* ReadUpTo(const MonthTextSplit& split, const char* start) {

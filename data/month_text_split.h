@@ -1,5 +1,5 @@
 // A month file's text held whole, split into parts that threads read side
-// by side: each part begins on a line of its own (month_text_lines.h), and
+// by side: each part begins on a line of its own (month_format.h), and
 // knows the index of its first line and which records begin in it.
 //
 // Does: split the text, count the parts' line ends side by side, number the
@@ -12,13 +12,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "data/month_text_lines.h"
+#include "data/month_format.h"
 #include "platform/files.h"
 
 struct MonthTextPart {
   const char* begin = nullptr;
   const char* end = nullptr;
-  month_text::LineEnds ends;
+  month_format::LineEnds ends;
   std::size_t firstLine = 0;    // the index of the line it begins with
   std::size_t firstRecord = 0;  // the records that begin in it: [firstRecord, endRecord)
   std::size_t endRecord = 0;

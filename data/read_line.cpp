@@ -1,11 +1,13 @@
-// The line reader shared by every reader of the month and account files.
-// It scans the file's buffered bytes in place (one call per line, not per
-// byte) and copies each line's text once.
+// The line reader shared by every reader of the month and account files,
+// by the format's line rule (month_format.h). It scans the file's buffered
+// bytes in place (one call per line, not per byte) and copies each line's
+// text once.
 #include <algorithm>
 #include <cstring>
 
 #include "data/line_reader.h"
 #include "data/month_file.h"
+#include "data/month_format.h"
 #include "platform/files.h"
 
 namespace {
@@ -27,12 +29,12 @@ struct LineRule {
   // Skips the bytes up to and including the next CR and the byte after it.
   void SkipThroughLineEnd() {
     while (More()) {
-      const void* cr = std::memchr(view.next, '\r', static_cast<std::size_t>(view.end - view.next));
-      if (cr == nullptr) {
+      const char* cr = month_format::FindCr(view.next, view.end);
+      if (cr == view.end) {
         view.next = view.end;
         continue;
       }
-      view.next = static_cast<const char*>(cr) + 1;
+      view.next = cr + 1;
       DropByte();
       return;
     }
@@ -40,12 +42,13 @@ struct LineRule {
 
   void Read(char* buffer, int limit) {
     const std::size_t room = limit > 0 ? static_cast<std::size_t>(limit) : 0;
-    if (line_reader_detail::TakeWholeLine(view, buffer, room)) return;
+    if (TakeWholeLine(view, buffer, room)) return;
     std::size_t length = 0;
     while (More()) {
       // One byte more than still fits: it is the CR, or it makes the line too long.
       const std::size_t look = std::min<std::size_t>(view.end - view.next, room - length + 1);
-      const char* cr = static_cast<const char*>(std::memchr(view.next, '\r', look));
+      const char* found = month_format::FindCr(view.next, view.next + look);
+      const char* cr = found != view.next + look ? found : nullptr;
       const std::size_t text = cr ? static_cast<std::size_t>(cr - view.next) : std::min(look, room - length);
       std::memcpy(buffer + length, view.next, text);
       length += text;

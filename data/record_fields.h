@@ -1,11 +1,13 @@
 // The lines of one month file record in file order, for the readers that
 // take them from a file's view or from a text held whole: one order and
-// one set of limits for all of them.
+// one set of limits for all of them. The common record's lines are found
+// at once (month_format::FindRecordLines); any other's one by one.
 #pragma once
 
 #include "data/check_list.h"
 #include "data/line_reader.h"
 #include "data/month_file.h"
+#include "data/month_format.h"
 
 namespace record_fields {
 
@@ -17,6 +19,8 @@ struct FromFile {
   void Read(char* buffer) {
     ReadFieldFromView<Limit>(file, view, buffer);
   }
+  // The common record's lines at once, when they lie in the view.
+  bool Take(month_format::RecordSpan& span) { return TakeRecord(view, span); }
 };
 
 // Fields from a text held whole: its end is the file's.
@@ -26,31 +30,43 @@ struct FromText {
   void Read(char* buffer) {
     ReadFieldInText<Limit>(text, buffer);
   }
+  bool Take(month_format::RecordSpan& span) { return TakeRecord(text, span); }
 };
 
-// The five text fields a check list record and a month file record share.
+// The five text fields a check list record and a month file record share;
+// the flag line into flag (FlagLimit + 1 bytes).
 template <typename Fields, typename Record>
-void ReadTextFields(Fields& fields, Record& record) {
+void ReadRecordLines(Fields& fields, Record& record, char* flag) {
+  month_format::RecordSpan span;
+  if (fields.Take(span)) {
+    using month_format::CopyField;
+    CopyField(record.Number, span.Line[0], span.Size[0], NumberLimit);
+    CopyField(record.Date, span.Line[1], span.Size[1], DateLimit);
+    CopyField(record.Payee, span.Line[2], span.Size[2], PayeeLimit);
+    CopyField(record.Amount, span.Line[3], span.Size[3], AmountLimit);
+    CopyField(record.Memo, span.Line[4], span.Size[4], MemoLimit);
+    CopyField(flag, span.Line[5], span.Size[5], FlagLimit);
+    return;
+  }
   fields.template Read<NumberLimit>(record.Number);
   fields.template Read<DateLimit>(record.Date);
   fields.template Read<PayeeLimit>(record.Payee);
   fields.template Read<AmountLimit>(record.Amount);
   fields.template Read<MemoLimit>(record.Memo);
+  fields.template Read<FlagLimit>(flag);
 }
 
 // A month file record: its flag line as text.
 template <typename Fields>
 void ReadMonthRecord(Fields& fields, MonthFileRecord& record) {
-  ReadTextFields(fields, record);
-  fields.template Read<FlagLimit>(record.Flag);
+  ReadRecordLines(fields, record, record.Flag);
 }
 
 // A check list record: its cancel flag line read as the flag.
 template <typename Fields>
 void ReadCheckRecord(Fields& fields, CheckRec& check) {
-  ReadTextFields(fields, check);
   char flag[FlagLimit + 1];
-  fields.template Read<FlagLimit>(flag);
+  ReadRecordLines(fields, check, flag);
   check.Cancelled = flag[0] == '1';
 }
 

@@ -1,7 +1,8 @@
 // Fuzz target: month files, account files, money texts and path texts from
 // arbitrary bytes. Every run checks what must always hold: texts end within
 // their fields, CheckCount equals the list, conversions stay in bounds, a
-// month split between threads reads as one read record after record.
+// month split between threads reads as one read record after record, and a
+// month the strict reading accepts reads as its lines say.
 #include <unistd.h>
 
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include "data/check_list.h"
 #include "data/money.h"
 #include "data/month_file.h"
+#include "data/month_text_check.h"
 #include "data/month_text_read.h"
 #include "data/open_account_state.h"
 #include "platform/files.h"
@@ -106,6 +108,25 @@ void CheckSplitRead(const std::uint8_t* data, std::size_t size) {
   ClearCheckList();
 }
 
+// The strict reading of the input, as the file layer gives it to the
+// companion command, against the program's: an input it accepts loads as
+// its lines say, every entry of it.
+void CheckStrictReading(const std::string& month) {
+  HFILE file = platform::OpenWholeForReading(InputPath().c_str());
+  Require(file != HFILE_ERROR);
+  const platform::ReadView* view = platform::ReadViewOf(file);
+  const std::string_view text(view->next, static_cast<std::size_t>(view->end - view->next));
+  std::string strict;
+  const TextCheck check = CheckMonthText(text, [&](const CheckedEntry& e) {
+    for (int k = 0; k < 5; ++k) strict.append(e.Lines[k]).append("|");
+    strict.append(e.Lines[5]).append("\n");
+  });
+  _lclose(file);
+  // What came before a fault reads the same too.
+  Require(month.compare(0, strict.size(), strict) == 0);
+  if (check) Require(strict == month);
+}
+
 std::string CheckMonthFile() {
   // Named in another case, as the file dialog hands it over.
   std::string lower = InputPath();
@@ -184,6 +205,7 @@ void CheckPathText(const std::uint8_t* data, std::size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   WriteInput(data, size);
   const std::string month = CheckMonthFile();
+  CheckStrictReading(month);
   CheckAccountFile();
   CheckAtBufferEdge(data, size, month);
   CheckSplitRead(data, size);

@@ -8,7 +8,7 @@ runs=${1:-3}
 build=build-release
 bash tools/setup.sh || exit 1
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQF_BUILD_TESTS=ON -DQF_BUILD_BENCH=ON >/dev/null || exit 1
-cmake --build "$build" -j4 --target quillfen data_bench year_bench paint_bench new_month_bench accessible_month_bench new_year_bench import_bench bare_window startup_probe \
+cmake --build "$build" -j4 --target quillfen data_bench year_bench paint_bench new_month_bench accessible_month_bench new_year_bench import_bench cli_year_bench bare_window startup_probe \
   >/dev/null || { echo "bench: the build failed" >&2; exit 1; }
 
 out=$(mktemp -d)
@@ -23,6 +23,7 @@ for i in $(seq "$runs"); do
   "$build/bench/accessible_month_bench" --benchmark_color=false >"$out/accessible.$i" 2>&1
   "$build/bench/new_year_bench" --benchmark_color=false >"$out/year_end.$i" 2>&1
   "$build/bench/import_bench" --benchmark_color=false >"$out/import.$i" 2>&1
+  "$build/bench/cli_year_bench" --benchmark_color=false >"$out/cli_year.$i" 2>&1
 done
 env -u QT_QPA_PLATFORM bash tools/startup_bench.sh "$build" $((runs * 5)) >"$out/startup" 2>&1
 
@@ -51,5 +52,6 @@ row "Start New Year / raw read and write + fsyncs" "under 3" lt 3 "$(pick 's/^st
 row "cli import CSV, dry run / program's read" "under 3" lt 3 "$(pick 's/^BM_ImportCsvDryRun.*x_read=([0-9.]+).*/\1/p' "$out"/import.* | median)"
 row "cli import CSV, marks written / read" "under 3" lt 3 "$(pick 's/^BM_ImportCsv\/.*x_read=([0-9.]+).*/\1/p' "$out"/import.* | median)"
 row "cli import OFX, dry run / program's read" "under 3" lt 3 "$(pick 's/^BM_ImportOfxDryRun.*x_read=([0-9.]+).*/\1/p' "$out"/import.* | median)"
+row "cli read of a year, checked / cat" "under 5" lt 5 "$(pick 's/^BM_CliReadYearChecked.*x_cat=([0-9.]+).*/\1/p' "$out"/cli_year.* | median)"
 row "start-up / bare Qt main window (time)" "at most 1.1" le 1.1 "$(pick 's/^startup: time_ratio=([0-9.]+).*/\1/p' "$out/startup")"
 row "start-up peak RSS - bare Qt main window (MB)" "under 5" lt 5 "$(pick 's/^startup: .*rss_extra_mb=([-0-9.]+).*/\1/p' "$out/startup")"

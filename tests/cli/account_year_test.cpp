@@ -41,6 +41,8 @@ const Malformed kMalformed[] = {
      "the amount \"80,00\" is not digits and a point"},
     {"CrWithoutLf", "HOME3.DAT", "1\r\n110\r\n3/1/24\rX\r\nDentist\r\n80.00\r\n\r\n0\r\n", "HOME3.DAT:3",
      "a CR without its LF"},
+    {"NulByteInAPayee", "HOME3.DAT", std::string("1\r\n110\r\n3/1/24\r\nDen\0tist\r\n80.00\r\n\r\n0\r\n", 38),
+     "HOME3.DAT:4", "a NUL byte, where the program's text of the line ends"},
     {"NoLineEndAtTheEnd", "HOME3.DAT", "1\r\n" + kEntry.substr(0, kEntry.size() - 2), "HOME3.DAT:7",
      "the last line has no line end (CR LF)"},
     {"EmptyMonthFile", "HOME3.DAT", "", "HOME3.DAT", "is empty; a month file starts with its count line"},

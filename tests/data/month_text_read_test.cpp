@@ -11,7 +11,7 @@
 
 #include "data/check_list.h"
 #include "data/month_file.h"
-#include "data/month_text_lines.h"
+#include "data/month_format.h"
 #include "data/month_text_read.h"
 #include "data/open_account_state.h"
 #include "platform/files.h"
@@ -129,16 +129,16 @@ TEST(SplitMonthRead, LineStartsAndEndsFollowTheLineReader) {
   // Lines: "ab" ends at 2; "cd" at 6 (the CR at 7 is the byte dropped after
   // it); "" at 8 (dropping the x); "" at 10 and 12 (dropping 11 and 13); "y"
   // at 15, dropping the z: no line is left without its CR.
-  EXPECT_EQ(month_text::CountLineEnds(b, e).count, 6u);
-  EXPECT_EQ(month_text::CountLineEnds(b, e).after, b + 17);
+  EXPECT_EQ(month_format::CountLineEnds(b, e).count, 6u);
+  EXPECT_EQ(month_format::CountLineEnds(b, e).after, b + 17);
   const struct {
     std::size_t from, start;
   } starts[] = {{0, 0},   {1, 4},   {4, 4},   {5, 8},   {8, 8},   {9, 10},
                  {10, 10}, {11, 12}, {12, 12}, {13, 14}, {15, 17}, {17, 17}};
   for (const auto& s : starts)
-    EXPECT_EQ(month_text::LineStartFrom(b, b + s.from, e) - b, static_cast<std::ptrdiff_t>(s.start)) << s.from;
-  EXPECT_EQ(month_text::SkipLines(b, 3, e), b + 9 + 1);
-  EXPECT_EQ(month_text::SkipLines(b, 9, e), e);
+    EXPECT_EQ(month_format::LineStartFrom(b, b + s.from, e) - b, static_cast<std::ptrdiff_t>(s.start)) << s.from;
+  EXPECT_EQ(month_format::SkipLines(b, 3, e), b + 9 + 1);
+  EXPECT_EQ(month_format::SkipLines(b, 9, e), e);
 }
 
 // Through the file: a month large enough to be split, with every kind of
