@@ -48,7 +48,7 @@ TEST(Model, RandomSessionsAgreeWithTheModel) {
                   << again.message << "\n" << ToText(shrunk);
     break;
   }
-  std::printf("model: %ld sequences run\n", run);
+  std::printf("model: %ld sequences run: %s\n", run, Tally().c_str());
 }
 
 TEST(Model, KeptDivergencesStayMended) {
@@ -85,6 +85,7 @@ TEST(ModelChild, RunsToTheKill) {
   ASSERT_FALSE(sequence.steps.empty());
   const char* escape = std::getenv("QF_MODEL_CHILD_ESCAPE");
   Runner runner(sequence.start, Options{escape && escape[0] == '1'}, dir);
+  if (!runner.ProgramRunning()) std::_Exit(3);
   for (std::size_t i = 0; i + 1 < sequence.steps.size(); ++i) runner.Do(sequence.steps[i]);
   runner.DoKilled(sequence.steps.back());
   std::_Exit(0);  // ran to the end: the account is as after the step

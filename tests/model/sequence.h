@@ -65,7 +65,7 @@ struct Sequence {
 struct Options {
   bool escapeInQuestions = false;
   double failChance = 0.04;
-  double crashChance = 0.015;
+  double crashChance = 0.04;
 };
 
 class Generator {

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "app/qf_app.h"
@@ -119,6 +120,11 @@ struct Plan {
   bool compare = false;   // the files and the register compared afterwards
 };
 
+// What the sessions of this process did, for the run's summary line.
+struct Counts {
+  long steps = 0, skipped = 0, failedCalls = 0, reportedFailures = 0, kills = 0, killedThere = 0, killedAsAfter = 0;
+} counts;
+
 Plan Skipped() {
   Plan plan;
   plan.skip = true;
@@ -134,6 +140,7 @@ struct Runner::Impl {
   std::string path, original;
   Account startFiles;                // the account when the program last started
   std::vector<Step> stepsSinceStart;
+  std::set<std::string> crashLeft;  // work files a kill left, until the next Open
   std::unique_ptr<ScriptedUser> user;
   std::unique_ptr<QFApp> app;
   QFWindow* frame = nullptr;
@@ -160,6 +167,11 @@ struct Runner::Impl {
     env.push_back("QF_MODEL_CHILD=" + script);
     env.push_back("QF_MODEL_CHILD_DIR=" + killed->Path());
     env.push_back(std::string("QF_MODEL_CHILD_ESCAPE=") + (options.escapeInQuestions ? "1" : "0"));
+    // Its own single-instance lock: this program still holds the usual one.
+    const std::string runtime = killed->Path() + ".run";
+    std::filesystem::create_directory(runtime);
+    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+    env.push_back("XDG_RUNTIME_DIR=" + runtime);
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
@@ -176,6 +188,12 @@ struct Runner::Impl {
     int status = 0;
     if (spawned != 0 || waitpid(pid, &status, 0) != pid) return " the killed copy could not be started;";
     std::filesystem::remove(script);
+    std::filesystem::remove_all(runtime);
+    const bool killedThere = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    ++counts.kills;
+    if (killedThere) ++counts.killedThere;
+    if (!killedThere && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
+      return " the copy to be killed did not run the steps (status " + std::to_string(status) + ");";
     StopProgram();
     std::unique_ptr<TempDir> old = std::move(dir);
     dir = std::move(killed);
@@ -183,6 +201,9 @@ struct Runner::Impl {
     path = dir->Path();
     std::filesystem::current_path(path);
     StartAfterCrash();
+    // Work files of a command killed before it wrote its journal go at the
+    // account's next Open.
+    for (const std::string& name : qftest::WorkFiles(path)) crashLeft.insert(name);
     std::string problem;
     const Files disk = OnDisk(&problem);
     if (disk != beforeFiles && disk != afterFiles)
@@ -240,8 +261,8 @@ struct Runner::Impl {
       else if (it->second != bytes)
         problem += " " + name + " holds \"" + Show(it->second) + "\", the model \"" + Show(bytes) + "\";";
     }
-    const std::vector<std::string> work = qftest::WorkFiles(path);
-    if (!work.empty()) problem += " work file " + work.front() + " left;";
+    for (const std::string& name : qftest::WorkFiles(path))
+      if (!crashLeft.count(name)) problem += " work file " + name + " left;";
     return problem;
   }
 
@@ -733,6 +754,16 @@ void Runner::DoKilled(const Step& step) {
   platform::fault::Reset();
 }
 
+std::string Tally() {
+  return std::to_string(counts.steps) + " steps (" + std::to_string(counts.skipped) + " not possible then), " +
+         std::to_string(counts.failedCalls) + " with a failing call (" + std::to_string(counts.reportedFailures) +
+         " reported as failed), " + std::to_string(counts.kills) + " killed copies (" +
+         std::to_string(counts.killedThere) + " killed in the command, " + std::to_string(counts.killedAsAfter) +
+         " found as after)";
+}
+
+bool Runner::ProgramRunning() const { return !impl_->ProgramEnded(); }
+
 bool Runner::AnswersLeft() const { return !impl_->user->Done(); }
 
 namespace {
@@ -750,7 +781,9 @@ std::string Runner::Do(const Step& step) {
   ScriptedUser& user = *m.user;
   const State before = state_;
   Plan plan = m.PlanFor(step);
+  ++counts.steps;
   if (plan.skip) {
+    ++counts.skipped;
     state_ = before;
     return "";
   }
@@ -764,12 +797,16 @@ std::string Runner::Do(const Step& step) {
     if (!problem.empty()) return problem;
     // The program starts anew on the account as the kill and the recovery left it.
     std::string ignored;
-    if (m.OnDisk(&ignored) == after) state_ = afterState;
+    if (m.OnDisk(&ignored) == after) {
+      state_ = afterState;
+      ++counts.killedAsAfter;
+    }
     Restart(state_);
     m.startFiles = state_.files;
     return m.CompareFiles(state_.files.Files());
   }
   m.stepsSinceStart.push_back(step);
+  if (step.op == Op::Open) m.crashLeft.clear();
   std::size_t shownBefore = user.Shown.size();
   if (step.fault.kind == Fault::Fail && plan.failable) {
     user.AnswerEveryOtherBox(IDOK);
@@ -781,7 +818,11 @@ std::string Runner::Do(const Step& step) {
     bool failed = false;
     for (const std::string& text : plan.failures) failed = failed || ShownBox(user, shownBefore, text);
     const bool succeeded = plan.success.empty() ? !failed : ShownBox(user, shownBefore, plan.success);
-    if (failed && !succeeded) state_ = before;
+    ++counts.failedCalls;
+    if (failed && !succeeded) {
+      state_ = before;
+      ++counts.reportedFailures;
+    }
     else if (failed == succeeded)
       problem = std::string(" a failed ") + platform::fault::KindName(static_cast<platform::calls::Kind>(step.fault.call)) +
                 " was reported " + (failed ? "both as a failure and as done" : "neither as a failure nor as done") + ";";

@@ -26,6 +26,9 @@ namespace model {
 // sequences press Esc in New Month's save question only then.
 inline constexpr bool kYesNoBoxesIgnoreEscape = false;
 
+// What this process's sessions did: steps, failed calls, kills.
+std::string Tally();
+
 class Runner {
  public:
   // In a fresh directory, or in inDir holding start's files.
@@ -43,6 +46,7 @@ class Runner {
   // Answers queued for the step and left unused: the program did not show
   // what the model expected.
   bool AnswersLeft() const;
+  bool ProgramRunning() const;
 
   struct Impl;
 
