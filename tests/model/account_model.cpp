@@ -135,7 +135,7 @@ void ReadAccount(State& s) {
   Program& p = s.program;
   p.nameLine = s.files.name.substr(0, 30);
   p.streetLine = s.files.street.substr(0, 30);
-  p.cityLine = s.files.city.substr(0, 39);
+  p.cityLine = s.files.city.substr(0, kCityLineRead);
   p.balance = static_cast<std::uint32_t>(BalanceLineCents(s.files.balance.substr(0, 30)));
 }
 

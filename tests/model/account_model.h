@@ -18,6 +18,11 @@
 
 namespace model {
 
+// The account file's third line is kept to 41 characters when written and
+// read (the room of the program's city line): the longest address typed
+// into New Account (42 with its blanks) loses only its last character.
+inline constexpr std::size_t kCityLineRead = 41;
+
 // One check or deposit; texts are code page 1252 bytes as stored.
 struct Entry {
   std::string number, date, payee, amount, memo;

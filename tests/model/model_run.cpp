@@ -96,7 +96,8 @@ std::vector<Step> Plainer(const Step& s) {
     for (int bit = 0; bit < 6; ++bit)
       if (s.mask & (1 << bit)) with([bit](Step& t) { t.mask &= ~(1 << bit); });
   }
-  for (std::size_t i = 0; i < s.texts.size(); ++i)
+  // New Account's file name stays: it names the one account of the model.
+  for (std::size_t i = 0; i < s.texts.size() && (s.op != Op::NewAccount || i < 6); ++i)
     if (s.texts[i].size() > 1) with([i](Step& t) { t.texts[i] = t.texts[i].substr(0, 1); });
   if (s.ending != 0) with([](Step& t) { t.ending = 0; });
   return out;

@@ -660,6 +660,7 @@ struct Runner::Impl {
     static const std::size_t limits[] = {30, 30, 20, 10, 10, 10, 6};
     std::vector<std::string> kept;
     for (int i = 0; i < 7; ++i) kept.push_back(Typed(s.texts[i], limits[i]));
+    if (Lower(kept[6]) != "home") return Skipped();  // the model holds the one account
     bool complete = std::all_of(kept.begin(), kept.end(), [](const std::string& t) { return !t.empty(); }) &&
                     OnlyDigitsAndPoints(kept[5]);
     const std::string balance = CompleteDecimals(kept[5]);
@@ -674,7 +675,7 @@ struct Runner::Impl {
       Account fresh;
       fresh.name = kept[0];
       fresh.street = kept[1];
-      fresh.city = (kept[2] + " " + kept[3] + " " + kept[4]).substr(0, 39);
+      fresh.city = (kept[2] + " " + kept[3] + " " + kept[4]).substr(0, kCityLineRead);
       fresh.balance = balance;
       state.files = fresh;
     }
