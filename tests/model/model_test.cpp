@@ -3,7 +3,7 @@
 //
 // CI runs a fixed set of seeds (fewer under the sanitizers); QF_MODEL_SEED
 // runs one seed, QF_MODEL_SEQUENCES that many seeds (from QF_MODEL_SEED, or
-// 1). A divergence is shrunk and written to fixtures/ beside this file (or
+// 1); QF_MODEL_REPLAY replays the sequences of a folder. A divergence is shrunk and written to fixtures/ beside this file (or
 // to QF_MODEL_FIXTURE_DIR), which the suite replays from then on.
 #include <gtest/gtest.h>
 
@@ -52,7 +52,9 @@ TEST(Model, RandomSessionsAgreeWithTheModel) {
 }
 
 TEST(Model, KeptDivergencesStayMended) {
-  const std::string dir = std::string(QF_SOURCE_DIR) + "/tests/model/fixtures";
+  // QF_MODEL_REPLAY names a folder of sequences to replay instead.
+  const char* other = std::getenv("QF_MODEL_REPLAY");
+  const std::string dir = other ? other : std::string(QF_SOURCE_DIR) + "/tests/model/fixtures";
   if (!std::filesystem::exists(dir)) GTEST_SKIP() << "no fixtures kept";
   int replayed = 0;
   for (const auto& entry : std::filesystem::directory_iterator(dir)) {
@@ -68,27 +70,6 @@ TEST(Model, KeptDivergencesStayMended) {
     ++replayed;
   }
   EXPECT_GT(replayed, 0);
-}
-
-// Not a test of its own: the copy of the program a crash step kills,
-// started by the sessions above with QF_MODEL_CHILD naming the steps since
-// the program last started and QF_MODEL_CHILD_DIR the account's directory.
-TEST(ModelChild, RunsToTheKill) {
-  const char* script = std::getenv("QF_MODEL_CHILD");
-  const char* dir = std::getenv("QF_MODEL_CHILD_DIR");
-  if (!script || !dir) GTEST_SKIP() << "started by the random sessions only";
-  std::ifstream in(script, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  Sequence sequence;
-  ASSERT_TRUE(FromText(text.str(), sequence));
-  ASSERT_FALSE(sequence.steps.empty());
-  const char* escape = std::getenv("QF_MODEL_CHILD_ESCAPE");
-  Runner runner(sequence.start, Options{escape && escape[0] == '1'}, dir);
-  if (!runner.ProgramRunning()) std::_Exit(3);
-  for (std::size_t i = 0; i + 1 < sequence.steps.size(); ++i) runner.Do(sequence.steps[i]);
-  runner.DoKilled(sequence.steps.back());
-  std::_Exit(0);  // ran to the end: the account is as after the step
 }
 
 }  // namespace

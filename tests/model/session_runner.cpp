@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -162,16 +163,16 @@ struct Runner::Impl {
     for (const auto& [name, bytes] : startFiles.Files()) WriteFileBytes(killed->File(name), bytes);
     const std::string script = killed->Path() + ".seq";
     WriteFileBytes(script, ToText(replay));
+    // What the killed copy leaves in its temporary folder goes with it.
+    const std::string temporary = killed->Path() + ".tmp";
+    std::filesystem::create_directory(temporary);
     std::vector<std::string> env;
-    for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
+    for (char** e = environ; *e != nullptr; ++e)
+      if (std::strncmp(*e, "TMPDIR=", 7) != 0) env.emplace_back(*e);
+    env.push_back("TMPDIR=" + temporary);
     env.push_back("QF_MODEL_CHILD=" + script);
     env.push_back("QF_MODEL_CHILD_DIR=" + killed->Path());
     env.push_back(std::string("QF_MODEL_CHILD_ESCAPE=") + (options.escapeInQuestions ? "1" : "0"));
-    // Its own single-instance lock: this program still holds the usual one.
-    const std::string runtime = killed->Path() + ".run";
-    std::filesystem::create_directory(runtime);
-    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
-    env.push_back("XDG_RUNTIME_DIR=" + runtime);
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
@@ -187,13 +188,15 @@ struct Runner::Impl {
     posix_spawn_file_actions_destroy(&quiet);
     int status = 0;
     if (spawned != 0 || waitpid(pid, &status, 0) != pid) return " the killed copy could not be started;";
+    const bool replayed = std::filesystem::exists(script + ".ran");
     std::filesystem::remove(script);
-    std::filesystem::remove_all(runtime);
+    std::filesystem::remove(script + ".ran");
+    std::filesystem::remove_all(temporary);
     const bool killedThere = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
     ++counts.kills;
     if (killedThere) ++counts.killedThere;
-    if (!killedThere && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
-      return " the copy to be killed did not run the steps (status " + std::to_string(status) + ");";
+    if (!replayed || (!killedThere && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)))
+      return " the copy to be killed did not replay the steps before it alike (status " + std::to_string(status) + ");";
     StopProgram();
     std::unique_ptr<TempDir> old = std::move(dir);
     dir = std::move(killed);
