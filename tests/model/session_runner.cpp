@@ -590,6 +590,7 @@ struct Runner::Impl {
   Plan PlanSearch(const Step&) {
     Plan plan;
     if (!state.program.open) return Skipped();
+    plan.compare = true;
     plan.run = [](ScriptedUser& u) {
       u.InDialog(150, {Press(IDCANCEL)});
       ChooseMenu(135);
