@@ -121,10 +121,14 @@ struct Plan {
   bool compare = false;   // the files and the register compared afterwards
 };
 
+namespace {
+
 // What the sessions of this process did, for the run's summary line.
 struct Counts {
   long steps = 0, skipped = 0, failedCalls = 0, reportedFailures = 0, kills = 0, killedThere = 0, killedAsAfter = 0;
 } counts;
+
+}  // namespace
 
 Plan Skipped() {
   Plan plan;
