@@ -21,6 +21,8 @@
 #include "app/qf_app.h"
 #include "app/qf_window.h"
 #include "data/open_account_state.h"
+#include <gtest/gtest.h>
+
 #include "platform/file_calls.h"
 #include "platform/testing/driver.h"
 #include "platform/testing/scripted_user.h"
@@ -92,6 +94,16 @@ std::string Show(const std::string& bytes) {
     } else out += static_cast<char>(c);
   }
   return out;
+}
+
+// A figure of the reconciliation report: dollars and two decimals, a sign
+// in front when negative.
+std::string ReportAmount(std::uint32_t cents) {
+  const long long value = static_cast<std::int32_t>(cents);
+  const long long magnitude = value < 0 ? -value : value;
+  char text[32];
+  std::snprintf(text, sizeof text, "%s%lld.%02lld", value < 0 ? "-" : "", magnitude / 100, magnitude % 100);
+  return text;
 }
 
 // The boxes a dialog's own steps raise, queued behind the dialog: the
@@ -611,13 +623,24 @@ struct Runner::Impl {
     plan.compare = true;
     const bool cancel = s.ending == 1;
     const std::string ending = s.texts[0];
-    plan.run = [cancel, ending](ScriptedUser& u) {
+    // The report's outstanding sums, from the files just saved, and the balance.
+    std::uint32_t checks = 0, deposits = 0;
+    for (const auto& month : state.files.months)
+      for (const Entry& e : month)
+        if (!e.cancelled) (IsDeposit(e) ? deposits : checks) += AmountCents(e.amount);
+    const std::vector<std::pair<int, std::string>> figures = {
+        {110, ReportAmount(checks)}, {130, ReportAmount(deposits)}, {150, ReportAmount(state.program.balance)}};
+    plan.run = [cancel, ending, figures](ScriptedUser& u) {
       const DialogStep stopFaults = Look([](const DialogView&) { platform::fault::Reset(); });
       if (cancel) {
         u.InDialog(140, {stopFaults, Press(IDCANCEL)});
       } else {
         u.InDialog(140, {stopFaults, ClearText(100), Type(100, ending), Press(IDOK)});
-        u.InDialog(160, {Press(IDOK)});
+        u.InDialog(160, {Look([figures](const DialogView& v) {
+                           for (const auto& [id, text] : figures)
+                             EXPECT_EQ(v.Text(id), text) << "figure " << id << " of the reconciliation report";
+                         }),
+                         Press(IDOK)});
       }
       ChooseMenu(145);
     };
