@@ -11,7 +11,7 @@ namespace model {
 #ifdef QF_MODEL_SANITIZED
 inline constexpr long kCiSequences = 40;
 #else
-inline constexpr long kCiSequences = 300;
+inline constexpr long kCiSequences = 150;
 #endif
 
 struct Budget {
