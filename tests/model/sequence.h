@@ -61,7 +61,8 @@ struct Sequence {
   std::vector<Step> steps;
 };
 
-// Whether the sequences press Esc in the Yes/No save question.
+// Whether the sequences press Esc in the save questions, and how often a
+// step has a failing file call or a kill.
 struct Options {
   bool escapeInQuestions = false;
   double failChance = 0.04;
