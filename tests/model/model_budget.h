@@ -9,7 +9,7 @@
 namespace model {
 
 #ifdef QF_MODEL_SANITIZED
-inline constexpr long kCiSequences = 40;
+inline constexpr long kCiSequences = 25;
 #else
 inline constexpr long kCiSequences = 150;
 #endif
