@@ -21,10 +21,10 @@
 
 namespace model {
 
-// Yes/No boxes ignore Esc and stay for the next answer. Set once the
-// platform's boxes do so (the scripted user then has EscapeInBox): the
-// sequences press Esc in New Month's save question only then.
-inline constexpr bool kYesNoBoxesIgnoreEscape = false;
+// Yes/No boxes ignore Esc and stay for the next answer, so the sequences
+// press Esc in New Month's save question (and in Close's, which takes it as
+// Cancel). Off, they never press it.
+inline constexpr bool kYesNoBoxesIgnoreEscape = true;
 
 // What this process's sessions did: steps, failed calls, kills.
 std::string Tally();
