@@ -1,6 +1,8 @@
 // The model's rules and files, written from the layouts alone.
 #include "tests/model/account_model.h"
 
+#include <chrono>
+
 namespace model {
 
 bool IsDeposit(const Entry& e) { return e.number == "9999"; }
@@ -152,6 +154,56 @@ void CarryYear(Account& a) {
       if (!e.cancelled) carried.push_back(e);
   for (auto& month : a.months) month.clear();
   a.months[0] = carried;
+}
+
+bool YearIsKept(const Account& a) {
+  for (int m = 1; m <= 12; ++m)
+    if (!a.months[m].empty()) return true;
+  for (const Entry& e : a.months[0])
+    if (e.cancelled) return true;
+  return false;
+}
+
+namespace {
+
+// The year a typed date gives when it has three numbers, or 0.
+int YearOfDate(std::string date) {
+  while (!date.empty() && (date.front() == ' ' || date.front() == '\t')) date.erase(0, 1);
+  while (!date.empty() && (date.back() == ' ' || date.back() == '\t')) date.pop_back();
+  std::vector<std::string> parts(1);
+  char separator = 0;
+  for (char c : date) {
+    if (c >= '0' && c <= '9') {
+      parts.back() += c;
+    } else if ((c == '/' || c == '-' || c == '.') && (separator == 0 || c == separator)) {
+      separator = c;
+      parts.emplace_back();
+    } else {
+      return 0;
+    }
+  }
+  if (parts.size() != 3) return 0;
+  for (const std::string& part : parts)
+    if (part.empty() || part.size() > 4) return 0;
+  if (parts[0].size() > 2 || parts[1].size() > 2 || parts[2].size() == 3) return 0;
+  int year = std::stoi(parts[2]);
+  if (parts[2].size() <= 2) year += year < 70 ? 2000 : 1900;
+  const std::chrono::year_month_day day{std::chrono::year{year}, std::chrono::month{unsigned(std::stoi(parts[0]))},
+                                        std::chrono::day{unsigned(std::stoi(parts[1]))}};
+  return day.ok() ? year : 0;
+}
+
+}  // namespace
+
+std::string NamedYear(const Account& a) {
+  std::map<int, int> years;
+  for (int m = 1; m <= 12; ++m)
+    for (const Entry& e : a.months[m])
+      if (const int year = YearOfDate(e.date)) ++years[year];
+  int best = 0, count = 0;
+  for (const auto& [year, n] : years)
+    if (n > count) best = year, count = n;
+  return count > 0 ? std::to_string(best) : "";
 }
 
 void Restart(State& s) { s.program = Program{}; }

@@ -85,6 +85,13 @@ void ReadAccount(State& s);
 void LoadMonth(State& s, int m);
 // Start New Year: every entry not cleared into month 0, in month order.
 void CarryYear(Account& a);
+// Whether Start New Year keeps a copy of the year it closes: months 1 to
+// 12 hold entries, or month 0 holds cleared ones the new year drops.
+bool YearIsKept(const Account& a);
+// The year the kept copy is named for: the one most full dates of months 1
+// to 12 give (month first, two digits 1970 to 2069; the earlier of years
+// given equally often), or "" when none gives one.
+std::string NamedYear(const Account& a);
 // A new start of the program (after Exit or a crash).
 void Restart(State& s);
 

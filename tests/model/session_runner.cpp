@@ -13,6 +13,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -164,6 +165,41 @@ struct Runner::Impl {
   HWND frameWnd = nullptr;
 
   std::string AccountPath() const { return path + "/home.qfn"; }
+
+  // " Last year's files are kept in FOLDER." as Start New Year says it, or
+  // "" when it keeps none: the first of "home YEAR", "home YEAR (2)", ...
+  // that is free or already holds this year's files.
+  std::string KeptFolderSentence(const Account& year) const {
+    namespace fs = std::filesystem;
+    if (!YearIsKept(year)) return "";
+    std::string named = NamedYear(year);
+    if (named.empty()) named = Today();
+    for (int attempt = 1;; ++attempt) {
+      const std::string folder = path + "/home " + named + (attempt > 1 ? " (" + std::to_string(attempt) + ")" : "");
+      const fs::file_type type = fs::symlink_status(folder).type();
+      if (type == fs::file_type::not_found || (type == fs::file_type::directory && Holds(folder, year.Files())))
+        return " Last year's files are kept in " + folder + ".";
+    }
+  }
+
+  // Whether a folder holds exactly these files (names without case).
+  static bool Holds(const std::string& folder, const Files& files) {
+    Files held;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      if (!entry.is_regular_file()) return false;
+      std::ifstream in(entry.path(), std::ios::binary);
+      held[Lower(entry.path().filename().string())] = std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    return held == files;
+  }
+
+  static std::string Today() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    char text[16] = "";
+    if (localtime_r(&now, &local) != nullptr) std::strftime(text, sizeof text, "%Y-%m-%d", &local);
+    return text;
+  }
 
   // Kills a copy of the program before the nth file call of the step: a
   // child process replays the steps since the program last started on the
@@ -652,9 +688,9 @@ struct Runner::Impl {
     if (state.program.open) return Skipped();
     const int declined = s.answer;  // 0: every answer goes on
     if (declined == 0) {
+      plan.success = "New year created." + KeptFolderSentence(state.files);
       CarryYear(state.files);
       plan.writes = plan.failable = true;
-      plan.success = "New year created.";
       plan.failures = {"File open error!", "File open or create error!"};
     }
     plan.compare = true;
@@ -672,9 +708,9 @@ struct Runner::Impl {
       if (declined == 4) u.CancelFileDialog();
       else u.ChooseFile(path);
     };
-    plan.run = [confirm, declined](ScriptedUser& u) {
+    plan.run = [confirm, declined, success = plan.success](ScriptedUser& u) {
       confirm(u);
-      if (declined == 0) u.ExpectBox("New year created.", "Quillfen", IDOK);
+      if (declined == 0) u.ExpectBox(success, "Quillfen", IDOK);
       ChooseMenu(160);
     };
     plan.runFaulted = [confirm](ScriptedUser& u) {
