@@ -7,6 +7,7 @@
 #include "data/check_list.h"
 #include "data/month_file.h"
 #include "data/month_file_pass.h"
+#include "data/interrupted_work.h"
 #include "data/open_account_state.h"
 #include "periods/kept_year.h"
 #include "platform/file_set.h"
@@ -116,8 +117,12 @@ bool MakeNewYear(const char* carryPath, std::int32_t carried, KeptYear* kept) {
   char prefix[PathBufferSize];
   MonthFilePrefix(prefix, sizeof prefix);
   FileSet files("Start New Year", AccountPath);
-  return StageMonthZero(files, carryPath, carried) && CreateEmptyMonthFiles(prefix, files, 1) &&
-         (kept == nullptr || kept->Keep()) && files.Commit();
+  const bool made = StageMonthZero(files, carryPath, carried) && CreateEmptyMonthFiles(prefix, files, 1) &&
+                    (kept == nullptr || kept->Keep()) && files.Commit();
+  if (made || !files.Recorded()) return made;
+  // Past its journal the new year has happened; the next open puts the rest in place.
+  ReportRecordedWork("Start New Year", AccountPath);
+  return true;
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // files as they were.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <filesystem>
 #include <functional>
@@ -14,6 +16,7 @@
 #include "data/open_account_state.h"
 #include "platform/file_calls.h"
 #include "periods/kept_year.h"
+#include "platform/file_set.h"
 #include "platform/files.h"
 #include "tests/search/account_fixture.h"
 
@@ -130,6 +133,34 @@ TEST_F(StartNewYear, ANewYearThatCannotBeCommittedChangesNoMonth) {
   EXPECT_TRUE(user.Done());
   EXPECT_FALSE(CarryFileExists(dir.Path()));
   EXPECT_EQ(fixture::MonthFiles(dir, "home"), before);
+}
+
+// Past its journal the new year has happened: a month that cannot be put
+// in place now is completed at the next open, and the user is told so.
+TEST_F(StartNewYear, ANewYearThatCannotFinishAfterItsJournalIsRecordedAndCompletedAtTheNextOpen) {
+  fixture::WriteAccount(dir, "home", "80000", fixture::ExampleYear());
+  std::string chosen = dir.File("home.qfn");  // as the file dialog answers it: in lower case
+  std::transform(chosen.begin(), chosen.end(), chosen.begin(), [](unsigned char c) { return std::tolower(c); });
+  Confirm();
+  user.ChooseFile(dir.File("home.qfn"))
+      .ExpectBox("The Start New Year of " + chosen +
+                     " is recorded, but not all of its files could be put in place now. It will be completed when the "
+                     "account is next opened.",
+                 "Quillfen", IDOK)
+      .ExpectBox(Created(dir.File("home 2026")), "Quillfen", IDOK);
+  // The carry file's, the kept year's and the journal's renames go through;
+  // the first month's fails at once and at its retry.
+  platform::fault::FailNth(platform::calls::Kind::Rename, 4, EIO, 2);
+  ChooseMenu(160);
+  platform::fault::Reset();
+  EXPECT_TRUE(user.Done());
+  EXPECT_EQ(RecoverAccountFiles(dir.File("home.qfn").c_str()).Outcome, Recovery::Completed);
+  const std::vector<std::string> months = fixture::MonthFiles(dir, "home");
+  EXPECT_EQ(months[0], fixture::MonthBytes({{"9999", "12/30/25", "Payroll", "50.00", "december", false},
+                                            {"101", "3/1/26", "Smith", "100.00", "rent", false},
+                                            {"102", "3/5/26", "SMALL CO", "150.00", "parts", false}}));
+  for (int m = 1; m <= 12; ++m) EXPECT_EQ(months[m], "0\r\n") << m;
+  EXPECT_FALSE(CarryFileExists(dir.Path()));
 }
 
 TEST_F(StartNewYear, AMissingMonthIsReportedAndTheRestIsCarried) {
