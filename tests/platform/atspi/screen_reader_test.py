@@ -32,13 +32,20 @@ class Fatal(Exception):
 
 
 def wait_for(find, what, seconds=15):
+    """Until find gives something. A walk over a tree that changes under it
+    (a dialog closing, the register filling) can meet an object that has
+    just gone: that walk is tried again."""
     end = time.time() + seconds
+    gone = None
     while time.time() < end:
-        found = find()
+        try:
+            found = find()
+        except Exception as e:  # the bus's "No such object path" and the like
+            found, gone = None, e
         if found:
             return found
         pump(0.1)
-    raise Fatal("timed out waiting for " + what)
+    raise Fatal("timed out waiting for " + what + (" (last: %s)" % gone if gone else ""))
 
 
 def pump(seconds):
