@@ -5,9 +5,9 @@
 
 #include "data/account_file.h"
 #include "data/check_list.h"
+#include "data/interrupted_work.h"
 #include "data/month_file.h"
 #include "data/month_file_pass.h"
-#include "data/interrupted_work.h"
 #include "data/open_account_state.h"
 #include "periods/kept_year.h"
 #include "platform/file_set.h"
