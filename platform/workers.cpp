@@ -43,7 +43,7 @@ struct Pool {
   Job* job = nullptr;
   std::atomic<unsigned long> generation{0};  // changed under lock, watched without
   unsigned long alerts = 0;  // told a task is coming
-  int holding = 0;  // workers that hold the current job
+  std::atomic<int> holding{0};  // workers that hold the current job; changed under lock
   int workers = 0;
   pid_t owner = 0;  // the process the workers belong to
 };
@@ -110,6 +110,20 @@ void Work(Pool& pool, int own) {
   }
 }
 
+// Watches the parts of the caller's job that other threads run, and the
+// workers letting go of it, for a while before it sleeps: they end about
+// when its own part does, and a sleeping caller is woken later than a
+// watching one sees them end.
+void AwaitParts(const Pool& pool, const Job& job) {
+  const auto until = std::chrono::steady_clock::now() + kWatch;
+  do {
+    for (int i = 0; i < 64; ++i) {
+      if (job.left.load() == 0 && pool.holding.load() == 0) return;
+      std::this_thread::yield();
+    }
+  } while (std::chrono::steady_clock::now() < until);
+}
+
 // Starts the workers; false when none could be started.
 bool StartWorkers(Pool& pool) {
   pool.owner = ::getpid();
@@ -170,6 +184,7 @@ void RunInParallel(int parts, const std::function<void(int part)>& task) {
   }
   pool.wake.notify_all();
   RunParts(pool, job, 0);
+  AwaitParts(pool, job);
   std::unique_lock<std::mutex> hold(pool.lock);
   pool.done.wait(hold, [&] { return job.left.load() == 0; });
   // No worker may take the job once it is gone from the stack.
