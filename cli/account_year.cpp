@@ -192,12 +192,6 @@ bool SetAccountPath(const std::string& accountArgument, Problem& problem) {
   return true;
 }
 
-std::string_view YearEntry::Field(int k) const {
-  std::size_t at = 0;
-  for (int i = 0; i < k; ++i) at += Size[i] + 2u;
-  return {Text + at, Size[k]};
-}
-
 void YearEntry::AddTo(OutstandingTotals& totals) const { AddOutstanding(totals, !Cancelled, Deposit, Cents); }
 
 std::size_t YearEntry::TextSize() const {

@@ -41,7 +41,11 @@ struct YearEntry {
   std::uint32_t FlagOffset = 0;  // the cancelled flag's byte in the month file
 
   // Line k of the entry (0 number, 1 date, 2 payee, 3 amount, 4 memo).
-  std::string_view Field(int k) const;
+  std::string_view Field(int k) const {
+    std::size_t at = 0;
+    for (int i = 0; i < k; ++i) at += Size[i] + 2u;
+    return {Text + at, Size[k]};
+  }
   std::string_view Number() const { return Field(0); }
   std::string_view Date() const { return Field(1); }
   std::string_view Payee() const { return Field(2); }

@@ -77,7 +77,8 @@ int RunImport(const ImportOptions& options, std::ostream& out, std::ostream& err
   if (read == ExitUsage) return read;
   if (read != ExitDone) return ReportProblem(problem, err);
   EntryYearCounter named(options.Match.EntryDates);
-  const EntryFilter candidates = CountingNamedYears(EntriesThatCanMatch(statement, options.Match), named);
+  const LineNumbers numbers = ofx ? LineNumbers::MayChange : LineNumbers::Final;
+  const EntryFilter candidates = CountingNamedYears(EntriesThatCanMatch(statement, options.Match, numbers), named);
   // libofx reads the statement while the year is read: the filter and the
   // options hold what the year needs of it, so that this thread does not
   // look at the statement until the other is done. A statement libofx

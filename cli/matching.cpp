@@ -6,11 +6,12 @@
 #include <string>
 #include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 #include <cstring>
-#include <memory>
 
 #include "cli/entry_year.h"
 #include "cli/payee_similarity.h"
+#include "cli/short_text_memo.h"
 #include "cli/text.h"
 
 namespace {
@@ -43,7 +44,10 @@ class Matcher {
     for (const StatementLine& l : statement.Lines) byCents_[l.Cents < 0 ? -l.Cents : l.Cents];
     for (std::size_t e = 0; e < entries.size(); ++e) {
       const auto found = byCents_.find(entries[e].Cents);
-      if (found != byCents_.end()) found->second.push_back(e);
+      if (found != byCents_.end()) {
+        found->second.push_back(e);
+        candidates_.push_back(e);
+      }
     }
   }
 
@@ -65,33 +69,35 @@ class Matcher {
  private:
   static constexpr signed char kNotRead = 0, kRead = 1, kUnreadable = 2;
 
-  // The entry's date, read when first asked for; a year's entries are
-  // dated on few days, so each date text (of at most DateLimit, 8,
-  // characters) is read once for month 0 and once for the others.
+  // The entry's date, read when first asked for; each date text reads
+  // once for month 0 and once for the others.
   const Day* DateOf(std::size_t entry) {
     if (dateState_[entry] == kNotRead) {
-      const std::string_view text = entries_[entry].Date();
-      std::uint64_t key = 0;
-      std::memcpy(&key, text.data(), std::min(text.size(), sizeof key));
-      const bool carried = entries_[entry].Month == 0;
-      DateSlot& slot = dateSlots_[(key * 0x9E3779B97F4A7C15ull + carried) >> 52];
-      if (!slot.Used || slot.Key != key || slot.Carried != carried || text.size() > sizeof key) {
-        Day day{};
-        const bool read = ReadYearEntryDate(entries_[entry], options_.EntryDates, options_.Year, day);
-        slot = {key, text.size() <= sizeof key, carried, read, day};
-      }
-      dates_[entry] = slot.Date;
-      dateState_[entry] = slot.Read ? kRead : kUnreadable;
+      const YearEntry& e = entries_[entry];
+      const DateRead date = dateMemo_.Get(e.Date(), e.Month == 0, [&] {
+        DateRead read;
+        read.Read = ReadYearEntryDate(e, options_.EntryDates, options_.Year, read.Date);
+        return read;
+      });
+      dates_[entry] = date.Date;
+      dateState_[entry] = date.Read ? kRead : kUnreadable;
     }
     return dateState_[entry] == kRead ? &dates_[entry] : nullptr;
   }
 
-  struct DateSlot {
-    std::uint64_t Key = 0;
-    bool Used = false, Carried = false, Read = false;
+  struct DateRead {
+    bool Read = false;
     Day Date{};
   };
-  std::vector<DateSlot> dateSlots_ = std::vector<DateSlot>(4096);
+  ShortTextMemo<DateRead> dateMemo_;
+
+  // Whether the check's number has the line's key (keys too long to pack
+  // are compared as text).
+  bool SameNumber(const std::string& lineKey, std::size_t entry) const {
+    const PackedNumberKey line = PackNumberKey(lineKey), own = PackedKeyOfNumber(entries_[entry].Number());
+    if (line.Packed && own.Packed) return line == own;
+    return CheckNumberKey(entries_[entry].Number()) == lineKey;
+  }
 
   long Distance(std::size_t line, std::size_t entry) {
     const Day* date = DateOf(entry);
@@ -111,12 +117,12 @@ class Matcher {
     if (lineTaken_[line] || key.empty() || l.Cents >= 0) return;
     std::optional<std::size_t> best;
     const auto consider = [&](std::size_t e) {
-      if (entryTaken_[e] || entries_[e].Deposit || CheckNumberKey(entries_[e].Number()) != key) return;
+      if (entryTaken_[e] || entries_[e].Deposit || !SameNumber(key, e)) return;
       if (!best || Nearer(line, e, *best)) best = e;
     };
     if (indexed_) {
-      std::uint64_t packed = 0;
-      const auto found = NumberIndexKey(-l.Cents, key, packed) ? byNumber_.find(packed) : byNumber_.end();
+      const PackedNumberKey packed = PackNumberKey(key);
+      const auto found = packed.Packed ? byNumber_.find(AmountAndNumberKey(-l.Cents, packed)) : byNumber_.end();
       if (found != byNumber_.end())
         for (std::size_t e : found->second) consider(e);
     } else {
@@ -125,29 +131,21 @@ class Matcher {
     if (best) Take(line, *best, MatchRule::CheckNumber);
   }
 
-  // The amount and the number's key in one word: an entry's number has at
-  // most NumberLimit (4) characters, so a longer key is no entry's.
-  static bool NumberIndexKey(std::int32_t cents, const std::string& key, std::uint64_t& packed) {
-    static_assert(NumberLimit <= 4);
-    if (key.size() > NumberLimit) return false;
-    std::uint32_t text = 0;
-    std::memcpy(&text, key.data(), key.size());
-    packed = static_cast<std::uint64_t>(static_cast<std::uint32_t>(cents)) << 32 | text;
-    return true;
-  }
-
-  // The checks of each amount by their number, when a line has one.
+  // The checks of each amount by their number, for the amounts and
+  // numbers the statement's checks hold.
   void IndexByNumber() {
-    bool numbers = false;
-    for (const StatementLine& l : statement_.Lines) numbers = numbers || !CheckNumberKey(l.CheckNumber).empty();
-    if (!numbers) return;
-    for (const auto& [cents, list] : byCents_)
-      for (std::size_t e : list) {
-        if (entries_[e].Deposit) continue;
-        const std::string key = CheckNumberKey(entries_[e].Number());
-        std::uint64_t packed = 0;
-        if (!key.empty() && NumberIndexKey(cents, key, packed)) byNumber_[packed].push_back(e);
-      }
+    std::unordered_set<std::uint64_t> wanted;
+    for (const StatementLine& l : statement_.Lines) {
+      const PackedNumberKey key = PackNumberKey(CheckNumberKey(l.CheckNumber));
+      if (l.Cents < 0 && !key.Empty() && key.Packed) wanted.insert(AmountAndNumberKey(-l.Cents, key));
+    }
+    if (wanted.empty()) return;
+    for (std::size_t e : candidates_) {
+      if (entries_[e].Deposit) continue;
+      const PackedNumberKey key = PackedKeyOfNumber(entries_[e].Number());
+      const std::uint64_t packed = AmountAndNumberKey(entries_[e].Cents, key);
+      if (!key.Empty() && key.Packed && wanted.contains(packed)) byNumber_[packed].push_back(e);
+    }
   }
 
   // Nearer by date, or as near and not yet cancelled where the other is.
@@ -161,8 +159,7 @@ class Matcher {
   // A line and a check that both carry numbers, different ones.
   bool NumbersConflict(const std::string& lineKey, std::size_t entry) const {
     if (lineKey.empty() || entries_[entry].Deposit) return false;
-    const std::string entryKey = CheckNumberKey(entries_[entry].Number());
-    return !entryKey.empty() && entryKey != lineKey;
+    return !PackedKeyOfNumber(entries_[entry].Number()).Empty() && !SameNumber(lineKey, entry);
   }
 
   void MatchByAmountAndDate() {
@@ -184,69 +181,36 @@ class Matcher {
       if (!lineTaken_[p.Line] && !entryTaken_[p.Entry]) Take(p.Line, p.Entry, MatchRule::AmountAndDate);
   }
 
-  // PayeeSimilarity of a line and an entry, once for each line and payee
-  // text: a register repeats its payees (similarity reads ASCII letters and
-  // digits only, which code page 1252 and UTF-8 write alike).
-  double Similarity(std::size_t line, std::size_t entry) {
-    const std::string_view payee = entries_[entry].Payee();
+  // The payee's id (from 1), one for each payee text.
+  std::uint32_t PayeeIdOf(std::size_t entry) {
     std::uint32_t& id = payeeIdOf_[entry];
-    if (id == 0) id = payeeIds_.emplace(payee, payeeIds_.size() + 1).first->second;
-    const auto [at, added] = similarities_.emplace(static_cast<std::uint64_t>(line) << 32 | id, 0.0);
-    if (added) at->second = PayeeSimilarity(statement_.Lines[line].Payee, payee);
-    return at->second;
+    if (id == 0) {
+      const std::string_view payee = entries_[entry].Payee();
+      auto found = payeeIds_.find(payee);
+      if (found == payeeIds_.end()) {
+        found = payeeIds_.emplace(payee, static_cast<std::uint32_t>(payeeIds_.size() + 1)).first;
+        similarityOf_.push_back({});
+      }
+      id = found->second;
+    }
+    return id;
   }
 
-  // The same as MatchByAmountAndDate, a distance at a time: pairs of a
-  // distance only follow those of all smaller ones, so each distance's pairs
-  // of lines and entries not yet taken are sorted and taken in turn, and
-  // only they have their payees compared. Each amount's entries are sorted
-  // by day, so that a line finds those of one day at once.
-  void MatchByAmountAndDateInLevels() {
-    // Only entries dated where a line can reach them are looked for.
-    std::optional<Day> earliest, latest;
-    for (std::size_t line = 0; line < statement_.Lines.size(); ++line) {
-      if (lineTaken_[line]) continue;
-      const Day day = statement_.Lines[line].Date;
-      if (!earliest || day < *earliest) earliest = day;
-      if (!latest || day > *latest) latest = day;
-    }
-    if (!earliest) return;
-    const Day from = *earliest - std::chrono::days(options_.DaysAfter), to = *latest + std::chrono::days(options_.DaysBefore);
-    std::unordered_map<std::int32_t, std::vector<std::pair<Day, std::size_t>>> byDay;
-    for (const auto& [cents, list] : byCents_) {
-      auto& days = byDay[cents];
-      for (std::size_t e : list)
-        if (const Day* date = DateOf(e); date && *date >= from && *date <= to) days.emplace_back(*date, e);
-      std::sort(days.begin(), days.end());
-    }
-    std::vector<RankedPair> pairs;
-    const long widest = std::max(options_.DaysAfter, options_.DaysBefore);
-    for (long distance = 0; distance <= widest; ++distance) {
-      pairs.clear();
-      for (std::size_t line = 0; line < statement_.Lines.size(); ++line) {
-        if (lineTaken_[line]) continue;
-        const StatementLine& l = statement_.Lines[line];
-        const std::string key = CheckNumberKey(l.CheckNumber);
-        const auto& days = byDay[l.Cents < 0 ? -l.Cents : l.Cents];
-        for (const long apart : {distance, -distance}) {
-          if (apart > options_.DaysAfter || apart < -options_.DaysBefore) continue;
-          const Day day = l.Date - std::chrono::days(apart);
-          auto at = std::lower_bound(days.begin(), days.end(), std::make_pair(day, std::size_t{0}));
-          for (; at != days.end() && at->first == day; ++at) {
-            const std::size_t e = at->second;
-            if (entryTaken_[e] || !SameKind(l, entries_[e]) || NumbersConflict(key, e)) continue;
-            pairs.push_back(Ranked(Similarity(line, e), entries_[e].Cancelled, line, e));
-          }
-          if (distance == 0) break;
-        }
-      }
-      std::sort(pairs.begin(), pairs.end());
-      for (const RankedPair& p : pairs) {
-        const std::size_t line = p.second >> 32 & 0x7FFFFFFF, entry = p.second & 0xFFFFFFFF;
-        if (!lineTaken_[line] && !entryTaken_[entry]) Take(line, entry, MatchRule::AmountAndDate);
-      }
-    }
+  // PayeeSimilarity of a line and an entry's payee, once for each payee
+  // while the line's candidates are looked at: a register repeats its
+  // payees (similarity reads ASCII letters and digits only, which code page
+  // 1252 and UTF-8 write alike).
+  double Similarity(std::size_t line, std::size_t entry, std::uint32_t payee) {
+    Similar& known = similarityOf_[payee - 1];
+    if (known.LinePlusOne != line + 1)
+      known = {line + 1, PayeeSimilarity(statement_.Lines[line].Payee, entries_[entry].Payee())};
+    return known.Value;
   }
+  struct Similar {
+    std::size_t LinePlusOne = 0;  // the line it was last compared with, from 1
+    double Value = 0;
+  };
+  std::vector<Similar> similarityOf_;  // by payee id
 
   // A pair of one distance in two words that sort as PairFirst does: the
   // similarity's bits inverted (a non-negative double's bits rise with it),
@@ -257,6 +221,119 @@ class Matcher {
     std::uint64_t bits = 0;
     std::memcpy(&bits, &similarity, sizeof bits);
     return {~bits, static_cast<std::uint64_t>(cancelled) << 63 | static_cast<std::uint64_t>(line) << 32 | entry};
+  }
+
+  // An entry a line can reach, with what its pairs are ranked by.
+  struct Dated {
+    Day Date;
+    std::uint32_t Entry;
+    std::uint32_t Payee;
+    bool Deposit, Cancelled;
+    bool operator<(const Dated& other) const { return std::tie(Date, Entry) < std::tie(other.Date, other.Entry); }
+  };
+  using DayIndex = std::unordered_map<std::int32_t, std::vector<Dated>>;
+
+  // Each amount's entries dated where a line not yet taken can reach them,
+  // sorted by day.
+  DayIndex EntriesByDay() {
+    std::optional<Day> earliest, latest;
+    for (std::size_t line = 0; line < statement_.Lines.size(); ++line) {
+      if (lineTaken_[line]) continue;
+      const Day day = statement_.Lines[line].Date;
+      if (!earliest || day < *earliest) earliest = day;
+      if (!latest || day > *latest) latest = day;
+    }
+    DayIndex byDay;
+    if (!earliest) return byDay;
+    const Day from = *earliest - std::chrono::days(options_.DaysAfter), to = *latest + std::chrono::days(options_.DaysBefore);
+    for (std::size_t e : candidates_)
+      if (const Day* date = DateOf(e); date && *date >= from && *date <= to)
+        byDay[entries_[e].Cents].push_back({*date, static_cast<std::uint32_t>(e), PayeeIdOf(e), entries_[e].Deposit,
+                                            entries_[e].Cancelled});
+    for (auto& [cents, days] : byDay) std::sort(days.begin(), days.end());
+    return byDay;
+  }
+
+  // The line's pairs at a distance (either way) with entries not yet taken.
+  void PairsOf(std::size_t line, long distance, const std::vector<Dated>& days, std::vector<RankedPair>& own) {
+    const StatementLine& l = statement_.Lines[line];
+    const std::string key = CheckNumberKey(l.CheckNumber);
+    own.clear();
+    for (const long apart : {distance, -distance}) {
+      if (apart > options_.DaysAfter || apart < -options_.DaysBefore) continue;
+      const Day day = l.Date - std::chrono::days(apart);
+      auto at = std::lower_bound(days.begin(), days.end(), Dated{day, 0, 0, false, false});
+      for (; at != days.end() && at->Date == day; ++at) {
+        if (entryTaken_[at->Entry] || (l.Cents != 0 && (l.Cents > 0) != at->Deposit) || NumbersConflict(key, at->Entry))
+          continue;
+        own.push_back(Ranked(Similarity(line, at->Entry, at->Payee), at->Cancelled, line, at->Entry));
+      }
+      if (distance == 0) break;
+    }
+  }
+
+  // The same as MatchByAmountAndDate, a distance at a time: pairs of a
+  // distance only follow those of all smaller ones, so each distance's pairs
+  // of lines and entries not yet taken are sorted and taken in turn.
+  void MatchByAmountAndDateInLevels() {
+    const DayIndex byDay = EntriesByDay();
+    if (byDay.empty()) return;
+    std::vector<RankedPair> pairs, own;
+    const std::vector<Dated> none;
+    const long widest = std::max(options_.DaysAfter, options_.DaysBefore);
+    for (long distance = 0; distance <= widest; ++distance) {
+      pairs.clear();
+      const LinesLeft left(statement_, lineTaken_);
+      for (std::size_t line = 0; line < statement_.Lines.size(); ++line) {
+        if (lineTaken_[line]) continue;
+        const auto days = byDay.find(std::abs(statement_.Lines[line].Cents));
+        PairsOf(line, distance, days == byDay.end() ? none : days->second, own);
+        KeepFirst(own, left.Rivals(statement_.Lines[line], distance));
+        pairs.insert(pairs.end(), own.begin(), own.end());
+      }
+      std::sort(pairs.begin(), pairs.end());
+      for (const RankedPair& p : pairs) {
+        const std::size_t line = p.second >> 32 & 0x7FFFFFFF, entry = p.second & 0xFFFFFFFF;
+        if (!lineTaken_[line] && !entryTaken_[entry]) Take(line, entry, MatchRule::AmountAndDate);
+      }
+    }
+  }
+
+  // The lines not yet taken, by amount and day.
+  class LinesLeft {
+   public:
+    LinesLeft(const Statement& statement, const std::vector<bool>& taken) {
+      for (std::size_t line = 0; line < statement.Lines.size(); ++line)
+        if (!taken[line]) ++count_[Key(statement.Lines[line], 0)];
+    }
+    // The lines that can take an entry the line could pair with at the
+    // distance: those of its amount whose entries at the distance can be
+    // its own, dated on its day or twice the distance from it (itself too).
+    std::size_t Rivals(const StatementLine& line, long distance) const {
+      std::size_t n = Count(Key(line, 0));
+      if (distance > 0) n += Count(Key(line, 2 * distance)) + Count(Key(line, -2 * distance));
+      return n;
+    }
+
+   private:
+    static std::uint64_t Key(const StatementLine& line, long days) {
+      const auto day = static_cast<std::uint32_t>((line.Date + std::chrono::days(days)).time_since_epoch().count());
+      return static_cast<std::uint64_t>(static_cast<std::uint32_t>(std::abs(line.Cents))) << 32 | day;
+    }
+    std::size_t Count(std::uint64_t key) const {
+      const auto found = count_.find(key);
+      return found == count_.end() ? 0 : found->second;
+    }
+    std::unordered_map<std::uint64_t, std::size_t> count_;
+  };
+
+  // Keeps a line's first n pairs of a distance, n being its rivals: each of
+  // the others takes one entry at most, so the line takes one of its first
+  // n. Where every entry is of a few amounts, a line has hundreds.
+  static void KeepFirst(std::vector<RankedPair>& pairs, std::size_t n) {
+    if (pairs.size() <= n) return;
+    std::nth_element(pairs.begin(), pairs.begin() + static_cast<std::ptrdiff_t>(n), pairs.end());
+    pairs.resize(n);
   }
 
   void CollectUnmatched() {
@@ -277,23 +354,15 @@ class Matcher {
   std::unordered_map<std::uint64_t, std::vector<std::size_t>> byNumber_;
   std::unordered_map<std::string_view, std::uint32_t> payeeIds_;  // from 1
   std::vector<std::uint32_t> payeeIdOf_ = std::vector<std::uint32_t>(entries_.size());  // 0 until asked
-  std::unordered_map<std::uint64_t, double> similarities_;
   std::vector<bool> lineTaken_, entryTaken_;
   std::vector<signed char> dateState_;
   std::vector<Day> dates_;
   std::unordered_map<std::int32_t, std::vector<std::size_t>> byCents_;
+  std::vector<std::size_t> candidates_;  // the entries of byCents_, in entry order: a year is read in its order
   Matching result_;
 };
 
 }  // namespace
-
-std::string CheckNumberKey(std::string_view number) {
-  const std::string_view text = Trim(number);
-  const bool digits = !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
-  if (!digits) return UpperAscii(text);
-  const std::size_t first = text.find_first_not_of('0');
-  return first == std::string_view::npos ? std::string("0") : std::string(text.substr(first));
-}
 
 Matching MatchStatement(const Statement& statement, const std::vector<YearEntry>& entries, const MatchOptions& options) {
   return Matcher(statement, entries, options, true).Run();
@@ -302,79 +371,4 @@ Matching MatchStatement(const Statement& statement, const std::vector<YearEntry>
 Matching MatchStatementPlainly(const Statement& statement, const std::vector<YearEntry>& entries,
                                const MatchOptions& options) {
   return Matcher(statement, entries, options, false).Run();
-}
-
-namespace {
-
-// The amounts of a statement's lines, without their signs, to be asked for
-// every entry of the year: a bit per low sixteen bits of the cents answers
-// most entries before the sorted list is searched.
-class AmountSet {
- public:
-  explicit AmountSet(const Statement& statement) {
-    for (const StatementLine& l : statement.Lines) {
-      const std::int32_t cents = l.Cents < 0 ? -l.Cents : l.Cents;
-      amounts_.push_back(cents);
-      seen_[Low(cents) / 64] |= std::uint64_t{1} << (Low(cents) % 64);
-    }
-    std::sort(amounts_.begin(), amounts_.end());
-  }
-  bool Holds(std::int32_t cents) const {
-    return (seen_[Low(cents) / 64] >> (Low(cents) % 64) & 1) != 0 &&
-           std::binary_search(amounts_.begin(), amounts_.end(), cents);
-  }
-
- private:
-  static unsigned Low(std::int32_t cents) { return static_cast<std::uint32_t>(cents) & 0xFFFFu; }
-  std::vector<std::int32_t> amounts_;
-  std::vector<std::uint64_t> seen_ = std::vector<std::uint64_t>(0x10000 / 64);
-};
-
-// Whether entry dates fall within the statement's days, each date text read
-// once: a year's entries are dated on few days. An entry date is at most 8
-// characters (DateLimit), so its text is its own key.
-class DaysWithin {
- public:
-  DaysWithin(std::optional<Day> first, std::optional<Day> last, const MatchOptions& options)
-      : first_(first), last_(last), order_(options.EntryDates) {}
-  // True for a date within the days, one typed without a year, one that
-  // cannot be read, or any date when the statement has no days.
-  // The date of an entry as it stands in its texts, where the lines after it
-  // take more than a word: a word is read from its first character.
-  bool Holds(std::string_view date) {
-    static_assert(DateLimit <= sizeof(std::uint64_t));
-    if (!first_) return true;
-    std::uint64_t key = 0;
-    std::memcpy(&key, date.data(), sizeof key);
-    if (date.size() < sizeof key) key &= (std::uint64_t{1} << (8 * date.size())) - 1;
-    Slot& slot = slots_[(key * 0x9E3779B97F4A7C15ull) >> 54];
-    if (!slot.Used || slot.Key != key) slot = {key, true, Read(date)};
-    return slot.Within;
-  }
-
- private:
-  struct Slot {
-    std::uint64_t Key = 0;
-    bool Used = false;
-    bool Within = false;
-  };
-  bool Read(std::string_view date) const {
-    Day day{};
-    const std::string_view typed = Trim(date);
-    if (!EntryDateNamesYear(typed) || !ReadEntryDate(typed, order_, 0, day)) return true;
-    return day >= *first_ && day <= *last_;
-  }
-  std::optional<Day> first_, last_;
-  DayOrder order_;
-  std::vector<Slot> slots_ = std::vector<Slot>(1024);
-};
-
-}  // namespace
-
-EntryFilter EntriesThatCanMatch(const Statement& statement, const MatchOptions& options) {
-  auto amounts = std::make_shared<AmountSet>(statement);
-  auto days = std::make_shared<DaysWithin>(statement.FirstDay(), statement.LastDay(), options);
-  return [amounts, days](const YearEntry& e) {
-    return amounts->Holds(e.Cents) || (!e.Cancelled && days->Holds(e.Date()));  // the date has 14 bytes after it
-  };
 }

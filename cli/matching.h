@@ -27,6 +27,7 @@
 
 #include "cli/account_year.h"
 #include "cli/calendar.h"
+#include "cli/check_number_key.h"
 #include "cli/statement.h"
 
 struct MatchOptions {
@@ -60,14 +61,19 @@ Matching MatchStatement(const Statement& statement, const std::vector<YearEntry>
 Matching MatchStatementPlainly(const Statement& statement, const std::vector<YearEntry>& entries,
                                const MatchOptions& options);
 
-// The entries that can figure in MatchStatement's result for the statement:
-// those of an amount one of its lines holds, and those not cancelled that
-// are dated within its days, typed without a year (the register's year is
-// known only once the whole year is read) or whose date cannot be read.
-// Matching only the
-// entries it takes gives the matches and unmatched entries of the year.
-EntryFilter EntriesThatCanMatch(const Statement& statement, const MatchOptions& options);
+// Whether the lines' check numbers are the ones the matching will see
+// (their descriptions' numbers aside): an OFX file's are libofx's, which
+// come while the year is read.
+enum class LineNumbers { Final, MayChange };
 
-// The key check numbers are compared by: digits without leading zeros, any
-// other text trimmed and upper-cased; "" for none.
-std::string CheckNumberKey(std::string_view number);
+// The entries that can figure in MatchStatement's result for the statement:
+// those of an amount one of its lines holds, dated where a line can reach
+// them or taken by number (a check of a line's amount and number, its
+// description's number included; with numbers that may change, any entry
+// of a line's amount), and those not cancelled that are dated within its
+// days. A date typed without a year (the register's year is known only
+// once the whole year is read) or one that cannot be read counts as within
+// any days. Matching only the entries it takes gives the matches and
+// unmatched entries of the year.
+EntryFilter EntriesThatCanMatch(const Statement& statement, const MatchOptions& options, LineNumbers numbers);
+

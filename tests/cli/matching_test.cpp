@@ -178,7 +178,13 @@ TEST(Matching, ADateWithoutAYearIsTheRegistersYearAndMonthZerosTheYearBefore) {
 }
 
 // Random statements against random registers of few amounts, numbers and
-// days, cleared and not: the indexed matching gives what the plain one does.
+// days, cleared and not: the indexes give what the plain rule does. The
+// crowded shapes put hundreds of entries on a day and amount, more than the
+// lines that can take them, and payees that tie.
+struct RandomShape {
+  int Entries, Lines, Days, Amounts, Payees;
+};
+
 TEST(Matching, TheIndexesMatchAsThePlainRuleDoes) {
   std::uint32_t seed = 12345;
   const auto next = [&seed](std::uint32_t n) {
@@ -186,39 +192,43 @@ TEST(Matching, TheIndexesMatchAsThePlainRuleDoes) {
     return (seed >> 8) % n;
   };
   const char* const payees[] = {"Grocer", "ACME Hardware", "Gym", "Payroll", ""};
-  for (int round = 0; round < 40; ++round) {
-    EntryList list({});
-    for (int i = 0; i < 60; ++i) {
-      const bool deposit = next(5) == 0;
-      const std::string number = deposit ? "9999" : next(3) == 0 ? "" : std::to_string(100 + next(20));
-      const std::string date = next(10) == 0 ? "someday" : std::to_string(1 + next(2)) + "/" + std::to_string(1 + next(28)) + (next(2) ? "/24" : "");
-      list.Add(next(4) == 0 ? 0 : 1 + static_cast<int>(next(2)),
-               {number, date, payees[next(5)], AmountText(100 * static_cast<std::int32_t>(1 + next(4))), "", next(3) == 0});
+  const RandomShape shapes[] = {{60, 25, 28, 4, 5}, {400, 40, 3, 2, 5}, {60, 60, 6, 1, 2}, {40, 60, 3, 1, 1}};
+  for (const RandomShape& shape : shapes) {
+    for (int round = 0; round < 40; ++round) {
+      EntryList list({});
+      for (int i = 0; i < shape.Entries; ++i) {
+        const bool deposit = next(5) == 0;
+        const std::string number = deposit ? "9999" : next(3) == 0 ? "" : next(7) == 0 ? "0" + std::to_string(100 + next(20)) : std::to_string(100 + next(20));
+        const std::string date = next(10) == 0 ? "someday" : std::to_string(1 + next(2)) + "/" + std::to_string(1 + next(shape.Days)) + (next(2) ? "/24" : "");
+        list.Add(next(4) == 0 ? 0 : 1 + static_cast<int>(next(2)),
+                 {number, date, payees[next(shape.Payees)], AmountText(100 * static_cast<std::int32_t>(1 + next(shape.Amounts))), "", next(3) == 0});
+      }
+      std::vector<StatementLine> lines;
+      for (int i = 0; i < shape.Lines; ++i) {
+        char day[24];
+        std::snprintf(day, sizeof day, "2024-0%u-%02u", 1 + next(2), 1 + next(shape.Days + 3));
+        const std::int32_t cents = 100 * static_cast<std::int32_t>(1 + next(shape.Amounts)) * (next(4) == 0 ? 1 : -1);
+        const std::string number = cents < 0 && next(3) == 0 ? std::to_string(100 + next(20)) : "";
+        lines.push_back(MakeLine(day, cents, number.c_str(), payees[next(shape.Payees)]));
+      }
+      Statement s;
+      s.Lines = lines;
+      MatchOptions options;
+      options.Year = 2024;
+      options.DaysAfter = static_cast<int>(next(12));
+      options.DaysBefore = static_cast<int>(next(5));
+      const std::string where = "shape of " + std::to_string(shape.Entries) + " entries, round " + std::to_string(round);
+      const Matching indexed = MatchStatement(s, list.Entries(), options), plain = MatchStatementPlainly(s, list.Entries(), options);
+      ASSERT_EQ(indexed.Matches.size(), plain.Matches.size()) << where;
+      for (std::size_t i = 0; i < plain.Matches.size(); ++i) {
+        EXPECT_EQ(indexed.Matches[i].Line, plain.Matches[i].Line) << where;
+        EXPECT_EQ(indexed.Matches[i].Entry, plain.Matches[i].Entry) << where;
+        EXPECT_EQ(indexed.Matches[i].Rule, plain.Matches[i].Rule) << where;
+      }
+      EXPECT_EQ(indexed.UnmatchedLines, plain.UnmatchedLines) << where;
+      EXPECT_EQ(indexed.UnmatchedEntries, plain.UnmatchedEntries) << where;
+      EXPECT_FALSE(plain.Matches.empty()) << where;
     }
-    std::vector<StatementLine> lines;
-    for (int i = 0; i < 25; ++i) {
-      char day[16];
-      std::snprintf(day, sizeof day, "2024-0%u-%02u", 1 + next(2), 1 + next(28));
-      const std::int32_t cents = 100 * static_cast<std::int32_t>(1 + next(4)) * (next(4) == 0 ? 1 : -1);
-      const std::string number = cents < 0 && next(3) == 0 ? std::to_string(100 + next(20)) : "";
-      lines.push_back(MakeLine(day, cents, number.c_str(), payees[next(5)]));
-    }
-    Statement s;
-    s.Lines = lines;
-    MatchOptions options;
-    options.Year = 2024;
-    options.DaysAfter = static_cast<int>(next(12));
-    options.DaysBefore = static_cast<int>(next(5));
-    const Matching indexed = MatchStatement(s, list.Entries(), options), plain = MatchStatementPlainly(s, list.Entries(), options);
-    ASSERT_EQ(indexed.Matches.size(), plain.Matches.size()) << "round " << round;
-    for (std::size_t i = 0; i < plain.Matches.size(); ++i) {
-      EXPECT_EQ(indexed.Matches[i].Line, plain.Matches[i].Line) << "round " << round;
-      EXPECT_EQ(indexed.Matches[i].Entry, plain.Matches[i].Entry) << "round " << round;
-      EXPECT_EQ(indexed.Matches[i].Rule, plain.Matches[i].Rule) << "round " << round;
-    }
-    EXPECT_EQ(indexed.UnmatchedLines, plain.UnmatchedLines);
-    EXPECT_EQ(indexed.UnmatchedEntries, plain.UnmatchedEntries);
-    EXPECT_FALSE(plain.Matches.empty()) << "round " << round;
   }
 }
 

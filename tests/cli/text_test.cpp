@@ -160,6 +160,16 @@ TEST(CheckNumberKey, DigitsAsNumbersOtherTextAsIs) {
   EXPECT_EQ(CheckNumberKey(""), "");
 }
 
+// The packed key of an entry's number is its key's, the short way or not.
+TEST(CheckNumberKey, PackedAsTheKeyIs) {
+  for (const char* number : {"101", "9999", "0101", " 101", "101 ", "0", "000", "atm", "A1", "1a", "", " ", "\xff\xff"}) {
+    EXPECT_EQ(PackedKeyOfNumber(number), PackNumberKey(CheckNumberKey(number))) << '"' << number << '"';
+  }
+  EXPECT_FALSE(PackNumberKey("12345").Packed);
+  EXPECT_TRUE(PackNumberKey("").Empty());
+  EXPECT_NE(PackNumberKey("101"), PackNumberKey("1010"));
+}
+
 TEST(PayeeSimilarity, SharedLetterPairsIgnoringCaseAndPunctuation) {
   EXPECT_DOUBLE_EQ(PayeeSimilarity("Shoe Store", "SHOE-STORE"), 1.0);
   EXPECT_GT(PayeeSimilarity("SHOE STORE #12", "Shoe Store"), PayeeSimilarity("SHOE STORE #12", "Book Store"));

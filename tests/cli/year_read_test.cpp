@@ -3,12 +3,14 @@
 // a month file that changed after the read is not written over.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <tuple>
 
 #include "cli/account_year.h"
 #include "cli/cancel_marks.h"
 #include "cli/csv_layout.h"
 #include "cli/csv_statement.h"
+#include "cli/description_number.h"
 #include "cli/matching.h"
 #include "tests/cli/cli_support.h"
 
@@ -76,7 +78,7 @@ TEST(YearRead, TheStatementsCandidatesMatchAndSumAsTheWholeYear) {
   AccountYear whole, candidates;
   Problem problem;
   ASSERT_TRUE(ReadAccountYear(dir.File("HOME.QFN"), whole, problem)) << Describe(problem);
-  ASSERT_TRUE(ReadAccountYear(dir.File("HOME.QFN"), candidates, problem, EntriesThatCanMatch(statement, options)))
+  ASSERT_TRUE(ReadAccountYear(dir.File("HOME.QFN"), candidates, problem, EntriesThatCanMatch(statement, options, LineNumbers::Final)))
       << Describe(problem);
   EXPECT_LT(candidates.Entries.size(), whole.Entries.size() / 10);
   EXPECT_EQ(whole.Unlisted.Checks, 0);
@@ -97,6 +99,48 @@ TEST(YearRead, TheStatementsCandidatesMatchAndSumAsTheWholeYear) {
     });
     EXPECT_EQ(std::string(e.Text, e.TextSize()), std::string(same.Text, same.TextSize()));
     EXPECT_EQ(e.FlagOffset, same.FlagOffset);
+  }
+}
+
+// Checks that March's lines take by number though written months before
+// (one by the number in its description, one of month 0 with a leading
+// zero), a check of the same amount that no line can reach, one that the
+// first line reaches on its last day, and the year around them.
+TEST(YearRead, ChecksTakenByNumberAreKeptWhateverTheirDates) {
+  TempDir dir;
+  Months months = WiderYear();
+  months[0].push_back({"0121", "12/30/23", "Plumber", "66.00", "", false});
+  months[1].push_back({"120", "1/5/24", "Roofer", "71.00", "", false});
+  months[1].push_back({"999", "1/6/24", "Roofer", "71.00", "", false});
+  months[3].push_back({"", "3/8/24", "Baker", "55.00", "", false});
+  WriteAccount(dir, "HOME", JanuaryBalance, months);
+  CsvLayout layout;
+  ASSERT_TRUE(CsvPreset("us-signed", layout));
+  Statement statement;
+  Problem problem;
+  ASSERT_TRUE(ReadCsvStatement("march.csv",
+                               "Date,Check Number,Description,Amount\n03/20/2024,,CHECK 120,-71.00\n"
+                               "03/21/2024,121,,-66.00\n03/22/2024,,GROCER,-71.00\n03/18/2024,,BAKER,-55.00\n",
+                               layout, statement, problem))
+      << Describe(problem);
+  AddNumbersFromDescriptions(statement);
+  MatchOptions options;
+  options.Year = 2024;
+  AccountYear whole;
+  ASSERT_TRUE(ReadAccountYear(dir.File("HOME.QFN"), whole, problem)) << Describe(problem);
+  const Found all = FoundIn(whole, MatchStatement(statement, whole.Entries, options));
+  ASSERT_EQ(all.Matches.size(), 3u);
+  EXPECT_EQ(all.Matches[0], std::make_tuple(std::size_t{0}, Place{1, 11}, MatchRule::CheckNumber));
+  EXPECT_EQ(all.Matches[1], std::make_tuple(std::size_t{1}, Place{0, 1}, MatchRule::CheckNumber));
+  EXPECT_EQ(all.Matches[2], std::make_tuple(std::size_t{3}, Place{3, 1}, MatchRule::AmountAndDate));
+  for (const LineNumbers numbers : {LineNumbers::Final, LineNumbers::MayChange}) {
+    AccountYear candidates;
+    ASSERT_TRUE(ReadAccountYear(dir.File("HOME.QFN"), candidates, problem, EntriesThatCanMatch(statement, options, numbers)))
+        << Describe(problem);
+    EXPECT_EQ(FoundIn(candidates, MatchStatement(statement, candidates.Entries, options)), all);
+    const bool farCheckKept = std::any_of(candidates.Entries.begin(), candidates.Entries.end(),
+                                          [](const YearEntry& e) { return e.Number() == "999"; });
+    EXPECT_EQ(farCheckKept, numbers == LineNumbers::MayChange) << "any entry of a line's amount, when numbers may change";
   }
 }
 
