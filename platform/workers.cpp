@@ -40,10 +40,10 @@ struct Pool {
   std::mutex lock;
   std::condition_variable wake;  // a new job, for the workers
   std::condition_variable done;  // a job's last part, or a worker let go of it
-  Job* job = nullptr;
+  std::atomic<Job*> job{nullptr};            // set and cleared under lock, taken without
   std::atomic<unsigned long> generation{0};  // changed under lock, watched without
   unsigned long alerts = 0;  // told a task is coming
-  std::atomic<int> holding{0};  // workers that hold the current job; changed under lock
+  std::atomic<int> holding{0};  // workers that hold the current job or may
   int workers = 0;
   pid_t owner = 0;  // the process the workers belong to
 };
@@ -69,12 +69,28 @@ void RunParts(Pool& pool, Job& job, int own) {
     if (job.Claim(part)) RunPart(pool, job, part);
 }
 
+// A worker lets go of a job it held; the last wakes a caller waiting to
+// clear it.
+void LetGo(Pool& pool) {
+  if (pool.holding.fetch_sub(1) == 1) {
+    std::lock_guard<std::mutex> hold(pool.lock);
+    pool.done.notify_all();
+  }
+}
+
 // The current job if it is one not taken yet, now held; else nullptr.
+// Taken without the lock, which workers all watching would contend for:
+// a worker counts itself a holder before it looks at the job, and the
+// caller clears the job before it waits for the holders to be none, so a
+// job a worker finds stays alive until it lets go.
 Job* TakeJob(Pool& pool, unsigned long& seen) {
-  if (pool.job == nullptr || pool.generation == seen) return nullptr;
-  seen = pool.generation;
-  ++pool.holding;
-  return pool.job;
+  const unsigned long generation = pool.generation.load();
+  if (generation == seen) return nullptr;
+  pool.holding.fetch_add(1);
+  Job* job = pool.job.load();
+  seen = generation;  // its job, or one after it that this finds
+  if (job == nullptr) LetGo(pool);
+  return job;
 }
 
 // Watches for a new job for a while; the job taken, or nullptr.
@@ -82,10 +98,8 @@ Job* WatchForJob(Pool& pool, unsigned long& seen) {
   const auto until = std::chrono::steady_clock::now() + kWatch;
   do {
     for (int i = 0; i < 64; ++i) {
-      if (pool.generation.load(std::memory_order_relaxed) != seen) {
-        std::lock_guard<std::mutex> hold(pool.lock);
+      if (pool.generation.load(std::memory_order_relaxed) != seen)
         if (Job* job = TakeJob(pool, seen)) return job;
-      }
       std::this_thread::yield();
     }
   } while (std::chrono::steady_clock::now() < until);
@@ -95,17 +109,15 @@ Job* WatchForJob(Pool& pool, unsigned long& seen) {
 void Work(Pool& pool, int own) {
   unsigned long seen = 0, alerted = 0;
   for (;;) {
-    Job* job = nullptr;
     {
       std::unique_lock<std::mutex> hold(pool.lock);
       pool.wake.wait(hold, [&] { return (pool.job != nullptr && pool.generation != seen) || pool.alerts != alerted; });
       alerted = pool.alerts;
-      job = TakeJob(pool, seen);
     }
+    Job* job = TakeJob(pool, seen);
     for (job = job ? job : WatchForJob(pool, seen); job != nullptr; job = WatchForJob(pool, seen)) {
       RunParts(pool, *job, own);
-      std::lock_guard<std::mutex> hold(pool.lock);
-      if (--pool.holding == 0) pool.done.notify_all();
+      LetGo(pool);
     }
   }
 }
