@@ -18,15 +18,10 @@
 #include <QScreen>
 
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 
-#include "app/qf_app.h"
 #include "app/qf_window.h"
+#include "bench/full_month_account.h"
 #include "data/check_list.h"
 #include "data/month_file.h"
 #include "data/open_account_state.h"
@@ -39,33 +34,15 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using namespace platform::test;
+using bench::MonthButton;
+using bench::Since;
 
-constexpr int MonthButton(int month) { return 101 + month; }  // January is 102
-
-void WriteFullMonth(const fs::path& path, int month) {
-  std::ofstream out(path, std::ios::binary);
-  out << MaxMonthEntries << "\r\n";
-  for (int i = 0; i < MaxMonthEntries; ++i) {
-    out << (i % 10 == 0 ? 9999 : 1000 + i % 9000) << "\r\n" << month << "/" << 1 + i % 28
-        << "/26\r\nAnytown Hardware and Supply Co\r\n" << (i % 100000) / 100 << "." << (10 + i % 90)
-        << "\r\nmemo text for the entry " << i % 1000 << "\r\n" << (i % 3 == 0) << "\r\n";
-  }
-}
-
-struct Account {
-  fs::path dir;
-  QFWindow* frame = nullptr;
-};
-
-Account& TheAccount() {
-  static Account account;
+bench::FullMonthAccount& TheAccount() {
+  static bench::FullMonthAccount account;
   return account;
 }
-
-double Since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 // Reading month m's file alone, as New Month reads it.
 double ReadAlone(int month) {
@@ -150,43 +127,4 @@ BENCHMARK(BM_NewMonthFullMonth)->UseManualTime()->Unit(benchmark::kMillisecond)-
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  const fs::path dir = fs::temp_directory_path() / ("quillfen-new-month-bench-" + std::to_string(::getpid()));
-  fs::create_directories(dir / "runtime");
-  fs::permissions(dir / "runtime", fs::perms::owner_all);
-  ::setenv("XDG_RUNTIME_DIR", (dir / "runtime").c_str(), 1);
-  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  std::ofstream(dir / "home.qfn", std::ios::binary) << "Jane Doe\r\n1 Main St\r\nSpringfield IL 62701\r\n25000\r\n";
-  WriteFullMonth(dir / "home1.dat", 1);
-  WriteFullMonth(dir / "home2.dat", 2);
-  fs::current_path(dir);
-  TheAccount().dir = dir;
-
-  platform::InitPlatform(argc, argv);
-  int rc = 0;
-  {
-    QFApp app;
-    TheApp = &app;
-    if (!app.Initialize()) return 1;
-    TheAccount().frame = static_cast<QFWindow*>(app.MainWindow);
-    {
-      ScriptedUser user;
-      user.ChooseFile((dir / "home.qfn").string()).InDialog(120, {Tick(MonthButton(1)), Press(IDOK)});
-      ChooseMenu(105);
-    }
-    if (CheckCount != MaxMonthEntries) {
-      std::fprintf(stderr, "new_month_bench: the account did not open on a full month\n");
-      rc = 1;
-    } else {
-      benchmark::Initialize(&argc, argv);
-      benchmark::RunSpecifiedBenchmarks();
-      benchmark::Shutdown();
-    }
-    MonthSaved = true;
-    TheAccount().frame->CloseWindow();
-  }
-  std::error_code ec;
-  fs::current_path(fs::temp_directory_path(), ec);
-  fs::remove_all(dir, ec);
-  return rc;
-}
+int main(int argc, char** argv) { return bench::RunOnFullMonths(argc, argv, "new_month_bench", TheAccount()); }
