@@ -164,8 +164,12 @@ void ClientAccessible::doAction(const QString& name) {
 
 // A cell, or a column heading (row -1).
 
+QWindow* ClientLeafAccessible::window() const { return WindowOf(client_); }
+
+QAccessibleInterface* ClientLeafAccessible::parent() const { return QAccessible::queryAccessibleInterface(client_.data()); }
+
 CellAccessible::CellAccessible(ClientWidget* client, long row, int column)
-    : client_(client), row_(row), column_(column) {}
+    : ClientLeafAccessible(client), row_(row), column_(column) {}
 
 AccessibleRows* CellAccessible::Rows() const {
   if (!Alive(client_)) return nullptr;
@@ -177,10 +181,6 @@ bool CellAccessible::isValid() const {
   AccessibleRows* rows = Rows();
   return rows && row_ < rows->RowCount() && column_ < rows->ColumnCount();
 }
-
-QWindow* CellAccessible::window() const { return WindowOf(client_); }
-
-QAccessibleInterface* CellAccessible::parent() const { return QAccessible::queryAccessibleInterface(client_.data()); }
 
 bool CellAccessible::Marked() const {
   AccessibleRows* rows = Rows();
@@ -263,7 +263,7 @@ void CellAccessible::doAction(const QString& name) {
 
 // A drawn text.
 
-TextAccessible::TextAccessible(ClientWidget* client, int id) : client_(client), id_(id) {}
+TextAccessible::TextAccessible(ClientWidget* client, int id) : ClientLeafAccessible(client), id_(id) {}
 
 const AccessibleState::Text* TextAccessible::Find() const {
   AccessibleState* s = Alive(client_) ? AccessibleState::Of(client_) : nullptr;
@@ -272,10 +272,6 @@ const AccessibleState::Text* TextAccessible::Find() const {
     if (t.id == id_) return &t;
   return nullptr;
 }
-
-QWindow* TextAccessible::window() const { return WindowOf(client_); }
-
-QAccessibleInterface* TextAccessible::parent() const { return QAccessible::queryAccessibleInterface(client_.data()); }
 
 QString TextAccessible::text(QAccessible::Text t) const {
   const AccessibleState::Text* found = Find();

@@ -64,11 +64,12 @@ class ClientAccessible : public QAccessibleWidget, public QAccessibleTableInterf
   int BaseChildren() const;
 };
 
-class CellAccessible : public QAccessibleInterface, public QAccessibleTableCellInterface, public QAccessibleActionInterface {
+// What a cell and a drawn text have alike: a leaf under the client
+// window's interface, with no object of its own.
+class ClientLeafAccessible : public QAccessibleInterface {
  public:
-  CellAccessible(ClientWidget* client, long row, int column);
+  explicit ClientLeafAccessible(ClientWidget* client) : client_(client) {}
 
-  bool isValid() const override;
   QObject* object() const override { return nullptr; }
   QWindow* window() const override;
   QAccessibleInterface* childAt(int, int) const override { return nullptr; }
@@ -76,8 +77,18 @@ class CellAccessible : public QAccessibleInterface, public QAccessibleTableCellI
   QAccessibleInterface* child(int) const override { return nullptr; }
   int childCount() const override { return 0; }
   int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-  QString text(QAccessible::Text t) const override;
   void setText(QAccessible::Text, const QString&) override {}
+
+ protected:
+  QPointer<ClientWidget> client_;
+};
+
+class CellAccessible : public ClientLeafAccessible, public QAccessibleTableCellInterface, public QAccessibleActionInterface {
+ public:
+  CellAccessible(ClientWidget* client, long row, int column);
+
+  bool isValid() const override;
+  QString text(QAccessible::Text t) const override;
   QRect rect() const override;
   QAccessible::Role role() const override;
   QAccessible::State state() const override;
@@ -101,32 +112,22 @@ class CellAccessible : public QAccessibleInterface, public QAccessibleTableCellI
   AccessibleRows* Rows() const;
   bool Marked() const;
 
-  QPointer<ClientWidget> client_;
   long row_;
   int column_;
 };
 
-class TextAccessible : public QAccessibleInterface {
+class TextAccessible : public ClientLeafAccessible {
  public:
   TextAccessible(ClientWidget* client, int id);
 
   bool isValid() const override { return Find() != nullptr; }
-  QObject* object() const override { return nullptr; }
-  QWindow* window() const override;
-  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-  QAccessibleInterface* parent() const override;
-  QAccessibleInterface* child(int) const override { return nullptr; }
-  int childCount() const override { return 0; }
-  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
   QString text(QAccessible::Text t) const override;
-  void setText(QAccessible::Text, const QString&) override {}
   QRect rect() const override;
   QAccessible::Role role() const override;
   QAccessible::State state() const override;
 
  private:
   const AccessibleState::Text* Find() const;
-  QPointer<ClientWidget> client_;
   int id_;
 };
 
