@@ -1,7 +1,7 @@
 // The steps the file set and its recovery share: where an account's
 // journal is, telling files apart by device and inode, putting a staged
 // file in place, syncing folders and removing a finished journal.
-// Internal to file_set.cpp and file_recovery.cpp.
+// Internal to file_set.cpp, file_recovery.cpp and folder_copy.cpp.
 #pragma once
 
 #include <sys/types.h>

@@ -16,25 +16,17 @@
 #include <set>
 
 #include "platform/file_calls.h"
+#include "platform/file_set_steps.h"
 #include "platform/host_path.h"
 
 namespace platform {
 namespace {
 
+using set_steps::Join;
+
 constexpr const char* kStagingMark = ".qf-year-";
 constexpr std::size_t kChunk = 1 << 20;
 unsigned StagingCounter = 0;
-
-std::string Join(const std::string& dir, const std::string& name) {
-  if (dir.empty()) return name;
-  return dir.back() == '/' ? dir + name : dir + "/" + name;
-}
-
-std::string LastComponent(const std::string& hostPath) {
-  std::string dir, name;
-  SplitHostPath(hostPath, dir, name);
-  return name;
-}
 
 // A descriptor closed when it goes out of scope.
 struct Descriptor {
@@ -111,7 +103,7 @@ bool CopyOne(const std::string& source, const std::string& staging, char* chunk,
   Descriptor from(calls::Open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   struct stat st;
   if (from.fd < 0 || ::fstat(from.fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  const std::string name = LastComponent(source);
+  const std::string name = set_steps::NameOf(source);
   // The copy may be read as the file may, and written by no one.
   const int fd = calls::Open(Join(staging, name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                              st.st_mode & 0555);
@@ -183,13 +175,13 @@ FolderContents FolderHolds(const std::string& folder, const std::vector<std::str
   std::vector<std::string> sources;
   std::set<std::string> held, wanted;
   if (!ResolveFiles(files, sources) || !ListNames(path, held)) return FolderContents::Unknown;
-  for (const std::string& source : sources) wanted.insert(LastComponent(source));
+  for (const std::string& source : sources) wanted.insert(set_steps::NameOf(source));
   if (held != wanted) return FolderContents::Other;
   for (const std::string& source : sources) {
     std::string original, copy;
     bool regular = true;
     if (!ReadWhole(source, original, regular)) return FolderContents::Unknown;
-    if (!ReadWhole(Join(path, LastComponent(source)), copy, regular))
+    if (!ReadWhole(Join(path, set_steps::NameOf(source)), copy, regular))
       return regular ? FolderContents::Unknown : FolderContents::Other;
     if (copy != original) return FolderContents::Other;
   }
