@@ -154,7 +154,7 @@ class Matcher {
     return a < b || (a == b && !entries_[entry].Cancelled && entries_[than].Cancelled);
   }
 
-  static bool SameKind(const StatementLine& l, const YearEntry& e) { return l.Cents == 0 || (l.Cents > 0) == e.Deposit; }
+  static bool SameKind(const StatementLine& l, bool deposit) { return l.Cents == 0 || (l.Cents > 0) == deposit; }
 
   // A line and a check that both carry numbers, different ones.
   bool NumbersConflict(const std::string& lineKey, std::size_t entry) const {
@@ -169,7 +169,7 @@ class Matcher {
       const StatementLine& l = statement_.Lines[line];
       const std::string key = CheckNumberKey(l.CheckNumber);
       for (std::size_t e : EntriesOf(l.Cents < 0 ? -l.Cents : l.Cents)) {
-        if (entryTaken_[e] || !SameKind(l, entries_[e]) || !DateOf(e) || NumbersConflict(key, e)) continue;
+        if (entryTaken_[e] || !SameKind(l, entries_[e].Deposit) || !DateOf(e) || NumbersConflict(key, e)) continue;
         const long apart = Distance(line, e);
         if (apart > options_.DaysAfter || apart < -options_.DaysBefore) continue;
         pairs.push_back(
@@ -264,8 +264,7 @@ class Matcher {
       const Day day = l.Date - std::chrono::days(apart);
       auto at = std::lower_bound(days.begin(), days.end(), Dated{day, 0, 0, false, false});
       for (; at != days.end() && at->Date == day; ++at) {
-        if (entryTaken_[at->Entry] || (l.Cents != 0 && (l.Cents > 0) != at->Deposit) || NumbersConflict(key, at->Entry))
-          continue;
+        if (entryTaken_[at->Entry] || !SameKind(l, at->Deposit) || NumbersConflict(key, at->Entry)) continue;
         own.push_back(Ranked(Similarity(line, at->Entry, at->Payee), at->Cancelled, line, at->Entry));
       }
       if (distance == 0) break;
