@@ -65,10 +65,12 @@ bool ListNames(const std::string& dir, std::set<std::string>& names) {
 }
 
 // A regular file's whole bytes; false when it is none or cannot be read.
-bool ReadWhole(const std::string& path, std::string& bytes, bool& regular) {
+// follow: a link is read through, as the copy reads an account's files;
+// else a link is no regular file.
+bool ReadWhole(const std::string& path, bool follow, std::string& bytes, bool& regular) {
   bytes.clear();
   regular = true;
-  Descriptor file(calls::Open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+  Descriptor file(calls::Open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | (follow ? 0 : O_NOFOLLOW)));
   struct stat st;
   if (file.fd < 0 || ::fstat(file.fd, &st) != 0) {
     regular = errno != ELOOP;
@@ -180,8 +182,8 @@ FolderContents FolderHolds(const std::string& folder, const std::vector<std::str
   for (const std::string& source : sources) {
     std::string original, copy;
     bool regular = true;
-    if (!ReadWhole(source, original, regular)) return FolderContents::Unknown;
-    if (!ReadWhole(Join(path, set_steps::NameOf(source)), copy, regular))
+    if (!ReadWhole(source, true, original, regular)) return FolderContents::Unknown;
+    if (!ReadWhole(Join(path, set_steps::NameOf(source)), false, copy, regular))
       return regular ? FolderContents::Unknown : FolderContents::Other;
     if (copy != original) return FolderContents::Other;
   }

@@ -251,6 +251,23 @@ TEST_F(KeptYearCommand, ARetryMakesNoSecondCopyOfTheSameYear) {
   EXPECT_EQ(folders.at("home 2026"), before);
 }
 
+// The same with a month file that is a link (as the file set follows it):
+// the retry finds the copy it made of the linked file's bytes.
+TEST_F(KeptYearCommand, ARetryFindsTheCopyOfALinkedMonthFile) {
+  std::filesystem::create_directory(printDir.File("elsewhere"));
+  std::filesystem::rename(dir.File("home3.DAT"), printDir.File("elsewhere/home3.DAT"));
+  std::filesystem::create_symlink(printDir.File("elsewhere/home3.DAT"), dir.File("home3.DAT"));
+  const std::string linked = ReadFileBytes(dir.File("home3.DAT"));
+  platform::fault::FailNth(platform::calls::Kind::Rename, 3, EIO);
+  StartNewYear(dir.File("home.qfn"), "File open or create error!");
+  platform::fault::Reset();
+  ASSERT_EQ(qftest::KeptFolders(dir.Path()).size(), 1u);
+  StartNewYear(dir.File("home.qfn"), Created(dir.File("home 2026")));
+  const auto folders = qftest::KeptFolders(dir.Path());
+  ASSERT_EQ(folders.size(), 1u);
+  EXPECT_EQ(folders.at("home 2026").at("home3.DAT"), linked);
+}
+
 // A copy that cannot be made stops the command before any month changes,
 // with nothing of the copy left.
 TEST_F(KeptYearCommand, ACopyThatFailsChangesNothing) {
