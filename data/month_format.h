@@ -85,9 +85,9 @@ inline std::uint64_t CrBits(const char* p) {
 // scan block, the common one.
 const char* FindCrBeyondBlock(const char* at, const char* end);
 inline const char* FindCr(const char* at, const char* end) {
-  if (static_cast<std::size_t>(end - at) >= ScanBlock)
-    if (const std::uint64_t crs = CrBits(at); crs != 0) return at + std::countr_zero(crs);
-  return FindCrBeyondBlock(at, end);
+  if (static_cast<std::size_t>(end - at) < ScanBlock) return FindCrBeyondBlock(at, end);
+  if (const std::uint64_t crs = CrBits(at); crs != 0) return at + std::countr_zero(crs);
+  return FindCrBeyondBlock(at + ScanBlock, end);
 }
 
 // Where the line after one that ends at the CR at cr begins (never past end).
