@@ -56,13 +56,16 @@ bool FinishInterruptedWork(HWND owner, const char* accountPath) {
   }
 }
 
-void ReportRecordedWork(const char* command, const char* accountPath) {
+bool CommitOrReportRecorded(FileSet& files, const char* accountPath) {
+  if (files.Commit()) return true;
+  if (!files.Recorded()) return false;
   char text[PathBufferSize + 300];
   std::snprintf(text, sizeof text,
                 "The %s of %s is recorded, but not all of its files could be put in place now. "
                 "It will be completed when the account is next opened.",
-                command, accountPath);
+                files.Command().c_str(), accountPath);
   MessageBox(nullptr, text, "Quillfen", MB_OK | MB_ICONINFORMATION);
+  return true;
 }
 
 void FinishInterruptedWorkIn(HWND owner, const char* dir) {

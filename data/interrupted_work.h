@@ -14,10 +14,13 @@
 // made whole (the message said so): the caller must not read or write them.
 bool FinishInterruptedWork(HWND owner, const char* accountPath);
 
-// Tells the user that a command is recorded in its journal but could not
-// all be put in place now, so that it will be completed at the account's
-// next open (the command counts as done).
-void ReportRecordedWork(const char* command, const char* accountPath);
+class FileSet;
+
+// Commits the set of a command of the account at accountPath. Past its
+// journal the command has happened, though not all of its files may be in
+// place yet: the user is then told it will be completed at the account's
+// next open, and it counts as done. False when it did not happen.
+bool CommitOrReportRecorded(FileSet& files, const char* accountPath);
 
 // For each account with a journal in directory dir ("" for the current
 // one); at start-up.

@@ -84,14 +84,9 @@ bool WriteAccount(HFILE file) {
 bool SaveMonthAndAccount(const char* path, HFILE& handle) {
   // The balance on disk must count exactly the entries on disk: both files or neither.
   FileSet files("Save", AccountPath);
-  bool saved = WriteFile(files, path, handle, WriteMonth) &&
-               WriteFile(files, AccountPath, AccountHandle, WriteAccount) && files.Commit();
-  // Past its journal the Save has happened, though not all of it is in
-  // place yet: the next open completes it.
-  if (!saved && files.Recorded()) {
-    ReportRecordedWork("Save", AccountPath);
-    saved = true;
-  }
+  const bool saved = WriteFile(files, path, handle, WriteMonth) &&
+                     WriteFile(files, AccountPath, AccountHandle, WriteAccount) &&
+                     CommitOrReportRecorded(files, AccountPath);
   if (saved) MonthSaved = true;
   return saved;
 }

@@ -100,13 +100,8 @@ AccountFilesResult CreateAccountFiles(const NewAccountRecord& data, HWND owner) 
   // All fourteen files or none: a half-made account would be left behind by
   // a retry under another name.
   FileSet files("New Account", accountName);
-  bool made = WriteAccountFile(files, accountName, data) && CreateEmptyMonthFiles(data.FileName, files) &&
-              files.Commit();
-  if (!made && files.Recorded()) {
-    // Past its journal the account is made; the next open puts the rest in place.
-    ReportRecordedWork("New Account", accountName);
-    made = true;
-  }
+  const bool made = WriteAccountFile(files, accountName, data) && CreateEmptyMonthFiles(data.FileName, files) &&
+                    CommitOrReportRecorded(files, accountName);
   SetCursor(LoadCursor(nullptr, IDC_ARROW));
   if (!made) return AccountFilesResult::Failed;
   MessageBox(owner, "New Account Files Created", "Files Created", MB_OK | MB_ICONINFORMATION);

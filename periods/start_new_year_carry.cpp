@@ -117,12 +117,8 @@ bool MakeNewYear(const char* carryPath, std::int32_t carried, KeptYear* kept) {
   char prefix[PathBufferSize];
   MonthFilePrefix(prefix, sizeof prefix);
   FileSet files("Start New Year", AccountPath);
-  const bool made = StageMonthZero(files, carryPath, carried) && CreateEmptyMonthFiles(prefix, files, 1) &&
-                    (kept == nullptr || kept->Keep()) && files.Commit();
-  if (made || !files.Recorded()) return made;
-  // Past its journal the new year has happened; the next open puts the rest in place.
-  ReportRecordedWork("Start New Year", AccountPath);
-  return true;
+  return StageMonthZero(files, carryPath, carried) && CreateEmptyMonthFiles(prefix, files, 1) &&
+         (kept == nullptr || kept->Keep()) && CommitOrReportRecorded(files, AccountPath);
 }
 
 }  // namespace

@@ -54,6 +54,8 @@ class FileSet {
   // After a false Commit: the command was recorded in its journal and will
   // be completed by the next recovery, so it has happened all the same.
   bool Recorded() const { return recorded_; }
+  // The command named at the set's making.
+  const std::string& Command() const { return command_; }
 
  private:
   void Abandon();
