@@ -41,7 +41,11 @@ std::string CheckNumberInDescription(std::string_view description) {
   return "";
 }
 
+std::string CheckNumberOf(const StatementLine& line) {
+  if (line.Cents < 0 && Trim(line.CheckNumber).empty()) return CheckNumberInDescription(line.Payee);
+  return line.CheckNumber;
+}
+
 void AddNumbersFromDescriptions(Statement& statement) {
-  for (StatementLine& l : statement.Lines)
-    if (l.Cents < 0 && Trim(l.CheckNumber).empty()) l.CheckNumber = CheckNumberInDescription(l.Payee);
+  for (StatementLine& l : statement.Lines) l.CheckNumber = CheckNumberOf(l);
 }

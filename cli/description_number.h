@@ -14,6 +14,8 @@
 
 // The check number the description gives; "" for none.
 std::string CheckNumberInDescription(std::string_view description);
-// Gives each line that takes money off and has no check number the one its
-// description gives.
+// The line's check number: its own, or, for a line that takes money off and
+// has none, the one its description gives.
+std::string CheckNumberOf(const StatementLine& line);
+// Gives each line its CheckNumberOf.
 void AddNumbersFromDescriptions(Statement& statement);

@@ -6,7 +6,6 @@
 #include <string>
 #include <tuple>
 #include <unordered_map>
-#include <unordered_set>
 #include <cstring>
 
 #include "cli/entry_year.h"
@@ -40,6 +39,7 @@ class Matcher {
   Matcher(const Statement& statement, const std::vector<YearEntry>& entries, const MatchOptions& options, bool indexed)
       : statement_(statement), entries_(entries), options_(options), indexed_(indexed), lineTaken_(statement.Lines.size()),
         entryTaken_(entries.size()), dateState_(entries.size(), kNotRead), dates_(entries.size()) {
+    for (const StatementLine& l : statement.Lines) lineKeys_.push_back(CheckNumberKey(l.CheckNumber));
     // Only entries of an amount the statement holds can match.
     for (const StatementLine& l : statement.Lines) byCents_[l.Cents < 0 ? -l.Cents : l.Cents];
     for (std::size_t e = 0; e < entries.size(); ++e) {
@@ -113,7 +113,7 @@ class Matcher {
 
   void MatchByNumber(std::size_t line) {
     const StatementLine& l = statement_.Lines[line];
-    const std::string key = CheckNumberKey(l.CheckNumber);
+    const std::string& key = lineKeys_[line];
     if (lineTaken_[line] || key.empty() || l.Cents >= 0) return;
     std::optional<std::size_t> best;
     const auto consider = [&](std::size_t e) {
@@ -134,18 +134,11 @@ class Matcher {
   // The checks of each amount by their number, for the amounts and
   // numbers the statement's checks hold.
   void IndexByNumber() {
-    std::unordered_set<std::uint64_t> wanted;
-    for (const StatementLine& l : statement_.Lines) {
-      const PackedNumberKey key = PackNumberKey(CheckNumberKey(l.CheckNumber));
-      if (l.Cents < 0 && !key.Empty() && key.Packed) wanted.insert(AmountAndNumberKey(-l.Cents, key));
-    }
-    if (wanted.empty()) return;
-    for (std::size_t e : candidates_) {
-      if (entries_[e].Deposit) continue;
-      const PackedNumberKey key = PackedKeyOfNumber(entries_[e].Number());
-      const std::uint64_t packed = AmountAndNumberKey(entries_[e].Cents, key);
-      if (!key.Empty() && key.Packed && wanted.contains(packed)) byNumber_[packed].push_back(e);
-    }
+    const NumberedChecks wanted(statement_);
+    if (wanted.Empty()) return;
+    for (std::size_t e : candidates_)
+      if (wanted.Holds(entries_[e]))
+        byNumber_[AmountAndNumberKey(entries_[e].Cents, PackedKeyOfNumber(entries_[e].Number()))].push_back(e);
   }
 
   // Nearer by date, or as near and not yet cancelled where the other is.
@@ -167,7 +160,7 @@ class Matcher {
     for (std::size_t line = 0; line < statement_.Lines.size(); ++line) {
       if (lineTaken_[line]) continue;
       const StatementLine& l = statement_.Lines[line];
-      const std::string key = CheckNumberKey(l.CheckNumber);
+      const std::string& key = lineKeys_[line];
       for (std::size_t e : EntriesOf(l.Cents < 0 ? -l.Cents : l.Cents)) {
         if (entryTaken_[e] || !SameKind(l, entries_[e].Deposit) || !DateOf(e) || NumbersConflict(key, e)) continue;
         const long apart = Distance(line, e);
@@ -257,7 +250,7 @@ class Matcher {
   // The line's pairs at a distance (either way) with entries not yet taken.
   void PairsOf(std::size_t line, long distance, const std::vector<Dated>& days, std::vector<RankedPair>& own) {
     const StatementLine& l = statement_.Lines[line];
-    const std::string key = CheckNumberKey(l.CheckNumber);
+    const std::string& key = lineKeys_[line];
     own.clear();
     for (const long apart : {distance, -distance}) {
       if (apart > options_.DaysAfter || apart < -options_.DaysBefore) continue;
@@ -357,7 +350,8 @@ class Matcher {
   std::vector<signed char> dateState_;
   std::vector<Day> dates_;
   std::unordered_map<std::int32_t, std::vector<std::size_t>> byCents_;
-  std::vector<std::size_t> candidates_;  // the entries of byCents_, in entry order: a year is read in its order
+  std::vector<std::size_t> candidates_;
+  std::vector<std::string> lineKeys_;  // CheckNumberKey of each line's number  // the entries of byCents_, in entry order: a year is read in its order
   Matching result_;
 };
 

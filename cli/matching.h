@@ -23,6 +23,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 #include "cli/account_year.h"
@@ -60,6 +62,19 @@ Matching MatchStatement(const Statement& statement, const std::vector<YearEntry>
 // it: the plain reference of MatchStatement's indexes, for the tests.
 Matching MatchStatementPlainly(const Statement& statement, const std::vector<YearEntry>& entries,
                                const MatchOptions& options);
+
+// The checks a statement's lines can take by number, whatever their dates:
+// of a line's amount and the key of its number (CheckNumberOf, so that a
+// number its description gives counts before it is added).
+class NumberedChecks {
+ public:
+  explicit NumberedChecks(const Statement& statement);
+  bool Empty() const { return keys_.empty(); }
+  bool Holds(const YearEntry& entry) const;
+
+ private:
+  std::unordered_set<std::uint64_t> keys_;  // AmountAndNumberKey
+};
 
 // Whether the lines' check numbers are the ones the matching will see
 // (their descriptions' numbers aside): an OFX file's are libofx's, which

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <memory>
 #include <optional>
-#include <unordered_set>
 #include <vector>
 
 #include "cli/description_number.h"
@@ -64,29 +63,6 @@ class DaysWithin {
   ShortTextMemo<bool, 10> memo_;
 };
 
-// The checks the lines can take by number, whatever their dates: of a
-// line's amount and its number's key (its description's, where it has no
-// number of its own).
-class NumberedChecks {
- public:
-  explicit NumberedChecks(const Statement& statement) {
-    Statement numbered = statement;
-    AddNumbersFromDescriptions(numbered);
-    for (const StatementLine& l : numbered.Lines) {
-      const PackedNumberKey key = PackNumberKey(CheckNumberKey(l.CheckNumber));
-      if (l.Cents < 0 && !key.Empty() && key.Packed) keys_.insert(AmountAndNumberKey(-l.Cents, key));
-    }
-  }
-  bool Holds(const YearEntry& e) const {
-    if (e.Deposit || keys_.empty()) return false;
-    const PackedNumberKey key = PackedKeyOfNumber(e.Number());
-    return !key.Empty() && key.Packed && keys_.contains(AmountAndNumberKey(e.Cents, key));
-  }
-
- private:
-  std::unordered_set<std::uint64_t> keys_;
-};
-
 // The days the lines can reach an entry on by amount and date: from the
 // first line's less DaysAfter to the last's and DaysBefore; none for none.
 std::pair<std::optional<Day>, std::optional<Day>> Reach(const Statement& s, const MatchOptions& options) {
@@ -98,15 +74,29 @@ std::pair<std::optional<Day>, std::optional<Day>> Reach(const Statement& s, cons
 
 }  // namespace
 
+NumberedChecks::NumberedChecks(const Statement& statement) {
+  for (const StatementLine& l : statement.Lines) {
+    const PackedNumberKey key = PackNumberKey(CheckNumberKey(CheckNumberOf(l)));
+    if (l.Cents < 0 && !key.Empty() && key.Packed) keys_.insert(AmountAndNumberKey(-l.Cents, key));
+  }
+}
+
+bool NumberedChecks::Holds(const YearEntry& e) const {
+  if (e.Deposit || keys_.empty()) return false;
+  const PackedNumberKey key = PackedKeyOfNumber(e.Number());
+  return !key.Empty() && key.Packed && keys_.contains(AmountAndNumberKey(e.Cents, key));
+}
+
 EntryFilter EntriesThatCanMatch(const Statement& statement, const MatchOptions& options, LineNumbers numbers) {
   auto amounts = std::make_shared<AmountSet>(statement);
+  auto days = std::make_shared<DaysWithin>(statement.FirstDay(), statement.LastDay(), options);
+  if (numbers == LineNumbers::MayChange)
+    return [amounts, days](const YearEntry& e) { return amounts->Holds(e.Cents) || (!e.Cancelled && days->Holds(e.Date())); };
   const auto [from, to] = Reach(statement, options);
   auto reach = std::make_shared<DaysWithin>(from, to, options);
   auto numbered = std::make_shared<NumberedChecks>(statement);
-  auto days = std::make_shared<DaysWithin>(statement.FirstDay(), statement.LastDay(), options);
-  const bool anyDate = numbers == LineNumbers::MayChange;
-  return [amounts, reach, numbered, days, anyDate](const YearEntry& e) {
-    if (amounts->Holds(e.Cents) && (anyDate || reach->Holds(e.Date()) || numbered->Holds(e))) return true;
+  return [amounts, reach, numbered, days](const YearEntry& e) {
+    if (amounts->Holds(e.Cents) && (reach->Holds(e.Date()) || numbered->Holds(e))) return true;
     return !e.Cancelled && days->Holds(e.Date());
   };
 }
