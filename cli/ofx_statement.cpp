@@ -222,13 +222,6 @@ bool ReadOfxThroughLibofx(const std::string& path, const OfxReading& reading, St
   return true;
 }
 
-bool ReadOfxStatement(const std::string& path, std::string_view bytes, const std::string& account,
-                      Statement& statement, Problem& problem) {
-  OfxReading reading;
-  return ReadOfxText(path, bytes, account, reading, statement, problem) &&
-         ReadOfxThroughLibofx(path, reading, statement, problem);
-}
-
 void PrepareLibofxEnvironment() {
   ::setenv("SP_CHARSET_FIXED", "1", 1);
   ::setenv("SP_ENCODING", "ms-dos", 1);

@@ -37,13 +37,9 @@ struct OfxReading {
   std::size_t Account = 0;  // into Raw.Accounts
 };
 
-// Both steps; account as --account gives it ("" for the only one).
-bool ReadOfxStatement(const std::string& path, std::string_view bytes, const std::string& account,
-                      Statement& statement, Problem& problem);
-
-// The first step: the lines with their amounts, days, FITIDs, check
-// numbers, names and memos from the text, and the statement's account and
-// dates.
+// The first step (account as --account gives it, "" for the only one):
+// the lines with their amounts, days, FITIDs, check numbers, names and
+// memos from the text, and the statement's account and dates.
 bool ReadOfxText(const std::string& path, std::string_view bytes, const std::string& account, OfxReading& reading,
                  Statement& statement, Problem& problem);
 // The second: libofx's reading of the file, checked against the text, gives
