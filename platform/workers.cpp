@@ -93,17 +93,25 @@ Job* TakeJob(Pool& pool, unsigned long& seen) {
   return job;
 }
 
-// Watches for a new job for a while; the job taken, or nullptr.
-Job* WatchForJob(Pool& pool, unsigned long& seen) {
+// Asks ready() again and again for kWatch, yielding between; whether it
+// answered true.
+template <class Ready>
+bool WatchFor(const Ready& ready) {
   const auto until = std::chrono::steady_clock::now() + kWatch;
   do {
     for (int i = 0; i < 64; ++i) {
-      if (pool.generation.load(std::memory_order_relaxed) != seen)
-        if (Job* job = TakeJob(pool, seen)) return job;
+      if (ready()) return true;
       std::this_thread::yield();
     }
   } while (std::chrono::steady_clock::now() < until);
-  return nullptr;
+  return false;
+}
+
+// Watches for a new job for a while; the job taken, or nullptr.
+Job* WatchForJob(Pool& pool, unsigned long& seen) {
+  Job* job = nullptr;
+  WatchFor([&] { return pool.generation.load(std::memory_order_relaxed) != seen && (job = TakeJob(pool, seen)) != nullptr; });
+  return job;
 }
 
 void Work(Pool& pool, int own) {
@@ -127,13 +135,7 @@ void Work(Pool& pool, int own) {
 // when its own part does, and a sleeping caller is woken later than a
 // watching one sees them end.
 void AwaitParts(const Pool& pool, const Job& job) {
-  const auto until = std::chrono::steady_clock::now() + kWatch;
-  do {
-    for (int i = 0; i < 64; ++i) {
-      if (job.left.load() == 0 && pool.holding.load() == 0) return;
-      std::this_thread::yield();
-    }
-  } while (std::chrono::steady_clock::now() < until);
+  WatchFor([&] { return job.left.load() == 0 && pool.holding.load() == 0; });
 }
 
 // Starts the workers; false when none could be started.
