@@ -4,15 +4,12 @@
 
 #include <algorithm>
 
-#include "platform/file_calls.h"
+#include "platform/file_set_steps.h"
 #include "platform/file_target.h"
 #include "platform/host_path.h"
-#include "platform/journal.h"
 
 namespace platform {
 namespace {
-
-constexpr const char* kCarryFileName = "TEMPQFN.DAT";
 
 std::vector<std::string> Matching(const std::vector<std::string>& entries, const std::string& name) {
   std::vector<std::string> found;
@@ -36,7 +33,7 @@ std::string Listed(const std::vector<std::string>& names) {
 }  // namespace
 
 AccountFamily::AccountFamily(const std::string& accountName)
-    : journal_("." + accountName + kJournalSuffix) {
+    : journal_(set_steps::JournalName(accountName)) {
   names_.push_back(accountName);
   const std::string ansi = AnsiFromHostPath(accountName);
   const std::string stem = ansi.substr(0, ansi.size() >= 4 ? ansi.size() - 4 : 0);

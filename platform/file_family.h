@@ -17,6 +17,9 @@
 
 namespace platform {
 
+// The carry file Start New Year writes beside an account while it runs.
+inline constexpr const char* kCarryFileName = "TEMPQFN.DAT";
+
 class AccountFamily {
  public:
   explicit AccountFamily(const std::string& accountName);  // host spelling

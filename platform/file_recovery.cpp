@@ -24,7 +24,6 @@ using namespace platform::set_steps;
 
 namespace {
 
-constexpr const char* kCarryFileName = "TEMPQFN.DAT";  // the carry file of Start New Year
 
 bool PlainName(const std::string& name) {
   return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
@@ -249,7 +248,7 @@ int RemoveStaleFiles(const std::string& dir, const platform::AccountFamily& own)
 // account (the caller holds the folder's lock).
 void RemoveLeftCarryFile(const std::string& dir) {
   std::string entry;
-  if (platform::FindEntry(dir, kCarryFileName, entry) != platform::Lookup::Found) return;
+  if (platform::FindEntry(dir, platform::kCarryFileName, entry) != platform::Lookup::Found) return;
   const std::string path = Join(dir, entry);
   struct stat st;
   if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && platform::calls::Unlink(path.c_str()) == 0)
