@@ -98,6 +98,11 @@ int EscapeAnswer(UINT style) {
   }
 }
 
+int UnansweredBoxAnswer(UINT style) {
+  const int answer = EscapeAnswer(style);
+  return answer != 0 ? answer : IDNO;
+}
+
 std::unique_ptr<QMessageBox> BuildMessageBox(HWND owner, const char* text, const char* caption, UINT style) {
   return BuildMessageBox(owner, FromAnsi(text), FromAnsi(caption), style);
 }
@@ -123,12 +128,7 @@ int MessageBoxAnswer(const QMessageBox& box, UINT style) {
     case QMessageBox::Cancel: return IDCANCEL;
     case QMessageBox::Yes: return IDYES;
     case QMessageBox::No: return IDNO;
-    default: {
-      // Closed without a button (the application quitting): the Esc answer,
-      // or No where Esc has none.
-      int answer = EscapeAnswer(style);
-      return answer != 0 ? answer : IDNO;
-    }
+    default: return UnansweredBoxAnswer(style);
   }
 }
 

@@ -23,5 +23,8 @@ int MessageBoxAnswer(const QMessageBox& box, UINT style);
 // The answer of Esc or the window's Close for a style; 0 for MB_YESNO, whose
 // box ignores them and stays open.
 int EscapeAnswer(UINT style);
+// The answer of a box closed without a button (the application quitting):
+// Esc's, or No where Esc has none.
+int UnansweredBoxAnswer(UINT style);
 
 }  // namespace platform

@@ -24,12 +24,6 @@ bool IsButtonOf(int answer, UINT style) {
   }
 }
 
-// The answer to a button that is not there: Esc's, or No where Esc has none.
-int FallbackAnswer(UINT style) {
-  int answer = EscapeAnswer(style);
-  return answer != 0 ? answer : IDNO;
-}
-
 bool Matches(const Expected& e, const char* text, const char* caption) {
   return (!e.text || *e.text == text) && (!e.caption || *e.caption == caption);
 }
@@ -88,7 +82,7 @@ int ScriptedUser::Impl::ShowMessageBox(HWND owner, const char* text, const char*
   user.Shown.push_back(item);
   std::size_t index = user.Shown.size() - 1;
   if (queue.empty() && standingAnswer != 0) {
-    user.Shown[index].result = IsButtonOf(standingAnswer, style) ? standingAnswer : FallbackAnswer(style);
+    user.Shown[index].result = IsButtonOf(standingAnswer, style) ? standingAnswer : UnansweredBoxAnswer(style);
     return user.Shown[index].result;
   }
   // Esc and Close first: a box that ignores them stays for the next answer.
@@ -108,7 +102,7 @@ int ScriptedUser::Impl::ShowMessageBox(HWND owner, const char* text, const char*
   queue.pop_front();
   if (!IsButtonOf(answer, style)) {
     ADD_FAILURE() << "Answer " << answer << " is not a button of " << Describe(item) << ShownSoFar();
-    answer = FallbackAnswer(style);
+    answer = UnansweredBoxAnswer(style);
   }
   user.Shown[index].result = answer;
   return answer;
