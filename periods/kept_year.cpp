@@ -71,23 +71,13 @@ void KeptYear::AddEntry(int month, const char* date, bool carried) {
 
 void KeptYear::CountRun() {
   if (runLength_ == 0) return;
-  NamedYears one;
-  one.Add(run_, DayOrder::MonthFirst);
-  if (const std::optional<int> year = one.Most()) years_[*year] += runLength_;
+  years_.Add(run_, DayOrder::MonthFirst, runLength_);
   runLength_ = 0;
 }
 
 std::optional<int> KeptYear::Year() {
   CountRun();
-  std::optional<int> most;
-  long count = 0;
-  for (const auto& [year, named] : years_) {
-    if (named > count) {
-      most = year;
-      count = named;
-    }
-  }
-  return most;
+  return years_.Most();
 }
 
 bool KeptYear::Keep() {

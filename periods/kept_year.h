@@ -13,7 +13,6 @@
 // Does not: change the account's own files, or show messages.
 #pragma once
 
-#include <map>
 #include <optional>
 #include <string>
 
@@ -53,7 +52,7 @@ class KeptYear {
   void CountRun();
   std::string run_;
   int runLength_ = 0;
-  std::map<int, long> years_;
+  NamedYears years_;
   long entriesOfMonths_ = 0;
   long dropped_ = 0;
   std::string folder_;
