@@ -31,12 +31,6 @@ constexpr Heading Headings[] = {
     {"Number", 5, 67}, {"Date", 69, 129}, {"Amount", 131, 211}, {"Payee", 213, 411}, {"Memo", 413, 599},
 };
 
-void TellHeadings(HWND wnd) {
-  int id = 1;
-  for (const Heading& h : Headings)
-    SetAccessibleText(wnd, id++, h.text, RECT{h.left, LineTop, h.right, LineBottom}, AccessibleTextKind::ColumnHeading);
-}
-
 }  // namespace
 
 Ribbon2::Ribbon2(Window* parent) : Window(parent, "") {
@@ -49,6 +43,14 @@ const char* Ribbon2::GetClassName() { return "Ribbon2"; }
 void Ribbon2::GetWindowClass(WindowClass& wc) {
   Window::GetWindowClass(wc);
   wc.background = COLOR_BACKGROUND + 1;
+}
+
+// The headings never change: they are told once.
+void Ribbon2::SetupWindow() {
+  Window::SetupWindow();
+  int id = 1;
+  for (const Heading& h : Headings)
+    SetAccessibleText(HWindow, id++, h.text, RECT{h.left, LineTop, h.right, LineBottom}, AccessibleTextKind::ColumnHeading);
 }
 
 // The three left headings are one string: they meet their columns through
@@ -74,5 +76,4 @@ void Ribbon2::Paint(HDC dc, const RECT&) {
   Text(dc, 287, "Payee");
   Text(dc, 481, "Memo");
   SetBkMode(dc, oldMode);
-  TellHeadings(HWindow);
 }

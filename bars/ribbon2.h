@@ -12,5 +12,6 @@ class Ribbon2 : public Window {
   explicit Ribbon2(Window* parent);
   const char* GetClassName() override;
   void GetWindowClass(WindowClass& wc) override;
+  void SetupWindow() override;  // also tells the platform of its headings
   void Paint(HDC dc, const RECT& update) override;
 };
