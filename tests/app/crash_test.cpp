@@ -114,31 +114,43 @@ std::set<long> CrashPoints(long calls, long commitStretch) {
 
 // The account's own files: a carry file a killed Start New Year left is only
 // a copy, replaced by the next run.
-Files AccountFilesOf(const TempDir& dir) {
-  Files files = qftest::AccountFiles(dir.Path());
+Files AccountFilesOf(const std::string& dir) {
+  Files files = qftest::AccountFiles(dir);
   files.erase("TEMPQFN.DAT");
   return files;
 }
 
-// retry: the command is run again once recovered, and must give the same
-// account (and kept year) as one clean run. stretch: the calls at the end
-// that are each a kill point.
-void ExpectEveryCrashRecovers(const std::string& command, void (*write)(const TempDir&), bool retry = false,
-                              long stretch = 40) {
-  TempDir reportDir;
-  const std::string report = reportDir.File("calls");
+// One run of the command that is not killed: the account before and after,
+// the kept years it leaves, and the calls it makes.
+struct CleanRun {
   Files before, after;
   Kept kept;
   long calls = 0;
-  {
-    TempDir dir;
-    write(dir);
-    before = AccountFilesOf(dir);
-    calls = RunChild(command, dir.Path(), 0, report);
-    after = AccountFilesOf(dir);
-    kept = qftest::KeptFolders(dir.Path());
-  }
+};
+
+CleanRun RunClean(const std::string& command, void (*write)(const TempDir&), const std::string& report) {
+  CleanRun run;
+  TempDir dir;
+  write(dir);
+  run.before = AccountFilesOf(dir.Path());
+  run.calls = RunChild(command, dir.Path(), 0, report);
+  run.after = AccountFilesOf(dir.Path());
+  run.kept = qftest::KeptFolders(dir.Path());
+  return run;
+}
+
+// retry: the command is run again once recovered, and must give the same
+// account (and kept year) as one clean run. The last 40 calls are each a
+// kill point, and with alone (the calls of a run without the part at the
+// end that must be killed everywhere) every call after alone's as well.
+void ExpectEveryCrashRecovers(const std::string& command, void (*write)(const TempDir&), bool retry = false,
+                              long alone = 0) {
+  TempDir reportDir;
+  const std::string report = reportDir.File("calls");
+  const auto [before, after, kept, calls] = RunClean(command, write, report);
   ASSERT_GT(calls, 0) << command;
+  ASSERT_GT(calls, alone) << command;
+  const long stretch = alone > 0 ? calls - alone + 40 : 40;
   ASSERT_NE(before, after) << command;
   // Start New Year keeps the year, as it was, in one folder; nothing else makes one.
   ASSERT_EQ(kept.size(), command == "newyear" ? 1u : 0u) << command;
@@ -149,7 +161,7 @@ void ExpectEveryCrashRecovers(const std::string& command, void (*write)(const Te
     write(dir);
     EXPECT_EQ(RunChild(command, dir.Path(), k, report), -1) << command << " was not killed before call " << k;
     RecoverAccountFiles(dir.File("home.qfn").c_str());
-    const Files recovered = AccountFilesOf(dir);
+    const Files recovered = AccountFilesOf(dir.Path());
     EXPECT_TRUE(recovered == before || recovered == after)
         << command << " killed before call " << k << " of " << calls << ":" << qftest::Differences(recovered, after);
     EXPECT_TRUE(qftest::WorkFiles(dir.Path()).empty()) << command << " killed before call " << k;
@@ -158,7 +170,7 @@ void ExpectEveryCrashRecovers(const std::string& command, void (*write)(const Te
         << command << " killed before call " << k << ":" << qftest::KeptDifferences(keptNow, kept);
     if (!retry) continue;
     EXPECT_GT(RunChild(command, dir.Path(), 0, report), 0) << command << " retried after call " << k;
-    const Files retried = AccountFilesOf(dir);
+    const Files retried = AccountFilesOf(dir.Path());
     EXPECT_TRUE(retried == after) << command << " retried after a kill before call " << k << ":"
                                   << qftest::Differences(retried, after);
     const Kept keptRetried = qftest::KeptFolders(dir.Path());
@@ -180,61 +192,54 @@ void WriteSmallJanuary(const TempDir& dir) {
 // after, and a copied folder's original is left exactly as the kill left it.
 enum class Moved { Copied, Moved, Linked, DotDot };
 
-void ExpectEveryCrashRecoversElsewhere(const std::string& command, void (*write)(const TempDir&), Moved how) {
+void ExpectEveryCrashRecoversElsewhere(const std::string& command, void (*write)(const TempDir&)) {
   namespace fs = std::filesystem;
   TempDir reportDir;
   const std::string report = reportDir.File("calls");
-  Files before, after;
-  long calls = 0;
-  {
-    TempDir dir;
-    write(dir);
-    before = AccountFilesOf(dir);
-    calls = RunChild(command, dir.Path(), 0, report);
-    after = AccountFilesOf(dir);
-  }
-  ASSERT_GT(calls, 0) << command;
-  for (long k : CrashPoints(calls, 40)) {
-    TempDir root;
-    const std::string books = root.File("books");
-    fs::create_directory(books);
-    fs::create_directory(root.File("elsewhere"));
-    TempDir dir;
-    write(dir);
-    EXPECT_EQ(RunChild(command, dir.Path(), k, report), -1) << command << " was not killed before call " << k;
-    fs::copy(dir.Path(), books, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
-    const Files killed = qftest::AccountFiles(books);
-    std::string place = books;
-    if (how == Moved::Copied) {
-      fs::copy(books, root.File("copy"), fs::copy_options::recursive | fs::copy_options::copy_symlinks);
-      place = root.File("copy");
-    } else if (how == Moved::Moved) {
-      fs::rename(books, root.File("moved"));
-      place = root.File("moved");
-    } else if (how == Moved::Linked) {
-      fs::create_symlink(books, root.File("link"));
-      place = root.File("link");
-    } else {
-      place = root.File("elsewhere") + "/../books";
-    }
-    RecoverAccountFiles((place + "/home.qfn").c_str());
-    Files recovered = qftest::AccountFiles(place);
-    recovered.erase("TEMPQFN.DAT");
-    EXPECT_TRUE(recovered == before || recovered == after)
-        << command << " killed before call " << k << ", then the folder elsewhere:" << qftest::Differences(recovered, after);
-    EXPECT_TRUE(qftest::WorkFiles(place).empty()) << command << " killed before call " << k;
-    if (how == Moved::Copied) {
-      EXPECT_EQ(qftest::AccountFiles(books), killed) << "the original of the copy";
+  const CleanRun clean = RunClean(command, write, report);
+  const Files& before = clean.before;
+  const Files& after = clean.after;
+  ASSERT_GT(clean.calls, 0) << command;
+  for (Moved how : {Moved::Copied, Moved::Moved, Moved::Linked, Moved::DotDot}) {
+    for (long k : CrashPoints(clean.calls, 40)) {
+      TempDir root;
+      const std::string books = root.File("books");
+      fs::create_directory(books);
+      fs::create_directory(root.File("elsewhere"));
+      TempDir dir;
+      write(dir);
+      EXPECT_EQ(RunChild(command, dir.Path(), k, report), -1) << command << " was not killed before call " << k;
+      fs::copy(dir.Path(), books, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+      const Files killed = qftest::AccountFiles(books);
+      std::string place = books;
+      if (how == Moved::Copied) {
+        fs::copy(books, root.File("copy"), fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+        place = root.File("copy");
+      } else if (how == Moved::Moved) {
+        fs::rename(books, root.File("moved"));
+        place = root.File("moved");
+      } else if (how == Moved::Linked) {
+        fs::create_symlink(books, root.File("link"));
+        place = root.File("link");
+      } else {
+        place = root.File("elsewhere") + "/../books";
+      }
+      RecoverAccountFiles((place + "/home.qfn").c_str());
+      const Files recovered = AccountFilesOf(place);
+      EXPECT_TRUE(recovered == before || recovered == after)
+          << command << " killed before call " << k << ", then the folder elsewhere:" << qftest::Differences(recovered, after);
+      EXPECT_TRUE(qftest::WorkFiles(place).empty()) << command << " killed before call " << k;
+      if (how == Moved::Copied) {
+        EXPECT_EQ(qftest::AccountFiles(books), killed) << "the original of the copy";
+      }
     }
   }
 }
 
 TEST(CrashElsewhere, EachCommandKilledThenItsFolderCopiedMovedOrReachedAnotherWayRecoversThere) {
-  for (Moved how : {Moved::Copied, Moved::Moved, Moved::Linked, Moved::DotDot}) {
-    ExpectEveryCrashRecoversElsewhere("save", WriteSmallJanuary, how);
-    ExpectEveryCrashRecoversElsewhere("newaccount", WriteSmallYear, how);
-    ExpectEveryCrashRecoversElsewhere("newyear", WriteSmallYear, how);
-  }
+  ExpectEveryCrashRecoversElsewhere("save", WriteSmallJanuary);
+  ExpectEveryCrashRecoversElsewhere("newaccount", WriteSmallYear);
+  ExpectEveryCrashRecoversElsewhere("newyear", WriteSmallYear);
 }
 
 void WriteFullJanuary(const TempDir& dir) {
@@ -253,11 +258,8 @@ TEST(Crash, StartNewYearOverAYearOfFullMonthsIsWholeOrNotAtAll) {
   TempDir reportDir, dir;
   WriteFullYear(dir);
   const long alone = RunChild("newyearalone", dir.Path(), 0, reportDir.File("calls"));
-  WriteFullYear(dir);
-  const long withCopy = RunChild("newyear", dir.Path(), 0, reportDir.File("calls"));
   ASSERT_GT(alone, 0);
-  ASSERT_GT(withCopy, alone);
-  ExpectEveryCrashRecovers("newyear", WriteFullYear, /*retry=*/true, /*stretch=*/withCopy - alone + 40);
+  ExpectEveryCrashRecovers("newyear", WriteFullYear, /*retry=*/true, alone);
 }
 
 }  // namespace
