@@ -88,6 +88,16 @@ ssize_t Write(int fd, const void* buffer, std::size_t count) {
   return RetryInterrupted([&] { return ::write(fd, buffer, count); });
 }
 
+bool WriteAll(int fd, const char* bytes, std::size_t count) {
+  while (count > 0) {
+    const ssize_t n = Write(fd, bytes, count);
+    if (n <= 0) return false;
+    bytes += n;
+    count -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
 int Sync(int fd) {
   if (Injected(Kind::Sync)) return -1;
   return RetryInterrupted([&] { return ::fsync(fd); });

@@ -33,6 +33,9 @@ ssize_t Read(int fd, void* buffer, std::size_t count);
 // seam. May be called from several threads at once.
 ssize_t ReadAt(int fd, void* buffer, std::size_t count, off_t offset);
 ssize_t Write(int fd, const void* buffer, std::size_t count);
+// Writes all count bytes, in as many Writes as it takes; false when one
+// fails or writes nothing.
+bool WriteAll(int fd, const char* bytes, std::size_t count);
 int Sync(int fd);
 // Opens the directory ("" for the current one) and syncs it.
 int SyncDir(const char* dir);

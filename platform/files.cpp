@@ -121,19 +121,9 @@ HFILE AddFile(std::unique_ptr<OpenFile> file) {
   return static_cast<HFILE>(Files.size());
 }
 
-bool WriteAll(int fd, const char* bytes, std::size_t count) {
-  while (count > 0) {
-    const ssize_t n = platform::calls::Write(fd, bytes, count);
-    if (n <= 0) return false;
-    bytes += n;
-    count -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 bool FlushWrites(OpenFile& f) {
   if (f.failed) return false;
-  if (f.pending > 0 && !WriteAll(f.fd, f.buffer.get(), f.pending)) f.failed = true;
+  if (f.pending > 0 && !platform::calls::WriteAll(f.fd, f.buffer.get(), f.pending)) f.failed = true;
   f.pending = 0;
   return !f.failed;
 }
@@ -348,7 +338,7 @@ UINT _lwrite(HFILE handle, const void* buffer, UINT count) {
   if (f->pending + count > kWriteBufferSize) {
     if (!FlushWrites(*f)) return 0;
     if (count > kWriteBufferSize) {
-      if (!WriteAll(f->fd, in, count)) f->failed = true;
+      if (!platform::calls::WriteAll(f->fd, in, count)) f->failed = true;
       return f->failed ? 0 : count;
     }
   }

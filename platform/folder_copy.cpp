@@ -53,15 +53,11 @@ bool ResolveFiles(const std::vector<std::string>& files, std::vector<std::string
 // The names in a directory but "." and ".."; false when it cannot be listed whole.
 bool ListNames(const std::string& dir, std::set<std::string>& names) {
   names.clear();
-  DIR* listing = calls::OpenDir(dir.empty() ? "." : dir.c_str());
-  if (listing == nullptr) return false;
-  while (const dirent* entry = calls::ReadDir(listing)) {
-    const std::string name = entry->d_name;
+  std::vector<std::string> entries;
+  if (!ListEntries(dir, entries)) return false;
+  for (const std::string& name : entries)
     if (name != "." && name != "..") names.insert(name);
-  }
-  const bool whole = errno == 0;
-  calls::CloseDir(listing);
-  return whole;
+  return true;
 }
 
 // A regular file's whole bytes; false when it is none or cannot be read.
@@ -89,16 +85,6 @@ bool ReadWhole(const std::string& path, bool follow, std::string& bytes, bool& r
   }
 }
 
-bool WriteAll(int fd, const char* bytes, std::size_t count) {
-  while (count > 0) {
-    const ssize_t n = calls::Write(fd, bytes, count);
-    if (n <= 0) return false;
-    bytes += n;
-    count -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 // Copies one file into the staging folder under its own name, fsynced;
 // made receives the name once the copy exists, so that it can be removed.
 bool CopyOne(const std::string& source, const std::string& staging, char* chunk, std::vector<std::string>& made) {
@@ -118,7 +104,7 @@ bool CopyOne(const std::string& source, const std::string& staging, char* chunk,
       ok = n == 0;
       break;
     }
-    if (!WriteAll(fd, chunk, static_cast<std::size_t>(n))) {
+    if (!calls::WriteAll(fd, chunk, static_cast<std::size_t>(n))) {
       ok = false;
       break;
     }
@@ -218,7 +204,7 @@ bool CopyIntoNewFolder(const std::string& folder, const std::vector<std::string>
     return false;
   }
   // The folder stands complete; once its name is durable the copy is done.
-  return calls::SyncDir(dir.c_str()) == 0 || calls::SyncDir(dir.c_str()) == 0;
+  return set_steps::SyncDirs({dir});
 }
 
 bool IsFolderCopyStagingName(const std::string& entry, const std::string& accountBase) {
