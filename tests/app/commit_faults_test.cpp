@@ -101,7 +101,7 @@ Outcome RunStartNewYear(ScriptedUser& user, const TempDir& dir) {
       .ExpectBox("This function will delete your Quillfen data!", "Verify", IDOK)
       .ChooseFile(dir.File("home.qfn"));
   ChooseMenu(160);
-  const std::string created = "New year created. Last year's files are kept in " + dir.File("home 2026") + ".";
+  const std::string created = qftest::NewYearCreated(dir.File("home 2026"));
   return FromBoxes(user, created.c_str(), {"File open or create error!", "File open error!"});
 }
 

@@ -47,10 +47,6 @@ std::map<int, std::vector<Entry>> KeptYearMonths() {
           {12, {{"1201", "12/1/26", "Ann", "12.00", "gift", false}}}};
 }
 
-std::string Created(const std::string& folder) {
-  return "New year created. Last year's files are kept in " + folder + ".";
-}
-
 TEST(KeptFolderName, IsTheAccountAndTheYearOrTheDate) {
   struct Case {
     std::optional<int> year;
@@ -175,7 +171,7 @@ TEST_F(KeptYearCommand, KeepsTheYearAsAReadOnlyAccountThatOpensLikeAnyOther) {
   ASSERT_FALSE(printed.empty());
 
   const std::string kept = dir.File("home 2026");
-  StartNewYear(dir.File("home.qfn"), Created(kept));
+  StartNewYear(dir.File("home.qfn"), qftest::NewYearCreated(kept));
   const auto folders = qftest::KeptFolders(dir.Path());
   ASSERT_EQ(folders.size(), 1u);
   EXPECT_EQ(folders.begin()->first, "home 2026");
@@ -204,11 +200,11 @@ TEST_F(KeptYearCommand, EachYearGetsAFolderAndATakenNameIsNeverReused) {
   // Something of the user's under the name the year would get.
   std::filesystem::create_directory(dir.File("HOME 2026"));
   WriteFileBytes(dir.File("HOME 2026/notes.txt"), "mine\n");
-  StartNewYear(dir.File("home.qfn"), Created(dir.File("home 2026 (2)")));
+  StartNewYear(dir.File("home.qfn"), qftest::NewYearCreated(dir.File("home 2026 (2)")));
   // The next year, with entries of 2027.
   const qftest::FolderFiles newYear = qftest::AccountFiles(dir.Path());
   WriteFileBytes(dir.File("home4.DAT"), fixture::MonthBytes({{"401", "4/1/27", "Grocer", "20.00", "", true}}));
-  StartNewYear(dir.File("home.qfn"), Created(dir.File("home 2027")));
+  StartNewYear(dir.File("home.qfn"), qftest::NewYearCreated(dir.File("home 2027")));
   const auto folders = qftest::KeptFolders(dir.Path());
   ASSERT_EQ(folders.size(), 3u);
   EXPECT_EQ(folders.at("HOME 2026"), (qftest::FolderFiles{{"notes.txt", "mine\n"}}));
@@ -221,19 +217,19 @@ TEST_F(KeptYearCommand, EachYearGetsAFolderAndATakenNameIsNeverReused) {
 // Started again at once (as a retry after a run the recovery completed):
 // nothing was entered and nothing would be dropped, so nothing more is kept.
 TEST_F(KeptYearCommand, AYearJustStartedIsNotKeptAgain) {
-  StartNewYear(dir.File("home.qfn"), Created(dir.File("home 2026")));
+  StartNewYear(dir.File("home.qfn"), qftest::NewYearCreated(dir.File("home 2026")));
   const qftest::FolderFiles newYear = qftest::AccountFiles(dir.Path());
   StartNewYear(dir.File("home.qfn"), "New year created.");
   EXPECT_EQ(qftest::AccountFiles(dir.Path()), newYear);
   EXPECT_EQ(qftest::KeptFolders(dir.Path()).size(), 1u);
   // A cleared entry in month 0 would be dropped: that year is kept.
   WriteFileBytes(dir.File("home0.DAT"), fixture::MonthBytes({{"7", "1/1/27", "Cleared", "1.00", "", true}}));
-  StartNewYear(dir.File("home.qfn"), Created(dir.File("home " + TodayForFolderName())));
+  StartNewYear(dir.File("home.qfn"), qftest::NewYearCreated(dir.File("home " + TodayForFolderName())));
 }
 
 TEST_F(KeptYearCommand, AYearWithoutDatedEntriesIsNamedForTheDay) {
   fixture::WriteAccount(dir, "home", "0", {{5, {{"1", "", "a", "1.00", "", false}}}});
-  StartNewYear(dir.File("home.qfn"), Created(dir.File("home " + TodayForFolderName())));
+  StartNewYear(dir.File("home.qfn"), qftest::NewYearCreated(dir.File("home " + TodayForFolderName())));
 }
 
 // The new year failing once the copy is made: a retry takes the complete
@@ -245,7 +241,7 @@ TEST_F(KeptYearCommand, ARetryMakesNoSecondCopyOfTheSameYear) {
   platform::fault::Reset();
   EXPECT_EQ(qftest::AccountFiles(dir.Path()), before);
   ASSERT_EQ(qftest::KeptFolders(dir.Path()).size(), 1u);
-  StartNewYear(dir.File("home.qfn"), Created(dir.File("home 2026")));
+  StartNewYear(dir.File("home.qfn"), qftest::NewYearCreated(dir.File("home 2026")));
   const auto folders = qftest::KeptFolders(dir.Path());
   ASSERT_EQ(folders.size(), 1u);
   EXPECT_EQ(folders.at("home 2026"), before);
@@ -262,7 +258,7 @@ TEST_F(KeptYearCommand, ARetryFindsTheCopyOfALinkedMonthFile) {
   StartNewYear(dir.File("home.qfn"), "File open or create error!");
   platform::fault::Reset();
   ASSERT_EQ(qftest::KeptFolders(dir.Path()).size(), 1u);
-  StartNewYear(dir.File("home.qfn"), Created(dir.File("home 2026")));
+  StartNewYear(dir.File("home.qfn"), qftest::NewYearCreated(dir.File("home 2026")));
   const auto folders = qftest::KeptFolders(dir.Path());
   ASSERT_EQ(folders.size(), 1u);
   EXPECT_EQ(folders.at("home 2026").at("home3.DAT"), linked);

@@ -19,6 +19,7 @@
 #include "platform/file_set.h"
 #include "platform/files.h"
 #include "tests/search/account_fixture.h"
+#include "tests/support/kept_folders.h"
 
 namespace {
 
@@ -36,9 +37,6 @@ class StartNewYear : public ::testing::Test {
         .ExpectBox("Did you backup your data files?", "Verify", IDYES)
         .ExpectBox("This function will delete your Quillfen data!", "Verify", IDOK);
   }
-  static std::string Created(const std::string& folder) {
-    return "New year created. Last year's files are kept in " + folder + ".";
-  }
   bool CarryFileExists(const std::string& directory) {
     for (const auto& f : std::filesystem::directory_iterator(directory)) {
       if (f.path().filename() == "TEMPQFN.DAT") return true;
@@ -55,7 +53,7 @@ TEST_F(StartNewYear, CarriesTheOutstandingEntriesIntoMonthZero) {
   const std::string account = fixture::WriteAccount(dir, "home", "80000", fixture::ExampleYear());
   const std::string accountBytes = ReadFileBytes(account);
   Confirm();
-  user.ChooseFile(dir.File("home.qfn")).ExpectBox(Created(dir.File("home 2026")), "Quillfen", IDOK);
+  user.ChooseFile(dir.File("home.qfn")).ExpectBox(qftest::NewYearCreated(dir.File("home 2026")), "Quillfen", IDOK);
   ASSERT_TRUE(ChooseMenu(160));
   EXPECT_TRUE(user.Done());
 
@@ -76,7 +74,7 @@ TEST_F(StartNewYear, AYearWithNothingOutstandingLeavesAnEmptyMonthZero) {
   fixture::WriteAccount(dir, "home", "0", {{4, {{"1", "", "a", "1.00", "", true}}}});
   WriteFileBytes(dir.File("home5.DAT"), "2\r\n2\r\n\r\nb\r\n2.00\r\n\r\n\r\n3\r\n\r\nc\r\n3.00\r\n\r\nx\r\n");
   Confirm();
-  user.ChooseFile(dir.File("home.qfn")).ExpectBox(Created(dir.File("home " + TodayForFolderName())), "Quillfen", IDOK);
+  user.ChooseFile(dir.File("home.qfn")).ExpectBox(qftest::NewYearCreated(dir.File("home " + TodayForFolderName())), "Quillfen", IDOK);
   ChooseMenu(160);
   for (const std::string& month : fixture::MonthFiles(dir, "home")) EXPECT_EQ(month, "0\r\n");
 }
@@ -147,7 +145,7 @@ TEST_F(StartNewYear, ANewYearThatCannotFinishAfterItsJournalIsRecordedAndComplet
                      " is recorded, but not all of its files could be put in place now. It will be completed when the "
                      "account is next opened.",
                  "Quillfen", IDOK)
-      .ExpectBox(Created(dir.File("home 2026")), "Quillfen", IDOK);
+      .ExpectBox(qftest::NewYearCreated(dir.File("home 2026")), "Quillfen", IDOK);
   // The carry file's, the kept year's and the journal's renames go through;
   // the first month's fails at once and at its retry.
   platform::fault::FailNth(platform::calls::Kind::Rename, 4, EIO, 2);
@@ -168,7 +166,7 @@ TEST_F(StartNewYear, AMissingMonthIsReportedAndTheRestIsCarried) {
   Confirm();
   user.ChooseFile(dir.File("home.qfn"))
       .ExpectBox("File open error!", "Error", IDOK)
-      .ExpectBox(Created(dir.File("home 2026")), "Quillfen", IDOK);
+      .ExpectBox(qftest::NewYearCreated(dir.File("home 2026")), "Quillfen", IDOK);
   ChooseMenu(160);
   EXPECT_EQ(fixture::MonthFiles(dir, "home")[0],
             fixture::MonthBytes({{"101", "3/1/26", "Smith", "100.00", "rent", false},
@@ -192,7 +190,7 @@ TEST_F(StartNewYear, WorksOnTheChosenAccountsOwnFilesWherever) {
   WriteFileBytes(other + "/household.QFN", fixture::AccountBytes("80000"));
   std::filesystem::current_path(dir.Path());
   Confirm();
-  user.ChooseFile(other + "/household.qfn").ExpectBox(Created(other + "/household 2026"), "Quillfen", IDOK);
+  user.ChooseFile(other + "/household.qfn").ExpectBox(qftest::NewYearCreated(other + "/household 2026"), "Quillfen", IDOK);
   ChooseMenu(160);
   EXPECT_EQ(ReadFileBytes(other + "/household0.DAT").substr(0, 3), "3\r\n");
   EXPECT_EQ(ReadFileBytes(other + "/household3.DAT"), "0\r\n");

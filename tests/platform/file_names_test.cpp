@@ -20,6 +20,7 @@
 #include "platform/host_path.h"
 #include "tests/search/account_fixture.h"
 #include "tests/support/account_files.h"
+#include "tests/support/kept_folders.h"
 
 namespace {
 
@@ -304,8 +305,7 @@ TEST_F(NamesThroughCommands, StartNewYearRewritesTheAccountsOwnMonths) {
       .ExpectBox("Did you backup your data files?", "Verify", IDYES)
       .ExpectBox("This function will delete your Quillfen data!", "Verify", IDOK)
       .ChooseFile(dir.File(folder + Aerzte + ".QFN"))
-      .ExpectBox("New year created. Last year's files are kept in " +
-                     platform::AnsiFromHostPath(dir.File(kept.substr(0, kept.size() - 1))) + ".",
+      .ExpectBox(qftest::NewYearCreated(platform::AnsiFromHostPath(dir.File(kept.substr(0, kept.size() - 1)))),
                  "Quillfen", IDOK);
   ASSERT_TRUE(ChooseMenu(160));
   EXPECT_TRUE(user.Done());

@@ -15,6 +15,12 @@ namespace qftest {
 
 using FolderFiles = std::map<std::string, std::string>;
 
+// Start New Year's last message when it kept the year in folder (the
+// system's text).
+inline std::string NewYearCreated(const std::string& folder) {
+  return "New year created. Last year's files are kept in " + folder + ".";
+}
+
 // Every folder of dir whose name does not begin with '.', by name.
 inline std::map<std::string, FolderFiles> KeptFolders(const std::string& dir) {
   std::map<std::string, FolderFiles> folders;
