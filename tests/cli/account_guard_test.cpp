@@ -3,58 +3,20 @@
 // refused and no file changes; reading goes on.
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <optional>
 #include <string>
 
-#include "platform/folder_lock.h"
 #include "platform/journal.h"
 #include "tests/cli/cli_support.h"
+#include "tests/support/folder_holder.h"
 
 namespace {
 
 using namespace clitest;
 
-// Another process with the folder open, as the program holds it while an
-// account of that folder is open.
-class FolderHolder {
- public:
-  explicit FolderHolder(const std::string& dir) {
-    int ready[2], release[2];
-    if (::pipe(ready) != 0 || ::pipe(release) != 0) return;
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::close(ready[0]);
-      ::close(release[1]);
-      platform::FolderLock lock(dir);
-      const char ok = lock.state() == platform::FolderLock::State::Held ? '1' : '0';
-      (void)!::write(ready[1], &ok, 1);
-      char wait;
-      (void)!::read(release[0], &wait, 1);
-      ::_exit(0);
-    }
-    ::close(ready[1]);
-    ::close(release[0]);
-    release_ = release[1];
-    char ok = 0;
-    held_ = ::read(ready[0], &ok, 1) == 1 && ok == '1';
-    ::close(ready[0]);
-  }
-  ~FolderHolder() {
-    if (pid_ <= 0) return;
-    ::close(release_);
-    ::waitpid(pid_, nullptr, 0);
-  }
-  bool Held() const { return held_; }
-
- private:
-  pid_t pid_ = -1;
-  int release_ = -1;
-  bool held_ = false;
-};
+using qftest::FolderHolder;
 
 TEST(AccountGuard, AWriteIsRefusedBesideAProgramOfAnotherEnvironment) {
   const std::string runtime = ::getenv("XDG_RUNTIME_DIR");
