@@ -7,6 +7,7 @@
 #include "platform/dialog.h"
 #include "platform/qt/accessible_dialog.h"
 #include "platform/qt/cp1252.h"
+#include "platform/qt/kept_on_screen.h"
 #include "platform/qt/device_context.h"
 #include "platform/qt/dialog_units.h"
 #include "platform/qt/mnemonic.h"
@@ -188,13 +189,7 @@ void PlaceDialog(DialogWidget& widget, NativeWindow* ownerWindow, const DialogTe
   QWidget* owner = ownerWindow ? ClientArea(ownerWindow) : nullptr;
   if (owner) area.translate(owner->mapToGlobal(QPoint(0, 0)));
   QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
-  if (screen) {
-    QRect room = screen->availableGeometry();
-    area.moveRight(std::min(area.right(), room.right()));
-    area.moveBottom(std::min(area.bottom(), room.bottom()));
-    area.moveLeft(std::max(area.left(), room.left()));
-    area.moveTop(std::max(area.top(), room.top()));
-  }
+  if (screen) area = KeptOnScreen(area, screen->availableGeometry());
   KeepDesignedSize(widget, area.size());
   widget.setGeometry(area);
 }

@@ -23,6 +23,7 @@
 #include "platform/dialog.h"
 #include "platform/host_path.h"
 #include "platform/qt/cp1252.h"
+#include "platform/qt/kept_on_screen.h"
 #include "platform/qt/native_window.h"
 
 namespace platform {
@@ -100,12 +101,7 @@ void CentreOverOwner(QFileDialog& files) {
   const QPoint centre = owner ? owner->frameGeometry().center() : room.center();
   QRect frame = files.frameGeometry();
   frame.moveCenter(centre);
-  if (!room.isNull()) {
-    frame.moveRight(std::min(frame.right(), room.right()));
-    frame.moveBottom(std::min(frame.bottom(), room.bottom()));
-    frame.moveLeft(std::max(frame.left(), room.left()));
-    frame.moveTop(std::max(frame.top(), room.top()));
-  }
+  if (!room.isNull()) frame = KeptOnScreen(frame, room);
   files.move(frame.topLeft());
 }
 
