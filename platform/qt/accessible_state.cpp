@@ -86,6 +86,11 @@ long AccessibleState::RowsInView() const {
   return Client()->height() / unit;
 }
 
+bool AccessibleState::InView(long row) const {
+  const long first = FirstVisible();
+  return row >= first && row < first + std::max(1L, RowsInView());
+}
+
 QRect AccessibleState::CellRect(long row, int column) const {
   int left = 0, right = 0;
   if (rows) rows->ColumnSpan(column, left, right);
@@ -181,9 +186,8 @@ void AccessibleRowClicked(ClientWidget* client, int y) {
 void AccessibleViewMoved(HWND wnd) {
   AccessibleState* s = StateOf(wnd);
   if (!s || !s->rows || s->current < 0) return;
-  long first = s->FirstVisible();
-  if (s->current >= first && s->current < first + std::max(1L, s->RowsInView())) return;
-  long row = std::min(first, s->rows->RowCount() - 1);
+  if (s->InView(s->current)) return;
+  long row = std::min(s->FirstVisible(), s->rows->RowCount() - 1);
   if (row == s->current) return;
   s->current = row;
   s->SpeakCurrent();
@@ -200,16 +204,25 @@ void SetAccessibleRows(HWND wnd, AccessibleRows* rows) {
   s->current = -1;
 }
 
+namespace {
+
+// Tells a listening screen reader that the table's rows are new.
+void SendRowsReset(platform::AccessibleState* s) {
+  if (QAccessibleInterface* table = QAccessible::queryAccessibleInterface(s->Client())) {
+    QAccessibleTableModelChangeEvent reset(table, QAccessibleTableModelChangeEvent::ModelReset);
+    platform::Send(reset);
+  }
+}
+
+}  // namespace
+
 void AccessibleRowsReset(HWND wnd) {
   platform::AccessibleState* s = platform::StateOf(wnd);
   if (!s || !s->rows) return;
   s->DropCells();
   s->current = s->rows->RowCount() > 0 ? std::min(s->FirstVisible(), s->rows->RowCount() - 1) : -1;
   if (!platform::AccessibilityListening()) return;
-  if (QAccessibleInterface* table = QAccessible::queryAccessibleInterface(s->Client())) {
-    QAccessibleTableModelChangeEvent reset(table, QAccessibleTableModelChangeEvent::ModelReset);
-    platform::Send(reset);
-  }
+  SendRowsReset(s);
   s->SpeakCurrent();
 }
 
@@ -222,11 +235,7 @@ void AccessibleRowsChanged(HWND wnd) {
     s->current = -1;
   else if (s->current < 0 || s->current >= count)
     s->current = std::min(s->FirstVisible(), count - 1);
-  if (!platform::AccessibilityListening()) return;
-  if (QAccessibleInterface* table = QAccessible::queryAccessibleInterface(s->Client())) {
-    QAccessibleTableModelChangeEvent changed(table, QAccessibleTableModelChangeEvent::ModelReset);
-    platform::Send(changed);
-  }
+  if (platform::AccessibilityListening()) SendRowsReset(s);
 }
 
 void AccessibleRowMarkChanged(HWND wnd, long row) {

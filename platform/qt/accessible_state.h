@@ -38,6 +38,8 @@ class AccessibleState : public QObject {
   // Rows of the list scrolled off the top, and full rows in view.
   long FirstVisible() const;
   long RowsInView() const;
+  // Whether the row is shown (a view shows one row at the least).
+  bool InView(long row) const;
   // The pixel rectangle of a cell in the client widget (row -1: heading).
   QRect CellRect(long row, int column) const;
 

@@ -222,8 +222,7 @@ QAccessible::State CellAccessible::state() const {
   s.readOnly = true;
   if (Heading()) return s;
   AccessibleState* state = AccessibleState::Of(client_);
-  long first = state->FirstVisible();
-  s.invisible = row_ < first || row_ >= first + std::max(1L, state->RowsInView());
+  s.invisible = !state->InView(row_);
   s.offscreen = s.invisible;
   s.focusable = column_ == 0;
   s.focused = column_ == 0 && row_ == state->current && state->HasKeyboard();
