@@ -2,6 +2,7 @@
 #include "platform/qt/accessible_dialog.h"
 
 #include <climits>
+#include <optional>
 
 #include "platform/qt/control_window.h"
 #include "platform/qt/dialog_window.h"
@@ -13,34 +14,38 @@ namespace {
 bool SameLine(const QRect& a, const QRect& b) { return a.top() <= b.bottom() && b.top() <= a.bottom(); }
 bool SameColumn(const QRect& a, const QRect& b) { return a.left() <= b.right() && b.left() <= a.right(); }
 
-// The nearest control ending above r in its column (group boxes frame, they
-// do not stand before anything).
-ControlWindow* Above(const DialogWindow& window, const QRect& r, const ControlWindow* self) {
-  ControlWindow* above = nullptr;
+// The control nearest to r by gap(its rectangle), which is nothing for one
+// that does not stand there (group boxes frame, they do not stand before
+// anything).
+template <class Gap>
+ControlWindow* Nearest(const DialogWindow& window, const ControlWindow* self, const Gap& gap) {
+  ControlWindow* nearest = nullptr;
   int best = INT_MAX;
   for (const auto& other : window.Controls()) {
     if (other.get() == self || other->Kind() == ControlKind::GroupBox || !other->widget) continue;
-    QRect o = other->widget->geometry();
-    if (SameColumn(o, r) && o.bottom() < r.top() && r.top() - o.bottom() < best) {
-      best = r.top() - o.bottom();
-      above = other.get();
+    const std::optional<int> apart = gap(other->widget->geometry());
+    if (apart && *apart < best) {
+      best = *apart;
+      nearest = other.get();
     }
   }
-  return above;
+  return nearest;
 }
 
+// The nearest control ending above r in its column.
+ControlWindow* Above(const DialogWindow& window, const QRect& r, const ControlWindow* self) {
+  return Nearest(window, self, [&r](const QRect& o) -> std::optional<int> {
+    if (SameColumn(o, r) && o.bottom() < r.top()) return r.top() - o.bottom();
+    return std::nullopt;
+  });
+}
+
+// The nearest control beginning left of r on its line.
 ControlWindow* Left(const DialogWindow& window, const QRect& r, const ControlWindow* self) {
-  ControlWindow* left = nullptr;
-  int best = INT_MAX;
-  for (const auto& other : window.Controls()) {
-    if (other.get() == self || other->Kind() == ControlKind::GroupBox || !other->widget) continue;
-    QRect o = other->widget->geometry();
-    if (SameLine(o, r) && o.left() < r.left() && r.left() - o.right() < best) {
-      best = r.left() - o.right();
-      left = other.get();
-    }
-  }
-  return left;
+  return Nearest(window, self, [&r](const QRect& o) -> std::optional<int> {
+    if (SameLine(o, r) && o.left() < r.left()) return r.left() - o.right();
+    return std::nullopt;
+  });
 }
 
 StaticWindow* AsLabel(ControlWindow* control) { return dynamic_cast<StaticWindow*>(control); }
