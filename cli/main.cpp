@@ -1,10 +1,9 @@
 // quillfen-cli: the companion command of Quillfen (see cli_app.h).
-#include <cstdio>
 #include <iostream>
 
 #include "cli/cli_app.h"
-#include "cli/error_prefix.h"
 #include "cli/ofx_statement.h"
+#include "platform/file_diagnostics.h"
 
 // libofx keeps, and never frees, the containers it builds for elements it
 // does not know (a bank's <VALUEDATE>): the library's leak, which the leak
@@ -13,8 +12,6 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libofx.so\n"
 
 int main(int argc, char** argv) {
   PrepareLibofxEnvironment();
-  PrefixFileLayerLines();
-  const int code = RunCli(argc, argv, std::cout, std::cerr);
-  std::fflush(stderr);
-  return code;
+  platform::SetDiagnosticName("quillfen-cli");  // the file layer's lines carry the command's name
+  return RunCli(argc, argv, std::cout, std::cerr);
 }

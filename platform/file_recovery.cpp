@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/file_calls.h"
+#include "platform/file_diagnostics.h"
 #include "platform/file_family.h"
 #include "platform/file_set.h"
 #include "platform/file_set_steps.h"
@@ -234,7 +235,7 @@ int RemoveStaleFiles(const std::string& dir, const platform::AccountFamily& own)
       if (platform::StagingFileState(path, device, inode) != platform::StagingState::Stale) break;
       if (needed.count({device, inode}) != 0) break;
       if (kind.remove(path)) {
-        std::fprintf(stderr, "quillfen: removed %s, left by an interrupted save\n", path.c_str());
+        std::fprintf(stderr, "%s: removed %s, left by an interrupted save\n", platform::DiagnosticName(), path.c_str());
         ++removed;
       }
       break;
@@ -252,7 +253,8 @@ void RemoveLeftCarryFile(const std::string& dir) {
   const std::string path = Join(dir, entry);
   struct stat st;
   if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && platform::calls::Unlink(path.c_str()) == 0)
-    std::fprintf(stderr, "quillfen: removed %s, left by an interrupted Start New Year\n", path.c_str());
+    std::fprintf(stderr, "%s: removed %s, left by an interrupted Start New Year\n", platform::DiagnosticName(),
+                 path.c_str());
 }
 
 }  // namespace

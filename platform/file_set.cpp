@@ -9,6 +9,7 @@
 #include <set>
 
 #include "platform/file_calls.h"
+#include "platform/file_diagnostics.h"
 #include "platform/file_family.h"
 #include "platform/file_set_steps.h"
 #include "platform/file_staging.h"
@@ -39,8 +40,8 @@ FileSet::FileSet(const char* command, const char* accountPath) : command_(comman
   }
   lock_ = std::make_unique<platform::FolderLock>(dir_);
   if (lock_->HeldElsewhere()) {
-    std::fprintf(stderr, "quillfen: %s: another copy of Quillfen or quillfen-cli is working in this folder\n",
-                 dir_.c_str());
+    std::fprintf(stderr, "%s: %s: another copy of Quillfen or quillfen-cli is working in this folder\n",
+                 platform::DiagnosticName(), dir_.c_str());
     failed_ = true;
     return;
   }
@@ -51,7 +52,8 @@ FileSet::FileSet(const char* command, const char* accountPath) : command_(comman
   if (::lstat(journal_.c_str(), &st) != 0 && errno == ENOENT) return;
   const Recovery outcome = RecoverAccountFiles(accountPath).Outcome;
   if (outcome != Recovery::Nothing && outcome != Recovery::Completed && outcome != Recovery::Undone) {
-    std::fprintf(stderr, "quillfen: %s: an interrupted command cannot be completed\n", journal_.c_str());
+    std::fprintf(stderr, "%s: %s: an interrupted command cannot be completed\n", platform::DiagnosticName(),
+                 journal_.c_str());
     failed_ = true;
   }
 }
@@ -71,7 +73,7 @@ HFILE FileSet::Create(const char* path) {
   accountName = accountName.substr(1, accountName.size() - 1 - std::strlen(platform::kJournalSuffix));
   if (platform::Resolve(given, dir) != platform::Lookup::Found || !IdOf(dir.empty() ? "." : dir, here, true) ||
       !IdOf(dir_, account, true) || here != account || !platform::AccountFamily(accountName).Owns(name)) {
-    std::fprintf(stderr, "quillfen: %s: not one of the files of %s\n", path, accountName.c_str());
+    std::fprintf(stderr, "%s: %s: not one of the files of %s\n", platform::DiagnosticName(), path, accountName.c_str());
     failed_ = true;
     return HFILE_ERROR;
   }

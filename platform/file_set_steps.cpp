@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "platform/file_calls.h"
+#include "platform/file_diagnostics.h"
 #include "platform/file_target.h"
 #include "platform/host_path.h"
 #include "platform/journal.h"
@@ -87,8 +88,8 @@ void RemoveJournal(const std::string& path) {
     Twice([&] { return calls::SyncDir(DirOf(path).c_str()) == 0; });
     return;
   }
-  std::fprintf(stderr, "quillfen: %s: the journal of a finished command cannot be removed (%s); its files are in place\n",
-               path.c_str(), std::strerror(errno));
+  std::fprintf(stderr, "%s: %s: the journal of a finished command cannot be removed (%s); its files are in place\n",
+               platform::DiagnosticName(), path.c_str(), std::strerror(errno));
 }
 
 }  // namespace platform::set_steps

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/file_calls.h"
+#include "platform/file_diagnostics.h"
 #include "platform/host_path.h"
 
 namespace platform {
@@ -28,7 +29,7 @@ std::string Join(const std::string& dir, const std::string& name) {
 }
 
 bool Refuse(const std::string& path, int error, const char* why) {
-  std::fprintf(stderr, "quillfen: %s: %s\n", path.c_str(), why);
+  std::fprintf(stderr, "%s: %s: %s\n", platform::DiagnosticName(), path.c_str(), why);
   errno = error;
   return false;
 }

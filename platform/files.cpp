@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/file_calls.h"
+#include "platform/file_diagnostics.h"
 #include "platform/file_staging.h"
 #include "platform/file_target.h"
 #include "platform/host_path.h"
@@ -175,7 +176,7 @@ void GiveLineEndsAsCrLf(Text& text) {
 }
 
 void ReportReadError(const std::string& host) {
-  std::fprintf(stderr, "quillfen: cannot read %s: %s\n", host.c_str(), std::strerror(errno));
+  std::fprintf(stderr, "%s: cannot read %s: %s\n", platform::DiagnosticName(), host.c_str(), std::strerror(errno));
 }
 
 // Opens a regular file (never blocking on a FIFO or device) and reads its
@@ -189,7 +190,7 @@ bool OpenAndRead(OpenFile& f, bool whole) {
   struct stat st;
   bool ok = ::fstat(fd, &st) == 0;
   if (ok && !S_ISREG(st.st_mode)) {
-    std::fprintf(stderr, "quillfen: %s: not a regular file\n", f.host.c_str());
+    std::fprintf(stderr, "%s: %s: not a regular file\n", platform::DiagnosticName(), f.host.c_str());
     errno = EINVAL;
     ok = false;
   }

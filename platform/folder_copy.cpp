@@ -16,6 +16,7 @@
 #include <set>
 
 #include "platform/file_calls.h"
+#include "platform/file_diagnostics.h"
 #include "platform/file_set_steps.h"
 #include "platform/host_path.h"
 
@@ -230,7 +231,8 @@ int RemoveStaleFolderCopies(const std::string& dir, const std::string& accountFi
   for (const std::string& entry : names) {
     const std::string path = Join(dir, entry);
     if (!IsFolderCopyStagingName(entry, base) || !RemoveIfStale(path)) continue;
-    std::fprintf(stderr, "quillfen: removed %s, left by an interrupted copy of a year\n", path.c_str());
+    std::fprintf(stderr, "%s: removed %s, left by an interrupted copy of a year\n", platform::DiagnosticName(),
+                 path.c_str());
     ++removed;
   }
   return removed;

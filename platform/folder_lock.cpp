@@ -12,6 +12,7 @@
 #include <map>
 #include <utility>
 
+#include "platform/file_diagnostics.h"
 #include "platform/host_path.h"
 
 namespace platform {
@@ -58,8 +59,8 @@ FolderLock::FolderLock(const std::string& dir) {
   if (error == EWOULDBLOCK) {
     state_ = State::HeldElsewhere;
   } else {
-    std::fprintf(stderr, "quillfen: %s: the folder cannot be locked (%s); going on without its lock\n",
-                 dir.empty() ? "." : dir.c_str(), std::strerror(error));
+    std::fprintf(stderr, "%s: %s: the folder cannot be locked (%s); going on without its lock\n",
+                 platform::DiagnosticName(), dir.empty() ? "." : dir.c_str(), std::strerror(error));
   }
 }
 

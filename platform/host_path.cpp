@@ -11,6 +11,7 @@
 
 #include "platform/case_fold.h"
 #include "platform/file_calls.h"
+#include "platform/file_diagnostics.h"
 
 namespace platform {
 namespace {
@@ -131,7 +132,8 @@ Lookup FindEntry(const std::string& dir, const std::string& name, std::string& e
   const char* listed = dir.empty() ? "." : dir.c_str();
   DIR* listing = exists == 0 ? calls::OpenDir(listed) : nullptr;
   if (listing == nullptr) {
-    std::fprintf(stderr, "quillfen: cannot look for %s in %s: %s\n", name.c_str(), listed, std::strerror(errno));
+    std::fprintf(stderr, "%s: cannot look for %s in %s: %s\n", platform::DiagnosticName(), name.c_str(), listed,
+                 std::strerror(errno));
     return Lookup::Unlisted;
   }
   std::vector<std::string> matches;
@@ -142,7 +144,7 @@ Lookup FindEntry(const std::string& dir, const std::string& name, std::string& e
   const int listError = errno;
   calls::CloseDir(listing);
   if (listError != 0) {
-    std::fprintf(stderr, "quillfen: cannot list %s: %s\n", listed, std::strerror(listError));
+    std::fprintf(stderr, "%s: cannot list %s: %s\n", platform::DiagnosticName(), listed, std::strerror(listError));
     return Lookup::Unlisted;
   }
   if (matches.empty()) return Lookup::Missing;
@@ -156,7 +158,7 @@ Lookup FindEntry(const std::string& dir, const std::string& name, std::string& e
       entry = sameStem.front();
       return Lookup::Found;
     }
-    std::fprintf(stderr, "quillfen: %s in %s is ambiguous:", name.c_str(), listed);
+    std::fprintf(stderr, "%s: %s in %s is ambiguous:", platform::DiagnosticName(), name.c_str(), listed);
     for (const std::string& m : matches) std::fprintf(stderr, " %s", m.c_str());
     std::fprintf(stderr, "\n");
     return Lookup::Ambiguous;

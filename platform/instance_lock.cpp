@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/file_diagnostics.h"
+
 namespace platform {
 namespace {
 
@@ -60,8 +62,8 @@ InstanceLock::InstanceLock(const std::string& name) {
     // No lock to be had: this copy runs alone. The account folders' locks
     // still keep two writers of one account apart.
     problem_ = dir + ": " + problem_;
-    std::fprintf(stderr, "quillfen: cannot tell whether Quillfen is already running, since %s; going on\n",
-                 problem_.c_str());
+    std::fprintf(stderr, "%s: cannot tell whether Quillfen is already running, since %s; going on\n",
+                 platform::DiagnosticName(), problem_.c_str());
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     return;
