@@ -10,7 +10,6 @@
 #include "cli/description_number.h"
 #include "cli/matching.h"
 #include "cli/short_text_memo.h"
-#include "cli/text.h"
 #include "data/entry_date.h"
 
 namespace {
@@ -53,10 +52,8 @@ class DaysWithin {
 
  private:
   bool Read(std::string_view date) const {
-    Day day{};
-    const std::string_view typed = Trim(date);
-    if (!EntryDateNamesYear(typed) || !ReadEntryDate(typed, order_, 0, day)) return true;
-    return day >= *first_ && day <= *last_;
+    const std::optional<Day> day = DayNamingItsYear(date, order_);
+    return !day || (*day >= *first_ && *day <= *last_);
   }
   std::optional<Day> first_, last_;
   DayOrder order_;

@@ -79,13 +79,19 @@ bool EntryDateNamesYear(std::string_view text) {
   return SplitEntryDate(text, parts) && parts.Count == 3;
 }
 
+std::optional<std::chrono::sys_days> DayNamingItsYear(std::string_view date, DayOrder order) {
+  date = TrimBlanks(date);
+  std::chrono::sys_days day{};
+  if (!EntryDateNamesYear(date) || !ReadEntryDate(date, order, 0, day)) return std::nullopt;
+  return day;
+}
+
 void NamedYears::Add(std::string_view date, DayOrder order) { Add(date, order, 1); }
 
 void NamedYears::Add(std::string_view date, DayOrder order, int count) {
-  date = TrimBlanks(date);
-  std::chrono::sys_days day{};
-  if (count <= 0 || !EntryDateNamesYear(date) || !ReadEntryDate(date, order, 0, day)) return;
-  counts_[static_cast<int>(std::chrono::year_month_day{day}.year())] += count;
+  if (count <= 0) return;
+  if (const std::optional<std::chrono::sys_days> day = DayNamingItsYear(date, order))
+    counts_[static_cast<int>(std::chrono::year_month_day{*day}.year())] += count;
 }
 
 std::optional<int> NamedYears::Most() const {

@@ -26,6 +26,9 @@ int FullYear(int year, std::size_t digits);
 bool ReadEntryDate(std::string_view text, DayOrder order, int defaultYear, std::chrono::sys_days& day);
 // True when an entry date has three numbers, so names its own year.
 bool EntryDateNamesYear(std::string_view text);
+// The day of an entry date that names its own year (blanks around it
+// aside); nothing for one typed without a year or one that cannot be read.
+std::optional<std::chrono::sys_days> DayNamingItsYear(std::string_view date, DayOrder order);
 
 // The years that typed dates naming their own year give, counted; blanks
 // around a date are not part of it.
