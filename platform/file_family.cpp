@@ -19,10 +19,6 @@ std::vector<std::string> Matching(const std::vector<std::string>& entries, const
   return found;
 }
 
-bool Has(const std::vector<std::string>& names, const std::string& name) {
-  return std::find(names.begin(), names.end(), name) != names.end();
-}
-
 std::string Listed(const std::vector<std::string>& names) {
   std::string out;
   for (const std::string& name : names) out += (out.empty() ? "" : ", ") + AnsiFromHostPath(name);
@@ -70,17 +66,8 @@ bool CheckAccountNames(const char* accountPath, std::string& problem) {
   // The account file, found as the file functions find it.
   const std::vector<std::string> accounts = Matching(entries, name);
   if (accounts.empty()) return true;
-  std::vector<std::string> spelledAlike;  // but for the extension's case
-  for (const std::string& a : accounts)
-    if (SameStem(a, name)) spelledAlike.push_back(a);
   std::string account;
-  if (Has(accounts, name)) {
-    account = name;
-  } else if (spelledAlike.size() == 1) {
-    account = spelledAlike.front();
-  } else if (accounts.size() == 1) {
-    account = accounts.front();
-  } else {
+  if (ChooseEntry(accounts, name, account) == Lookup::Ambiguous) {
     problem = std::string(accountPath) + " matches several files whose names differ only in case (" +
               Listed(accounts) + "). Type the name exactly as one of them is spelled.";
     return false;

@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -147,24 +148,29 @@ Lookup FindEntry(const std::string& dir, const std::string& name, std::string& e
     std::fprintf(stderr, "%s: cannot list %s: %s\n", platform::DiagnosticName(), listed, std::strerror(listError));
     return Lookup::Unlisted;
   }
-  if (matches.empty()) return Lookup::Missing;
-  if (matches.size() > 1) {
-    // The name before its extension is the user's spelling; the
-    // extension's case is only how a command formed it.
-    std::vector<std::string> sameStem;
-    for (const std::string& m : matches)
-      if (SameStem(m, name)) sameStem.push_back(m);
-    if (sameStem.size() == 1) {
-      entry = sameStem.front();
-      return Lookup::Found;
-    }
+  const Lookup chosen = ChooseEntry(matches, name, entry);
+  if (chosen == Lookup::Ambiguous) {
     std::fprintf(stderr, "%s: %s in %s is ambiguous:", platform::DiagnosticName(), name.c_str(), listed);
     for (const std::string& m : matches) std::fprintf(stderr, " %s", m.c_str());
     std::fprintf(stderr, "\n");
-    return Lookup::Ambiguous;
   }
-  entry = matches.front();
-  return Lookup::Found;
+  return chosen;
+}
+
+Lookup ChooseEntry(const std::vector<std::string>& matches, const std::string& name, std::string& entry) {
+  entry = name;
+  if (matches.empty()) return Lookup::Missing;
+  if (std::find(matches.begin(), matches.end(), name) != matches.end()) return Lookup::Found;
+  // The name before its extension is the user's spelling; the extension's
+  // case is only how a command formed it.
+  std::vector<std::string> sameStem;
+  for (const std::string& m : matches)
+    if (SameStem(m, name)) sameStem.push_back(m);
+  if (sameStem.size() == 1 || matches.size() == 1) {
+    entry = sameStem.size() == 1 ? sameStem.front() : matches.front();
+    return Lookup::Found;
+  }
+  return Lookup::Ambiguous;
 }
 
 bool ListEntries(const std::string& dir, std::vector<std::string>& names) {

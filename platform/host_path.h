@@ -44,6 +44,12 @@ enum class Lookup {
   Unlisted,   // the directory could not be listed (or the entry examined)
 };
 
+// Of the entries that equal name without regard to case, the one a lookup
+// takes, in entry: name as spelled, else the only one spelled as it is but
+// for its extension's case, else the only one. Missing for none; Ambiguous
+// when that does not decide (entry is then name). Says nothing.
+Lookup ChooseEntry(const std::vector<std::string>& matches, const std::string& name, std::string& entry);
+
 // The entry of directory dir ("" for the current one) that equals name
 // without regard to case, in entry; entry is name itself unless Found.
 // Ambiguous and Unlisted name the reason on standard error.
