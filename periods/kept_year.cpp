@@ -13,8 +13,8 @@ namespace {
 // Far more than any folder holds by hand: past it, something is wrong.
 constexpr int kMostNamesTried = 1000;
 
-// The account's files as they are named on disk (the system's text); false
-// when one of them cannot be told to exist or not.
+// The account's files as they are named on disk (host paths); false when
+// one of them cannot be told to exist or not.
 bool AccountFiles(std::vector<std::string>& files) {
   files.clear();
   std::vector<std::string> given{AccountPath};
@@ -28,7 +28,7 @@ bool AccountFiles(std::vector<std::string>& files) {
     const platform::Lookup found = platform::Resolve(platform::HostPathFromAnsi(given[i]), host);
     if (found == platform::Lookup::Missing && i > 0) continue;  // a month never made is not kept either
     if (found != platform::Lookup::Found) return false;
-    files.push_back(platform::AnsiFromHostPath(host));
+    files.push_back(host);
   }
   return true;
 }
@@ -86,7 +86,7 @@ bool KeptYear::Keep() {
   std::vector<std::string> files;
   if (!AccountFiles(files)) return false;
   // The folder as it is spelled on disk, for the message that names it.
-  const std::string& account = files.front();
+  const std::string account = platform::AnsiFromHostPath(files.front());
   const std::string dir = account.substr(0, account.find_last_of("/\\") + 1);
   const std::string base = BaseName(account);
   const std::optional<int> year = Year();

@@ -40,17 +40,6 @@ struct Descriptor {
   }
 };
 
-// The files as the host names them on disk; false when one cannot be found.
-bool ResolveFiles(const std::vector<std::string>& files, std::vector<std::string>& hosts) {
-  hosts.clear();
-  for (const std::string& file : files) {
-    std::string host;
-    if (Resolve(HostPathFromAnsi(file), host) != Lookup::Found) return false;
-    hosts.push_back(host);
-  }
-  return true;
-}
-
 // The names in a directory but "." and ".."; false when it cannot be listed whole.
 bool ListNames(const std::string& dir, std::set<std::string>& names) {
   names.clear();
@@ -161,12 +150,11 @@ FolderContents FolderHolds(const std::string& folder, const std::vector<std::str
   struct stat st;
   if (::lstat(path.c_str(), &st) != 0) return FolderContents::Unknown;
   if (!S_ISDIR(st.st_mode)) return FolderContents::Other;
-  std::vector<std::string> sources;
   std::set<std::string> held, wanted;
-  if (!ResolveFiles(files, sources) || !ListNames(path, held)) return FolderContents::Unknown;
-  for (const std::string& source : sources) wanted.insert(set_steps::NameOf(source));
+  if (!ListNames(path, held)) return FolderContents::Unknown;
+  for (const std::string& source : files) wanted.insert(set_steps::NameOf(source));
   if (held != wanted) return FolderContents::Other;
-  for (const std::string& source : sources) {
+  for (const std::string& source : files) {
     std::string original, copy;
     bool regular = true;
     if (!ReadWhole(source, true, original, regular)) return FolderContents::Unknown;
@@ -180,8 +168,7 @@ FolderContents FolderHolds(const std::string& folder, const std::vector<std::str
 bool CopyIntoNewFolder(const std::string& folder, const std::vector<std::string>& files) {
   std::string given, name, dir;
   SplitHostPath(HostPathFromAnsi(folder), given, name);
-  std::vector<std::string> sources;
-  if (name.empty() || Resolve(given, dir) != Lookup::Found || !ResolveFiles(files, sources)) return false;
+  if (name.empty() || Resolve(given, dir) != Lookup::Found) return false;
   struct stat dirStat;
   if (::stat(dir.empty() ? "." : dir.c_str(), &dirStat) != 0) return false;
   const std::string staging = Join(dir, "." + name + kStagingMark + std::to_string(::getpid()) + "-" +
@@ -196,7 +183,7 @@ bool CopyIntoNewFolder(const std::string& folder, const std::vector<std::string>
   bool ok = lock.fd >= 0 && ::flock(lock.fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(lock.fd, &held) == 0 &&
             held.st_nlink > 0;
   std::unique_ptr<char[]> chunk(new char[kChunk]);
-  for (const std::string& source : sources) ok = ok && CopyOne(source, staging, chunk.get(), made);
+  for (const std::string& source : files) ok = ok && CopyOne(source, staging, chunk.get(), made);
   ok = ok && calls::SyncDir(staging.c_str()) == 0;
   ok = ok && ::fchmod(lock.fd, dirStat.st_mode & 0777) == 0;
   ok = ok && calls::RenameNew(staging.c_str(), Join(dir, name).c_str()) == 0;

@@ -27,13 +27,13 @@ enum class FolderContents {
   Unknown,    // it cannot be told (a listing or a read failed)
 };
 
-// What is at folder (the system's text) against the files (the system's
-// text), whose last components are the names a copy has. The name is
-// looked up without regard to case.
+// What is at folder (the system's text) against the files (host paths, as
+// the files are spelled on disk), whose last components are the names a
+// copy has. The folder's name is looked up without regard to case.
 FolderContents FolderHolds(const std::string& folder, const std::vector<std::string>& files);
 
-// Copies the files (the system's text) into the new folder folder, which
-// must not exist. True when it stands complete and durable; false leaves
+// Copies the files (host paths, as they are spelled on disk) into the new
+// folder folder (the system's text), which must not exist. True when it stands complete and durable; false leaves
 // nothing there and removes the staging folder (or leaves it for
 // RemoveStaleFolderCopies when even that fails).
 bool CopyIntoNewFolder(const std::string& folder, const std::vector<std::string>& files);
