@@ -27,11 +27,13 @@ enum class MonthLoad {
   Complete,
   OutOfMemory,     // the list holds the records read before memory ran out
   TooManyEntries,  // the count is more than a month holds: nothing loaded
+  CountNotANumber, // the count line is not a number: not a month, nothing loaded
   ReadError,       // a read of the file failed: the list holds what came before
 };
 // Appends the file's entries to the (emptied) check list; sets CheckCount
-// and CountText. A negative or non-numeric count reads nothing; reading
-// stops at the end of the file. CheckCount always equals the records in
+// and CountText. A count line that is not a number (IsCountNumber) loads
+// nothing: such a file is not a month, and a month opened from it would be
+// saved over it. Reading stops at the end of the file. CheckCount always equals the records in
 // the list. A count over 32767 loads nothing: such a month is not for
 // editing, since saving it back would drop what does not fit.
 MonthLoad ReadMonthFile(HFILE file);
@@ -57,6 +59,9 @@ struct MonthFileRecord {
   char Memo[MemoLimit + 1];
   char Flag[FlagLimit + 1];
 };
+// True when a count line as read is a number of entries: blanks, then
+// digits (a "+" before them allowed), nothing else.
+bool IsCountNumber(const char* text);
 // Reads the count line (limit given) as a whole number; 0 when not one.
 std::int32_t ReadCountLine(HFILE file, int limit = CountLineLimit);
 // Reads the next record's six lines.

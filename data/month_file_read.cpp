@@ -39,8 +39,18 @@ bool MonthFileAtEnd(HFILE file) {
   return view == nullptr || ViewAtEnd(file, *view);
 }
 
+bool IsCountNumber(const char* text) {
+  const char* p = text;
+  while (*p == ' ' || *p == '\t') ++p;
+  if (*p == '+') ++p;
+  const char* digits = p;
+  while (*p >= '0' && *p <= '9') ++p;
+  return p != digits && *p == 0;
+}
+
 MonthLoad ReadMonthFile(HFILE file) {
   ReadLine(file, CountText, CountLineLimit);
+  if (!IsCountNumber(CountText)) return MonthLoad::CountNotANumber;
   const std::int32_t stated = WholeNumber(CountText);
   if (stated > MaxMonthEntries - CheckCount) return MonthLoad::TooManyEntries;
   const std::int32_t count = std::max<std::int32_t>(stated, 0);

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "app/qf_app.h"
 #include "app/qf_window.h"
@@ -35,6 +36,8 @@ bool ReadMonth(HWND owner) {
     MessageBox(owner, "File open error!", "Error", MB_ICONEXCLAMATION);
   } else if (load == MonthLoad::OutOfMemory) {
     MessageBox(owner, "Not enough memory to read the whole month", "Error", MB_ICONEXCLAMATION);
+  } else if (load == MonthLoad::CountNotANumber) {
+    ReportNotAMonth(owner, MonthPath, CountText, "It is not opened, and nothing is written to it.");
   } else {
     char text[PathBufferSize + 200];
     std::snprintf(text, sizeof text,
@@ -80,6 +83,12 @@ void NewMonthDialog::LoadMonth() {
   SetCursor(LoadCursor(nullptr, IDC_ARROW));
   LoadFailed = !opened;
   if (opened) Ok();
+}
+
+void ReportNotAMonth(HWND owner, const char* path, const char* countText, const char* outcome) {
+  const std::string text = std::string(path) + ", line 1: the count \"" + countText +
+                           "\" is not a number of entries, so the file is not a month. " + outcome;
+  MessageBox(owner, text.c_str(), "Error", MB_ICONEXCLAMATION);
 }
 
 void NewMonthCommand(QFWindow* frame) {

@@ -26,3 +26,7 @@ class NewMonthDialog : public Dialog {
 int ChosenMonth();
 
 void NewMonthCommand(QFWindow* frame);
+
+// Tells the user that the file at path is not a month (its count line,
+// countText as read, is not a number), and what came of it (outcome).
+void ReportNotAMonth(HWND owner, const char* path, const char* countText, const char* outcome);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "data/account_file.h"
 #include "data/check_list.h"
@@ -10,6 +11,7 @@
 #include "data/month_file_pass.h"
 #include "data/open_account_state.h"
 #include "periods/kept_year.h"
+#include "periods/new_month.h"
 #include "platform/file_set.h"
 #include "platform/files.h"
 #include "platform/services.h"
@@ -33,6 +35,22 @@ bool CarryFromMonth(int monthNumber, HFILE month, HFILE carry, std::int32_t& car
   return written && !platform::ReadFailed(month);
 }
 
+// Whether the month file at path starts with a count line that is a
+// number; false, with its message, when it does not. The new year
+// replaces every month, so a file that is not one (a note a link reaches)
+// stops the command before anything is written.
+bool IsMonth(const char* path, HWND owner) {
+  HFILE file = _lopen(path, OF_READ);
+  if (file == HFILE_ERROR) return true;  // the pass that follows reports it
+  char count[CountLineLimit + 1];
+  ReadLine(file, count, CountLineLimit);
+  const bool failed = platform::ReadFailed(file);
+  _lclose(file);
+  if (failed || IsCountNumber(count)) return true;
+  ReportNotAMonth(owner, path, count, "Nothing was changed.");
+  return false;
+}
+
 // Gathers the outstanding entries of months 0 to 12 into the open carry
 // file. A month that does not exist contributes nothing; one that exists
 // but cannot be read stops the command, since emptying it would lose it.
@@ -40,6 +58,7 @@ bool GatherMonths(HFILE carry, HWND owner, std::int32_t& carried, KeptYear* kept
   for (int month = 0; month <= 12; ++month) {
     char path[PathBufferSize];
     MonthFilePath(month, path, sizeof path);
+    if (!IsMonth(path, owner)) return false;
     HFILE file = _lopen(path, OF_READ);
     if (file == HFILE_ERROR) {
       MessageBox(owner, "File open error!", "Error", MB_OK);
@@ -134,6 +153,12 @@ bool CarryOverYear(HWND owner, KeptYear* kept) {
   bool done = GatherOutstanding(carryPath, owner, carried, kept) && FitsMonthZero(carried, owner);
   if (done && !MakeNewYear(carryPath, carried, kept)) {
     MessageBox(owner, "File open or create error!", "Error", MB_ICONEXCLAMATION);
+    if (kept != nullptr && !kept->Folder().empty()) {
+      // The copy stands whole and stays: a second try finds it and makes no other.
+      const std::string text = "The year was not started; its months are as they were. A copy of them is kept in " +
+                               kept->Folder() + ".";
+      MessageBox(owner, text.c_str(), "Quillfen", MB_OK);
+    }
     done = false;
   }
   // The carry file is only ever a copy: the month files hold every entry

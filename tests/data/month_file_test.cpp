@@ -156,13 +156,15 @@ TEST_F(MonthFileTest, TheCountLineGivesAtMostTheEntriesTheFileHolds) {
     const char* count;
     int entriesInFile;
     int expected;
-    bool loads;  // a count over what a month holds loads nothing
+    bool loads;  // a count over what a month holds, or not a number, loads nothing
   };
   const Case cases[] = {
-      {"2", 2, 2, true},          {" 2", 2, 2, true},    {"-3", 2, 0, true},     {"abc", 2, 0, true},
-      {"", 2, 0, true},           {"2x", 2, 0, true},    {"0", 2, 0, true},      {"1", 3, 1, true},
-      {"5", 2, 2, true},          {"32767", 3, 3, true}, {"32768", 3, 0, false}, {"99999", 3, 0, false},
-      {"-99999999999", 1, 0, true}, {"999999999999999999999999999999", 2, 0, false},
+      {"2", 2, 2, true},          {" 2", 2, 2, true},    {"+2", 2, 2, true},     {"0", 2, 0, true},
+      {"1", 3, 1, true},          {"5", 2, 2, true},     {"32767", 3, 3, true},  {"32768", 3, 0, false},
+      {"99999", 3, 0, false},     {"999999999999999999999999999999", 2, 0, false},
+      // Not a number: not a month, whatever follows.
+      {"-3", 2, 0, false},        {"abc", 2, 0, false},  {"", 2, 0, false},      {"2x", 2, 0, false},
+      {"2 ", 2, 0, false},        {"+", 2, 0, false},    {"-99999999999", 1, 0, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Load(std::string(c.count) + "\r\n" + Entries(c.entriesInFile)), c.loads) << "count \"" << c.count << "\"";

@@ -103,12 +103,16 @@ class KeptYearCommand : public ::testing::Test {
     ASSERT_TRUE(app->Initialize());
   }
   void TearDown() override { ::unsetenv("QUILLFEN_PROFILE"); }
-  void StartNewYear(const std::string& account, const std::string& message) {
+  // keptIn: the folder a failure after the year's copy says the copy is kept in.
+  void StartNewYear(const std::string& account, const std::string& message, const std::string& keptIn = "") {
     user.ExpectBox("Are you sure you want to start a new year?", "Verify", IDYES)
         .ExpectBox("Did you backup your data files?", "Verify", IDYES)
         .ExpectBox("This function will delete your Quillfen data!", "Verify", IDOK)
         .ChooseFile(account)
         .ExpectBox(message, message.rfind("New year", 0) == 0 ? "Quillfen" : "Error", IDOK);
+    if (!keptIn.empty())
+      user.ExpectBox("The year was not started; its months are as they were. A copy of them is kept in " + keptIn + ".",
+                     "Quillfen", IDOK);
     ASSERT_TRUE(ChooseMenu(160));
     EXPECT_TRUE(user.Done());
   }
@@ -237,7 +241,7 @@ TEST_F(KeptYearCommand, AYearWithoutDatedEntriesIsNamedForTheDay) {
 TEST_F(KeptYearCommand, ARetryMakesNoSecondCopyOfTheSameYear) {
   const qftest::FolderFiles before = qftest::AccountFiles(dir.Path());
   platform::fault::FailNth(platform::calls::Kind::Rename, 3, EIO);  // carry file, kept folder, then the journal
-  StartNewYear(dir.File("home.qfn"), "File open or create error!");
+  StartNewYear(dir.File("home.qfn"), "File open or create error!", dir.File("home 2026"));
   platform::fault::Reset();
   EXPECT_EQ(qftest::AccountFiles(dir.Path()), before);
   ASSERT_EQ(qftest::KeptFolders(dir.Path()).size(), 1u);
@@ -255,7 +259,7 @@ TEST_F(KeptYearCommand, ARetryFindsTheCopyOfALinkedMonthFile) {
   std::filesystem::create_symlink(printDir.File("elsewhere/home3.DAT"), dir.File("home3.DAT"));
   const std::string linked = ReadFileBytes(dir.File("home3.DAT"));
   platform::fault::FailNth(platform::calls::Kind::Rename, 3, EIO);
-  StartNewYear(dir.File("home.qfn"), "File open or create error!");
+  StartNewYear(dir.File("home.qfn"), "File open or create error!", dir.File("home 2026"));
   platform::fault::Reset();
   ASSERT_EQ(qftest::KeptFolders(dir.Path()).size(), 1u);
   StartNewYear(dir.File("home.qfn"), qftest::NewYearCreated(dir.File("home 2026")));
