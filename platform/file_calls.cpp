@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <signal.h>
 #include <unistd.h>
@@ -161,6 +162,11 @@ int RemoveDir(const char* path) {
   return ::rmdir(path);
 }
 
+int Lock(int fd, int operation) {
+  if (Injected(Kind::Lock)) return -1;
+  return RetryInterrupted([&] { return ::flock(fd, operation); });
+}
+
 }  // namespace calls
 
 namespace fault {
@@ -194,7 +200,7 @@ void Reset() {
 
 const char* KindName(calls::Kind kind) {
   static constexpr const char* names[calls::KindCount] = {"open",   "list",     "read",  "write", "fsync",
-                                                          "rename", "dirfsync", "close", "unlink", "mkdir", "rmdir"};
+                                                          "rename", "dirfsync", "close", "unlink", "mkdir", "rmdir", "flock"};
   return names[static_cast<std::size_t>(kind)];
 }
 

@@ -1,8 +1,8 @@
 // The system calls of the file layer, each kind through one place.
 //
 // Does: wrap open, the directory listing, read, write, fsync (of a file and
-// of a directory), rename, close, unlink and the making and removing of a
-// directory, retrying EINTR; count each
+// of a directory), rename, close, unlink, the making and removing of a
+// directory and the advisory locks of folders, retrying EINTR; count each
 // kind's calls; and, for tests, make the Nth call of a kind fail with a
 // chosen errno, or kill the process just before the Nth call of any kind
 // (a crash at that point).
@@ -18,8 +18,8 @@
 
 namespace platform::calls {
 
-enum class Kind { Open, List, Read, Write, Sync, Rename, SyncDir, Close, Unlink, MakeDir, RemoveDir };
-inline constexpr int KindCount = 11;
+enum class Kind { Open, List, Read, Write, Sync, Rename, SyncDir, Close, Unlink, MakeDir, RemoveDir, Lock };
+inline constexpr int KindCount = 12;
 
 int Open(const char* path, int flags, mode_t mode = 0);
 // The directory listing: opening it and each entry read count as List.
@@ -48,6 +48,8 @@ int Close(int fd);
 int Unlink(const char* path);
 int MakeDir(const char* path, mode_t mode);
 int RemoveDir(const char* path);
+// flock, for the locks of folders (an account's, a year's staging folder).
+int Lock(int fd, int operation);
 
 }  // namespace platform::calls
 

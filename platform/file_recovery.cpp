@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <set>
 #include <vector>
@@ -30,25 +31,27 @@ bool PlainName(const std::string& name) {
   return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
 }
 
-// The size and checksum of a plain file (a link is not followed); false
-// when it is not one or cannot be read whole.
-bool SumOf(const std::string& path, platform::ContentSum& sum) {
-  sum = platform::ContentSum{};
+// Whether the plain file at path (a link is not followed) holds what sum
+// says: its size is compared before a byte is read, and its bytes are
+// read in pieces, so a planted file of any size costs one stat.
+bool Holds(const std::string& path, const platform::ContentSum& expected) {
   const int fd = platform::calls::Open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat st;
-  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) == expected.size;
+  platform::ContentSum sum;
   char chunk[64 * 1024];
   ssize_t n = 0;
-  while (ok && (n = platform::calls::Read(fd, chunk, sizeof chunk)) > 0) sum.Add(chunk, static_cast<std::size_t>(n));
+  while (ok && sum.size <= expected.size && (n = platform::calls::Read(fd, chunk, sizeof chunk)) > 0)
+    sum.Add(chunk, static_cast<std::size_t>(n));
   platform::calls::Close(fd);
-  return ok && n == 0;
+  return ok && n == 0 && sum == expected;
 }
 
 // One line of a journal as recovery checked it against the disk.
 struct Planned {
   std::string name;            // the target's name in the account's folder
-  std::string staged, target;  // host paths; the target's links followed
+  std::string staged, target;  // host paths, both in the account's folder
   FileId stagedId{};
   bool stagedThere = false;    // the staged file is there and matches the journal
   bool inPlace = false;        // the target already holds the journal's bytes
@@ -56,9 +59,21 @@ struct Planned {
 
 std::string Shown(const std::string& host) { return platform::AnsiFromHostPath(host); }
 
-// A line's names: its target one of the account's names (once), its staged
-// file the program's staging name for that target, beside the file the
-// target names (links followed, as at the commit).
+// What stands at path, for a message: "" for a plain file or nothing.
+std::string NotAPlainFile(const std::string& path) {
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return "";
+  if (S_ISLNK(st.st_mode)) return "a symbolic link";
+  if (S_ISDIR(st.st_mode)) return "a folder";
+  if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "a device";
+  return S_ISFIFO(st.st_mode) ? "a pipe" : "not a plain file";
+}
+
+// A line's names: its target one of the account's names (once), spelled
+// as it stands in the folder, and a plain file or none; its staged file the
+// program's staging name for that target, in the same folder. Recovery
+// follows no link: a link, wherever it points, was not made by the
+// command the journal records.
 bool CheckNames(const std::string& dir, const platform::AccountFamily& own, const platform::JournalFile& line,
                 const std::vector<Planned>& before, Planned& p, std::string& reason) {
   if (!PlainName(line.target) || !PlainName(line.staged)) {
@@ -70,23 +85,32 @@ bool CheckNames(const std::string& dir, const platform::AccountFamily& own, cons
     reason = "it names " + Shown(line.target) + ", which is not one of this account's files";
     return false;
   }
+  // Another spelling of a file that is there names that file: putting the
+  // new one in place must never make a second file beside it.
+  std::string entry;
+  const platform::Lookup found = platform::FindEntry(dir, line.target, entry);
+  if (found == platform::Lookup::Ambiguous || found == platform::Lookup::Unlisted) {
+    reason = "it cannot be told which file " + Shown(line.target) + " is (several names differ only in case)";
+    return false;
+  }
+  p.name = found == platform::Lookup::Found ? entry : line.target;
   for (const Planned& earlier : before) {
-    if (platform::SameNameIgnoringCase(earlier.name, line.target)) {
+    if (platform::SameNameIgnoringCase(earlier.name, p.name)) {
       reason = "it names " + Shown(line.target) + " twice";
       return false;
     }
   }
-  p.name = line.target;
-  p.target = Join(dir, line.target);
-  if (!platform::FollowLinks(p.target)) {
-    reason = "the link " + Shown(line.target) + " cannot be followed";
+  p.target = Join(dir, p.name);
+  const std::string what = NotAPlainFile(p.target);
+  if (!what.empty()) {
+    reason = Shown(p.target) + " is " + what + ", and recovery replaces only the account's own plain files";
     return false;
   }
-  if (!platform::IsStagingNameOf(line.staged, NameOf(p.target))) {
+  if (!platform::IsStagingNameOf(line.staged, p.name)) {
     reason = "its new copy of " + Shown(line.target) + " is not named as the program names one";
     return false;
   }
-  p.staged = Join(DirOf(p.target), line.staged);
+  p.staged = Join(dir, line.staged);
   return true;
 }
 
@@ -95,13 +119,12 @@ bool CheckNames(const std::string& dir, const platform::AccountFamily& own, cons
 bool CheckContent(const platform::JournalFile& line, Planned& p, std::string& reason) {
   const std::string copy = "its new copy of " + Shown(line.target);
   struct stat st;
-  platform::ContentSum sum;
   if (::lstat(p.staged.c_str(), &st) == 0) {
     if (!S_ISREG(st.st_mode) || st.st_nlink != 1) {
       reason = copy + " is not a plain file";
       return false;
     }
-    if (!SumOf(p.staged, sum) || sum != line.content) {
+    if (!Holds(p.staged, line.content)) {
       reason = copy + " does not match the journal (it is damaged or cut short)";
       return false;
     }
@@ -113,7 +136,7 @@ bool CheckContent(const platform::JournalFile& line, Planned& p, std::string& re
     reason = copy + " cannot be examined";
     return false;
   }
-  p.inPlace = ::lstat(p.target.c_str(), &st) == 0 && S_ISREG(st.st_mode) && SumOf(p.target, sum) && sum == line.content;
+  p.inPlace = ::lstat(p.target.c_str(), &st) == 0 && S_ISREG(st.st_mode) && Holds(p.target, line.content);
   if (!p.inPlace) reason = copy + " is missing, and " + Shown(line.target) + " is not the new file";
   return p.inPlace;
 }
@@ -149,6 +172,13 @@ void RecoverJournal(const std::string& dir, const platform::AccountFamily& own, 
   platform::Journal journal;
   platform::JournalText text = platform::JournalText::Garbage;
   result.Journal = Shown(path);
+  const std::string what = NotAPlainFile(path);
+  if (!what.empty()) {
+    // Never opened: a device or a pipe in its place is not read at all.
+    result.Outcome = Recovery::Refused;
+    result.Reason = "it is " + what + ", not a journal of this program";
+    return;
+  }
   if (!platform::ReadJournal(path, journal, text)) {
     result.Outcome = Recovery::Failed;
     return;
@@ -267,6 +297,7 @@ RecoveryResult RecoverAccountFiles(const char* accountPath) {
   struct stat st;
   const bool hasJournal = ::lstat(journal.c_str(), &st) == 0 || errno != ENOENT;
   platform::FolderLock lock(dir);
+  if (lock.ClaimNotice()) result.LockError = lock.error();
   if (lock.HeldElsewhere()) {
     // Its holder is writing the account, or has it open: the work is theirs.
     if (hasJournal) {
@@ -293,18 +324,29 @@ void RemoveStaleCarryFile(const char* accountPath) {
   if (lock.state() == platform::FolderLock::State::Held) RemoveLeftCarryFile(dir);
 }
 
+// A journal found at start-up is an account's only where it is named for
+// an account file (".NAME.QFN.qf-journal", the extension in any case) and
+// that account file is there, spelled so, as a plain file: a journal named
+// after any other file (a note, a link) is no account's and is left alone.
+static bool IsAccountJournal(const std::string& dir, const std::string& entry, std::string& account) {
+  const std::string suffix = platform::kJournalSuffix;
+  if (!IsJournalName(entry)) return false;
+  account = entry.substr(1, entry.size() - 1 - suffix.size());
+  if (account.size() <= 4 || !platform::SameNameIgnoringCase(account.substr(account.size() - 4), ".QFN")) return false;
+  struct stat st;
+  return ::lstat(Join(dir, account).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 std::vector<std::string> AccountsWithJournals(const char* dir) {
   std::vector<std::string> accounts;
   std::string host;
   const std::string given = dir == nullptr || dir[0] == 0 ? std::string() : platform::HostPathFromAnsi(dir);
   if (platform::Resolve(given, host) != platform::Lookup::Found) return accounts;
-  const std::string suffix = platform::kJournalSuffix;
   std::vector<std::string> names;
   platform::ListEntries(host, names);  // what could be listed: each journal found is completed
   for (const std::string& entry : names) {
-    if (!IsJournalName(entry)) continue;
-    const std::string account = entry.substr(1, entry.size() - 1 - suffix.size());
-    accounts.push_back(platform::AnsiFromHostPath(Join(host, account)));
+    std::string account;
+    if (IsAccountJournal(host, entry, account)) accounts.push_back(platform::AnsiFromHostPath(Join(host, account)));
   }
   return accounts;
 }

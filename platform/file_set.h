@@ -85,6 +85,7 @@ struct RecoveryResult {
   std::string Journal;     // the journal's path (the system's text)
   std::string Reason;      // why it was refused (the system's text)
   int StaleRemoved = 0;    // leftover temporary files removed
+  int LockError = 0;       // why the folder cannot be locked (an errno), the first time in this process only
 };
 
 // Completes an interrupted command of the account at accountPath (the

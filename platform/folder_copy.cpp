@@ -12,8 +12,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "platform/file_calls.h"
 #include "platform/file_diagnostics.h"
@@ -50,28 +52,48 @@ bool ListNames(const std::string& dir, std::set<std::string>& names) {
   return true;
 }
 
-// A regular file's whole bytes; false when it is none or cannot be read.
-// follow: a link is read through, as the copy reads an account's files;
-// else a link is no regular file.
-bool ReadWhole(const std::string& path, bool follow, std::string& bytes, bool& regular) {
-  bytes.clear();
-  regular = true;
-  Descriptor file(calls::Open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | (follow ? 0 : O_NOFOLLOW)));
-  struct stat st;
-  if (file.fd < 0 || ::fstat(file.fd, &st) != 0) {
-    regular = errno != ELOOP;
-    return false;
+// Fills buffer from fd up to count bytes, or to the file's end; the bytes
+// read, or -1 when a read fails.
+ssize_t ReadPiece(int fd, char* buffer, std::size_t count) {
+  std::size_t got = 0;
+  while (got < count) {
+    const ssize_t n = calls::Read(fd, buffer + got, count - got);
+    if (n < 0) return -1;
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
   }
-  if (!S_ISREG(st.st_mode)) {
-    regular = false;
-    return false;
+  return static_cast<ssize_t>(got);
+}
+
+// A regular file opened for reading, with its status; follow: a link is
+// read through (as the copy reads an account's files), else it is no
+// regular file.
+struct OpenedFile {
+  Descriptor file;
+  struct stat st {};
+  bool regular = false;  // a regular file, not a link where not followed
+  OpenedFile(const std::string& path, bool follow)
+      : file(calls::Open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | (follow ? 0 : O_NOFOLLOW))) {
+    regular = file.fd >= 0 && ::fstat(file.fd, &st) == 0 && S_ISREG(st.st_mode);
   }
-  std::unique_ptr<char[]> chunk(new char[kChunk]);
+};
+
+// Whether the copy at path holds the source's bytes: their sizes first, then
+// the bytes a piece at a time, so that a planted file of any size is told
+// apart by its size alone and never held in memory.
+FolderContents CompareCopy(const std::string& source, const std::string& copy) {
+  OpenedFile from(source, true);
+  if (!from.regular) return FolderContents::Unknown;
+  OpenedFile to(copy, false);
+  if (!to.regular) return to.file.fd < 0 && errno != ELOOP ? FolderContents::Unknown : FolderContents::Other;
+  if (from.st.st_size != to.st.st_size) return FolderContents::Other;
+  std::unique_ptr<char[]> ours(new char[kChunk]), theirs(new char[kChunk]);
   for (;;) {
-    const ssize_t n = calls::Read(file.fd, chunk.get(), kChunk);
-    if (n < 0) return false;
-    if (n == 0) return true;
-    bytes.append(chunk.get(), static_cast<std::size_t>(n));
+    const ssize_t a = ReadPiece(from.file.fd, ours.get(), kChunk);
+    const ssize_t b = ReadPiece(to.file.fd, theirs.get(), kChunk);
+    if (a < 0 || b < 0) return FolderContents::Unknown;
+    if (a != b || std::memcmp(ours.get(), theirs.get(), static_cast<std::size_t>(a)) != 0) return FolderContents::Other;
+    if (a == 0) return FolderContents::SameFiles;
   }
 }
 
@@ -115,22 +137,31 @@ void RemoveStaging(const std::string& staging, const std::vector<std::string>& m
 // followed: the entries are removed relative to the folder opened).
 bool RemoveIfStale(const std::string& path) {
   Descriptor folder(calls::Open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-  if (folder.fd < 0 || ::flock(folder.fd, LOCK_EX | LOCK_NB) != 0) return false;
+  if (folder.fd < 0 || calls::Lock(folder.fd, LOCK_EX | LOCK_NB) != 0) return false;
   const int listed = ::dup(folder.fd);
   DIR* listing = listed < 0 ? nullptr : ::fdopendir(listed);
   if (listing == nullptr) {
     if (listed >= 0) ::close(listed);
     return false;
   }
-  bool emptied = true;
+  // A copy holds plain files only: a folder holding anything else (a
+  // subfolder, a device) is not one the program made, and is left whole.
+  std::vector<std::string> names;
+  bool plain = true;
   errno = 0;
   while (const dirent* entry = ::readdir(listing)) {
     const std::string name = entry->d_name;
-    if (name != "." && name != ".." && ::unlinkat(folder.fd, name.c_str(), 0) != 0) emptied = false;
+    struct stat st;
+    if (name == "." || name == "..") continue;
+    plain = plain && ::fstatat(folder.fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode);
+    names.push_back(name);
     errno = 0;
   }
-  emptied = emptied && errno == 0;
+  plain = plain && errno == 0;
   ::closedir(listing);
+  if (!plain) return false;
+  bool emptied = true;
+  for (const std::string& name : names) emptied = ::unlinkat(folder.fd, name.c_str(), 0) == 0 && emptied;
   return emptied && calls::RemoveDir(path.c_str()) == 0;
 }
 
@@ -155,12 +186,8 @@ FolderContents FolderHolds(const std::string& folder, const std::vector<std::str
   for (const std::string& source : files) wanted.insert(set_steps::NameOf(source));
   if (held != wanted) return FolderContents::Other;
   for (const std::string& source : files) {
-    std::string original, copy;
-    bool regular = true;
-    if (!ReadWhole(source, true, original, regular)) return FolderContents::Unknown;
-    if (!ReadWhole(Join(path, set_steps::NameOf(source)), false, copy, regular))
-      return regular ? FolderContents::Unknown : FolderContents::Other;
-    if (copy != original) return FolderContents::Other;
+    const FolderContents same = CompareCopy(source, Join(path, set_steps::NameOf(source)));
+    if (same != FolderContents::SameFiles) return same;
   }
   return FolderContents::SameFiles;
 }
@@ -180,8 +207,10 @@ bool CopyIntoNewFolder(const std::string& folder, const std::vector<std::string>
   // between its making and the lock is seen as gone.
   Descriptor lock(calls::Open(staging.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   struct stat held;
-  bool ok = lock.fd >= 0 && ::flock(lock.fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(lock.fd, &held) == 0 &&
-            held.st_nlink > 0;
+  // Where folders cannot be locked at all, the copy goes on unlocked, as the
+  // commit does; the clean-up then cannot tell it from a live one and keeps it.
+  bool ok = lock.fd >= 0 && (calls::Lock(lock.fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK) &&
+            ::fstat(lock.fd, &held) == 0 && held.st_nlink > 0;
   std::unique_ptr<char[]> chunk(new char[kChunk]);
   for (const std::string& source : files) ok = ok && CopyOne(source, staging, chunk.get(), made);
   ok = ok && calls::SyncDir(staging.c_str()) == 0;

@@ -12,6 +12,7 @@
 #include <map>
 #include <utility>
 
+#include "platform/file_calls.h"
 #include "platform/file_diagnostics.h"
 #include "platform/host_path.h"
 
@@ -23,10 +24,21 @@ struct Hold {
   int count = 0;
 };
 
+using FolderId = std::pair<unsigned long long, unsigned long long>;
+
 // The folders this process holds, by device and inode.
-std::map<std::pair<unsigned long long, unsigned long long>, Hold>& Holds() {
-  static auto* holds = new std::map<std::pair<unsigned long long, unsigned long long>, Hold>;
+std::map<FolderId, Hold>& Holds() {
+  static auto* holds = new std::map<FolderId, Hold>;
   return *holds;
+}
+
+// The folders that could not be locked (by identity and spelling: an
+// identity alone may come back for another folder once one is removed),
+// and whether the user was told.
+using Unlocked = std::pair<FolderId, std::string>;
+std::map<Unlocked, bool>& Unlockable() {
+  static auto* unlockable = new std::map<Unlocked, bool>;
+  return *unlockable;
 }
 
 }  // namespace
@@ -47,7 +59,7 @@ FolderLock::FolderLock(const std::string& dir) {
     state_ = State::Held;
     return;
   }
-  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+  if (calls::Lock(fd, LOCK_EX | LOCK_NB) == 0) {
     hold.fd = fd;
     hold.count = 1;
     state_ = State::Held;
@@ -58,10 +70,23 @@ FolderLock::FolderLock(const std::string& dir) {
   Holds().erase({device_, inode_});
   if (error == EWOULDBLOCK) {
     state_ = State::HeldElsewhere;
-  } else {
+    return;
+  }
+  error_ = error;
+  // Said on standard error the first time only: each command asks again.
+  dir_ = dir;
+  if (Unlockable().emplace(Unlocked{{device_, inode_}, dir_}, false).second) {
     std::fprintf(stderr, "%s: %s: the folder cannot be locked (%s); going on without its lock\n",
                  platform::DiagnosticName(), dir.empty() ? "." : dir.c_str(), std::strerror(error));
   }
+}
+
+bool FolderLock::ClaimNotice() const {
+  if (state_ != State::Unavailable || error_ == 0) return false;
+  bool& told = Unlockable()[{{device_, inode_}, dir_}];
+  const bool first = !told;
+  told = true;
+  return first;
 }
 
 FolderLock::~FolderLock() {

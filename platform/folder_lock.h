@@ -10,8 +10,13 @@
 // Within one process the holds of a folder are counted: the open account's
 // hold covers the commands that write it.
 // Does not: keep a reader out (readers see whole files: every write is a
-// rename), or lock anything on a file system without locks (it then goes on
-// alone, as without the lock, and says so on standard error).
+// rename), or lock anything on a file system without locks (NFS without its
+// lock service: ENOLCK; EOPNOTSUPP). There the lock is Unavailable: the
+// program goes on alone and tells the user once (ClaimNotice); the
+// companion command does not write unless told to go on without it. Nor
+// does it cover a second mount of the same folder (a bind mount): the
+// kernel keeps flock per mount's file, and two mounts meet on it only
+// where they share the file system's inode, as local ones do.
 #pragma once
 
 #include <memory>
@@ -34,9 +39,17 @@ class FolderLock {
 
   State state() const { return state_; }
   bool HeldElsewhere() const { return state_ == State::HeldElsewhere; }
+  // Why an Unavailable folder could not be locked (an errno; 0 when the
+  // folder could not even be opened).
+  int error() const { return error_; }
+  // True the first time in this process it is asked of an Unavailable
+  // folder: whoever tells the user so, in a box, tells it once.
+  bool ClaimNotice() const;
 
  private:
   State state_ = State::Unavailable;
+  int error_ = 0;
+  std::string dir_;  // as given, for an Unavailable folder
   unsigned long long device_ = 0, inode_ = 0;
 };
 

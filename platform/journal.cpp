@@ -129,9 +129,9 @@ bool ReadJournal(const std::string& path, Journal& journal, JournalText& text) {
   const int fd = calls::Open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return errno == ELOOP;  // a link: read as garbage, never followed
   struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > static_cast<off_t>(kLargestRecord)) {
     calls::Close(fd);
-    return true;  // not a plain file: garbage
+    return true;  // not a plain file, or larger than any record: garbage, unread
   }
   std::string bytes;
   char chunk[4096];

@@ -7,9 +7,12 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -122,12 +125,31 @@ TEST(FileSetJournal, NamesWithAnyByteComeBackAsWritten) {
   EXPECT_EQ(platform::ParseJournal("Quillfen journal 1\ncommand Save\nend 0\n", read), platform::JournalText::Garbage);
 }
 
+// A planted file of gigabytes (sparse) is told by what any write to it
+// would change: its size, inode, blocks and time of change.
+constexpr std::uintmax_t kLargestRead = 16 << 20;
+std::string LargeFile(const fs::path& path) {
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0) return "(gone)";
+  return "(large) " + std::to_string(st.st_size) + " " + std::to_string(st.st_ino) + " " +
+         std::to_string(st.st_blocks) + " " + std::to_string(st.st_mtim.tv_sec) + "." +
+         std::to_string(st.st_mtim.tv_nsec) + " " + std::to_string(st.st_ctim.tv_sec) + "." +
+         std::to_string(st.st_ctim.tv_nsec);
+}
+
+// A sparse file of size bytes, none of them written.
+void WriteSparse(const std::string& path, off_t size) {
+  WriteBytes(path, "");
+  ASSERT_EQ(::truncate(path.c_str(), size), 0) << path;
+}
+
 // Every file and link under root, with its bytes or where it points.
 std::map<std::string, std::string> Tree(const std::string& root) {
   std::map<std::string, std::string> tree;
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
     const std::string name = fs::relative(entry.path(), root).string();
     if (entry.is_symlink()) tree[name] = "-> " + fs::read_symlink(entry.path()).string();
+    else if (entry.is_regular_file() && entry.file_size() > kLargestRead) tree[name] = LargeFile(entry.path());
     else if (entry.is_regular_file()) tree[name] = ReadBytes(entry.path().string());
     else tree[name] = "(folder)";
   }
@@ -229,12 +251,62 @@ const Hostile kHostile[] = {
        fs::remove(b.books + "/.HOME1.DAT.qf-999999999-1");
        return platform::FormatJournal(b.Interrupted());
      }},
+    // The sender wrote both the link and the staged file beside its end, so
+    // names, size and checksum are all right.
+    {"a target that is a link out of the folder, its staged file beside the link's end", [](Books& b) {
+       fs::remove(b.books + "/HOME1.DAT");
+       fs::create_symlink("../outside/victim.txt", b.books + "/HOME1.DAT");
+       return With(b, [](platform::Journal& j) { j.files[0] = Line(".victim.txt.qf-999999999-9", "HOME1.DAT", "evil\n"); });
+     }},
+    {"the same journal cut short (its outside staged file must stay)", [](Books& b) {
+       fs::remove(b.books + "/HOME1.DAT");
+       fs::create_symlink("../outside/victim.txt", b.books + "/HOME1.DAT");
+       std::string text = With(b, [](platform::Journal& j) {
+         j.files = {Line(".victim.txt.qf-999999999-9", "HOME1.DAT", "evil\n")};
+       });
+       return text.substr(0, text.rfind("end "));
+     }},
+    {"a target that is a link to another file of the folder", [](Books& b) {
+       WriteBytes(b.books + "/notes.txt", "my notes\n");
+       WriteBytes(b.books + "/.notes.txt.qf-999999999-6", "evil\n");
+       fs::remove(b.books + "/HOME2.DAT");
+       fs::create_symlink("notes.txt", b.books + "/HOME2.DAT");
+       return With(b, [](platform::Journal& j) { j.files.push_back(Line(".notes.txt.qf-999999999-6", "HOME2.DAT", "evil\n")); });
+     }},
+    {"a target that is a link, its staged file named for the link", [](Books& b) {
+       fs::remove(b.books + "/HOME2.DAT");
+       fs::create_symlink(b.outside + "/victim.txt", b.books + "/HOME2.DAT");
+       WriteBytes(b.books + "/.HOME2.DAT.qf-999999999-3", "evil\n");
+       return With(b, [](platform::Journal& j) { j.files.push_back(Line(".HOME2.DAT.qf-999999999-3", "HOME2.DAT", "evil\n")); });
+     }},
+    {"a target in another case than on disk (a second file would be made)", [](Books& b) {
+       fs::rename(b.books + "/.HOME1.DAT.qf-999999999-1", b.books + "/.home1.dat.qf-999999999-1");
+       return With(b, [](platform::Journal& j) { j.files[0] = Line(".home1.dat.qf-999999999-1", "home1.dat", "1\r\nnew\r\n"); });
+     }},
+    {"a target that is a folder", [](Books& b) {
+       fs::create_directory(b.books + "/HOME3.DAT");
+       WriteBytes(b.books + "/.HOME3.DAT.qf-999999999-7", "0\r\n");
+       return With(b, [](platform::Journal& j) { j.files.push_back(Line(".HOME3.DAT.qf-999999999-7", "HOME3.DAT", "0\r\n")); });
+     }},
+    {"a staged file of 20 GB (sparse) that the journal says has 10 bytes", [](Books& b) {
+       WriteSparse(b.books + "/.HOME1.DAT.qf-999999999-1", off_t{20} << 30);
+       return With(b, [](platform::Journal& j) { j.files[0].content = SumOf("1\r\nnew\r\nxx"); });
+     }},
+    {"a journal of 200 MB (sparse)", [](Books& b) {
+       WriteSparse(b.books + "/.HOME.QFN.qf-journal", off_t{200} << 20);
+       return std::string();
+     }},
+    {"a pipe as the journal", [](Books& b) {
+       EXPECT_EQ(::mkfifo((b.books + "/.HOME.QFN.qf-journal").c_str(), 0600), 0);
+       return std::string();
+     }},
 };
 
 TEST(FileSetRecovery, AHostileOrDamagedJournalIsRefusedWholeAndChangesNoFile) {
   for (const Hostile& c : kHostile) {
     Books b;
-    b.WriteJournal(c.journal(b));
+    const std::string journal = c.journal(b);
+    if (!journal.empty()) b.WriteJournal(journal);
     const auto before = Tree(b.root.Path());
     const RecoveryResult result = RecoverAccountFiles(b.Account().c_str());
     EXPECT_EQ(result.Outcome, Recovery::Refused) << c.what;
@@ -252,6 +324,21 @@ TEST(FileSetRecovery, AHostileOrDamagedJournalIsRefusedWholeAndChangesNoFile) {
         << user.Boxes()[0];
     EXPECT_EQ(Tree(b.root.Path()), before) << c.what;
   }
+}
+
+// A device in the journal's place is named as one, and never opened (a
+// tape or a terminal would act on an open).
+TEST(FileSetRecovery, ADeviceAsTheJournalIsNamedAsOne) {
+  Books b;
+  const std::string journal = b.books + "/.HOME.QFN.qf-journal";
+  if (::mknod(journal.c_str(), S_IFCHR | 0600, makedev(1, 3)) != 0)
+    GTEST_SKIP() << "a device node cannot be made here: " << std::strerror(errno);
+  platform::fault::Reset();
+  const RecoveryResult result = RecoverAccountFiles(b.Account().c_str());
+  EXPECT_EQ(platform::fault::CallsMade(platform::calls::Kind::Read), 0);
+  platform::fault::Reset();
+  EXPECT_EQ(result.Outcome, Recovery::Refused);
+  EXPECT_EQ(result.Reason, "it is a device, not a journal of this program");
 }
 
 TEST(FileSetRecovery, AJournalWhoseFilesAreAllInPlaceCompletesWithoutRenaming) {
@@ -281,9 +368,12 @@ TEST(FileSetRecovery, AFinishedJournalThatCannotBeRemovedIsNotReportedAgain) {
   EXPECT_EQ(ReadBytes(b.books + "/HOME1.DAT"), "1\r\nnew\r\n");
 }
 
-TEST(FileSetRecovery, ALinkInTheFolderIsFollowedAsAtTheCommit) {
+// A month kept elsewhere through a link is saved through it, but its Save
+// interrupted is not completed: recovery follows no link. The journal is
+// refused, naming the link, and the link, the file it names and the staged
+// file beside that are left as they are.
+TEST(FileSetRecovery, AJournalWhoseTargetIsALinkIsRefusedNamingTheLink) {
   Books b;
-  // January lives in another folder of the user's, reached by a link.
   fs::remove(b.books + "/HOME1.DAT");
   WriteBytes(b.outside + "/jan.dat", "0\r\n");
   fs::create_symlink("../outside/jan.dat", b.books + "/HOME1.DAT");
@@ -291,11 +381,12 @@ TEST(FileSetRecovery, ALinkInTheFolderIsFollowedAsAtTheCommit) {
   platform::Journal j = b.Interrupted();
   j.files[0].staged = ".jan.dat.qf-999999999-1";
   b.WriteJournal(platform::FormatJournal(j));
-  EXPECT_EQ(RecoverAccountFiles(b.Account().c_str()).Outcome, Recovery::Completed);
-  EXPECT_EQ(ReadBytes(b.outside + "/jan.dat"), "1\r\nnew\r\n");
-  EXPECT_TRUE(fs::is_symlink(b.books + "/HOME1.DAT"));
-  EXPECT_EQ(ReadBytes(b.books + "/HOME.QFN"), "new account\r\n");
-  EXPECT_EQ(ReadBytes(b.outside + "/victim.txt"), "precious\n");
+  const auto before = Tree(b.root.Path());
+  const RecoveryResult result = RecoverAccountFiles(b.Account().c_str());
+  EXPECT_EQ(result.Outcome, Recovery::Refused);
+  EXPECT_EQ(result.Reason, b.books + "/HOME1.DAT is a symbolic link, and recovery replaces only the account's own "
+                                     "plain files");
+  EXPECT_EQ(Tree(b.root.Path()), before);
 }
 
 // A crash, then the folder copied (to a stick) or moved (a renamed home):
