@@ -1,5 +1,8 @@
 #include "cli/account_guard.h"
 
+#include <cstring>
+#include <string>
+
 #include "cli/lock_holder.h"
 #include "cli/text.h"
 #include "data/interrupted_work.h"
@@ -12,7 +15,7 @@ bool AccountGuard::Take(AccountAccess access, Problem& problem) {
     if (access == AccountAccess::Read) return true;
     return Fail(problem, "", 0, LockHeldText(platform::InstanceLock::PathFor(ProgramLockName)));
   }
-  if (access == AccountAccess::Write) {
+  if (access != AccountAccess::Read) {
     // Whatever the environment of the program or of another run: the
     // account's folder is held by whoever writes it or has it open.
     folder_ = platform::LockAccountFolder(AccountPath);
@@ -22,6 +25,16 @@ bool AccountGuard::Take(AccountAccess access, Problem& problem) {
       return Fail(problem, "", 0,
                   "the account's folder is in use by Quillfen or by another quillfen-cli; close it first, since it "
                   "would save its open month over the marks. Nothing was changed.");
+    }
+    if (folder_->state() == platform::FolderLock::State::Unavailable && access == AccountAccess::Write) {
+      const int error = folder_->error();
+      folder_.reset();
+      lock_.reset();
+      return Fail(problem, "", 0,
+                  "the account's folder cannot be locked (" +
+                      std::string(error != 0 ? std::strerror(error) : "it cannot be opened") +
+                      "), so it cannot be told that Quillfen or another quillfen-cli is not writing it. Nothing was "
+                      "changed; give --no-lock to write all the same.");
     }
   }
   // Messages of the recovery go to standard error, as the program's boxes.

@@ -20,7 +20,9 @@
 // The lock's name: the application object's name, as the program takes it.
 inline constexpr const char ProgramLockName[] = "Quillfen";
 
-enum class AccountAccess { Read, Write };
+// WriteWithoutLock: a write that goes on where the folder cannot be locked
+// at all (the user said nothing else writes it); Write refuses there.
+enum class AccountAccess { Read, Write, WriteWithoutLock };
 
 class AccountGuard {
  public:

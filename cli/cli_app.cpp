@@ -108,6 +108,8 @@ CLI::App* AddImport(CLI::App& app, ImportCommand& c) {
   import->add_option("ACCOUNT", c.Options.Account, "The account file (.QFN)")->required();
   import->add_option("STATEMENT", c.Options.Statement, "The statement: OFX 1.x or 2.x, or CSV")->required();
   import->add_flag("--dry-run", c.Options.DryRun, "Show what would be ticked; change nothing");
+  import->add_flag("--no-lock", c.Options.NoLock,
+                   "Write even where the account's folder cannot be locked (only when nothing else writes it)");
   import->add_option("--type", c.Type, "Statement kind; detect looks at the file's start")
       ->check(CLI::IsMember({"detect", "ofx", "csv"}))->capture_default_str();
   import->add_option("--account", c.Options.StatementAccount,

@@ -22,6 +22,7 @@ struct ImportOptions {
   std::string Statement;  // host path of the statement
   std::string StatementAccount;  // of an OFX file's statements, the one with this account id (or its end)
   bool DryRun = false;
+  bool NoLock = false;  // write where the folder cannot be locked
   StatementKind Kind = StatementKind::Detect;
   CsvLayout Layout;
   MatchOptions Match;     // Year 0: the register's own (entry_year.h)

@@ -90,7 +90,9 @@ int RunImport(const ImportOptions& options, std::ostream& out, std::ostream& err
       return ReadOfxThroughLibofx(options.Statement, reading, statement, statementProblem);
     });
   AccountGuard guard;
-  const AccountAccess access = options.DryRun ? AccountAccess::Read : AccountAccess::Write;
+  const AccountAccess access = options.DryRun  ? AccountAccess::Read
+                               : options.NoLock ? AccountAccess::WriteWithoutLock
+                                                : AccountAccess::Write;
   AccountYear year;
   const bool yearRead = ReadGuardedYear(options.Account, access, guard, year, problem, candidates);
   if (ofx && !statementRead.get()) return ReportProblem(statementProblem, err);

@@ -1,6 +1,7 @@
 #include "data/interrupted_work.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "platform/file_family.h"
@@ -14,6 +15,13 @@ bool FinishInterruptedWork(HWND owner, const char* accountPath) {
     return false;
   }
   const RecoveryResult result = RecoverAccountFiles(accountPath);
+  if (result.LockError != 0) {
+    const std::string text = std::string("The folder of ") + accountPath + " cannot be locked (" +
+                             std::strerror(result.LockError) +
+                             "). Quillfen goes on without its lock, so it cannot keep another copy of Quillfen or "
+                             "quillfen-cli from changing this account at the same time.";
+    MessageBox(owner, text.c_str(), "Quillfen", MB_OK | MB_ICONEXCLAMATION);
+  }
   if (result.Outcome == Recovery::Nothing || result.Outcome == Recovery::Completed ||
       result.Outcome == Recovery::Undone)
     RemoveStaleCarryFile(accountPath);
