@@ -6,6 +6,7 @@
 #include "periods/new_month.h"
 #include "platform/file_calls.h"
 #include "tests/app/app_session.h"
+#include "tests/support/account_files.h"
 
 namespace qftest {
 namespace {
@@ -187,6 +188,46 @@ TEST(NewMonth, AReadErrorPartWayThenCancelKeepsThePreviousMonth) {
   EXPECT_EQ(CheckCount, entries);
   EXPECT_EQ(WindowTitle(s.Register()), MonthPath);
   EXPECT_EQ(s.Bytes("home7.dat"), longMonth);
+}
+
+// A file whose count line is not a number is no month: it is refused with
+// its line, never opened as an empty month that a Save would write over
+// it, whether it stands in the folder or a link reaches it.
+TEST(NewMonth, AFileThatIsNotAMonthIsRefusedAndNeverWritten) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool linked;  // home7.dat a link to a file outside the folder
+    const char* count;
+  };
+  const Case cases[] = {
+      {"a letter", "Dear Ann,\r\nthe keys are under the mat.\r\n", false, "Dear Ann,"},
+      {"a letter reached by a link", "Dear Ann,\r\n", true, "Dear Ann,"},
+      {"a negative count", "-1\r\n", false, "-1"},
+      {"an empty file", "", false, ""},
+      {"a count with a word after it", "2 entries\r\n" + std::string(12, 'x'), false, "2 entries"},
+  };
+  for (const Case& c : cases) {
+    Session s;
+    TempDir outside;
+    s.Open();
+    const std::string target = c.linked ? outside.File("letter.txt") : s.File("home7.dat");
+    WriteFileBytes(target, c.bytes);
+    if (c.linked) std::filesystem::create_symlink(target, s.File("home7.dat"));
+    const std::string before = MonthPath;
+    const int entries = CheckCount;
+    s.user.InDialog(120, {Tick(MonthButton(7)), Press(IDOK), Press(IDCANCEL)})
+        .ExpectBox(AsChosen(s.File("home7.dat")) + ", line 1: the count \"" + c.count +
+                       "\" is not a number of entries, so the file is not a month. It is not opened, and nothing is "
+                       "written to it.",
+                   "Error", IDOK);
+    ASSERT_TRUE(ChooseMenu(115)) << c.what;
+    EXPECT_TRUE(s.user.Done()) << c.what;
+    EXPECT_EQ(MonthPath, before) << c.what;
+    EXPECT_EQ(CheckCount, entries) << c.what;
+    EXPECT_EQ(ReadFileBytes(target), c.bytes) << c.what;
+    EXPECT_EQ(std::filesystem::is_symlink(s.File("home7.dat")), c.linked) << c.what;
+  }
 }
 
 TEST(NewMonth, MissingFileAtOpenThenCancelOpensNothing) {

@@ -20,6 +20,7 @@
 #include "platform/files.h"
 #include "tests/search/account_fixture.h"
 #include "tests/support/kept_folders.h"
+#include "platform/testing/test_folders.h"
 
 namespace {
 
@@ -124,7 +125,11 @@ TEST_F(StartNewYear, ANewYearThatCannotBeCommittedChangesNoMonth) {
   fixture::WriteAccount(dir, "home", "80000", fixture::ExampleYear());
   const std::vector<std::string> before = fixture::MonthFiles(dir, "home");
   Confirm();
-  user.ChooseFile(dir.File("home.qfn")).ExpectBox("File open or create error!", "Error", IDOK);
+  user.ChooseFile(dir.File("home.qfn"))
+      .ExpectBox("File open or create error!", "Error", IDOK)
+      .ExpectBox("The year was not started; its months are as they were. A copy of them is kept in " +
+                     dir.File("home 2026") + ".",
+                 "Quillfen", IDOK);
   platform::fault::FailNth(platform::calls::Kind::Rename, 3, EIO);  // the carry file's and the kept year's go through
   ChooseMenu(160);
   platform::fault::Reset();
@@ -158,6 +163,28 @@ TEST_F(StartNewYear, ANewYearThatCannotFinishAfterItsJournalIsRecordedAndComplet
                                             {"101", "3/1/26", "Smith", "100.00", "rent", false},
                                             {"102", "3/5/26", "SMALL CO", "150.00", "parts", false}}));
   for (int m = 1; m <= 12; ++m) EXPECT_EQ(months[m], "0\r\n") << m;
+  EXPECT_FALSE(CarryFileExists(dir.Path()));
+}
+
+// Start New Year replaces every month: one that is not a month (a note a
+// link reaches) stops it before anything is written, inside the folder or out.
+TEST_F(StartNewYear, AMonthThatIsNotAMonthStopsItAndNothingIsWritten) {
+  fixture::WriteAccount(dir, "home", "80000", fixture::ExampleYear());
+  TempDir outside;
+  WriteFileBytes(outside.File("notes.txt"), "shopping\r\nmilk\r\n");
+  std::filesystem::remove(dir.File("home5.DAT"));
+  std::filesystem::create_symlink(outside.File("notes.txt"), dir.File("home5.DAT"));
+  const qftest::FolderFiles before = qftest::AccountFiles(dir.Path());
+  Confirm();
+  user.ChooseFile(dir.File("home.qfn"))
+      .ExpectBox(qftest::AsChosen(dir.Path()) + "/home5.DAT, line 1: the count \"shopping\" is not a number of entries, so the file "
+                                         "is not a month. Nothing was changed.",
+                 "Error", IDOK);
+  ASSERT_TRUE(ChooseMenu(160));
+  EXPECT_TRUE(user.Done());
+  EXPECT_EQ(qftest::AccountFiles(dir.Path()), before);
+  EXPECT_EQ(ReadFileBytes(outside.File("notes.txt")), "shopping\r\nmilk\r\n");
+  EXPECT_TRUE(qftest::KeptFolders(dir.Path()).empty());
   EXPECT_FALSE(CarryFileExists(dir.Path()));
 }
 

@@ -16,6 +16,13 @@
 
 namespace qftest {
 
+// A path as the file dialog leaves it in AccountPath and MonthPath: in
+// lower case.
+inline std::string AsChosen(std::string path) {
+  for (char& c : path) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return path;
+}
+
 // The entries of a new account typed into New Account: file name HOME.
 inline NewAccountRecord AnotherAccount() {
   NewAccountRecord data{};
