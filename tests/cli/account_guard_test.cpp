@@ -1,13 +1,17 @@
 // The companion command beside a program that has the account's folder
 // open, whatever the runtime directory each of them sees: the write is
-// refused and no file changes; reading goes on.
+// refused and no file changes; reading goes on. The same where the folder
+// cannot be locked at all, unless the user says to go on.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
 
+#include "platform/file_calls.h"
 #include "platform/journal.h"
 #include "tests/cli/cli_support.h"
 #include "tests/support/folder_holder.h"
@@ -48,6 +52,33 @@ TEST(AccountGuard, AWriteGoesOnOnceTheFolderIsFree) {
   const CliRun run = Cli({"import", dir.File("HOME.QFN"), Fixture("january.ofx")});
   EXPECT_EQ(run.Code, 0) << run.Err;
   EXPECT_EQ(ReadBytes(dir.File("HOME1.DAT")), MonthBytes(JanuaryMonthsAfterImport()[1]));
+}
+
+// Where the folder cannot be locked, it cannot be told that no one else
+// writes the account: the import refuses, unless told --no-lock; reading
+// goes on.
+TEST(AccountGuard, AFolderThatCannotBeLockedIsWrittenOnlyWithNoLock) {
+  for (const int error : {ENOLCK, EOPNOTSUPP}) {
+    TempDir dir;
+    WriteAccount(dir, "HOME", JanuaryBalance, JanuaryMonths());
+    const auto files = DirectoryFiles(dir.Path());
+    platform::fault::Reset();
+    platform::fault::FailNth(platform::calls::Kind::Lock, 1, error, 0);
+    const CliRun refused = Cli({"import", dir.File("HOME.QFN"), Fixture("january.ofx")});
+    const CliRun gaps = Cli({"gaps", dir.File("HOME.QFN")});
+    EXPECT_EQ(DirectoryFiles(dir.Path()), files) << error;
+    const CliRun forced = Cli({"import", dir.File("HOME.QFN"), Fixture("january.ofx"), "--no-lock"});
+    platform::fault::Reset();
+    EXPECT_EQ(refused.Code, 1) << error;
+    EXPECT_NE(refused.Err.find("the account's folder cannot be locked (" + std::string(std::strerror(error)) +
+                               "), so it cannot be told that Quillfen or another quillfen-cli is not writing it. "
+                               "Nothing was changed; give --no-lock to write all the same."),
+              std::string::npos)
+        << refused.Err;
+    EXPECT_EQ(gaps.Code, 0) << gaps.Err;
+    EXPECT_EQ(forced.Code, 0) << forced.Err;
+    EXPECT_EQ(ReadBytes(dir.File("HOME1.DAT")), MonthBytes(JanuaryMonthsAfterImport()[1])) << error;
+  }
 }
 
 // A read-only command finishes interrupted work first, as the program
