@@ -338,4 +338,35 @@ TEST(KeptYearStaging, AHalfCopyIsRemovedByTheRecoveryOnlyWhenNoOneHoldsIt) {
   EXPECT_FALSE(std::filesystem::exists(held));
 }
 
+// A staging folder holding anything but plain files (a subfolder) is not
+// one a copy made: it is left whole, not emptied as far as it goes.
+TEST(KeptYearStaging, AStagingFolderWithASubfolderIsLeftWhole) {
+  TempDir dir;
+  fixture::WriteAccount(dir, "home", "0", {});
+  const std::string planted = dir.File(".home 2026.qf-year-99999-1");
+  std::filesystem::create_directory(planted);
+  WriteFileBytes(planted + "/home3.DAT", "2\r\n");
+  std::filesystem::create_directory(planted + "/photos");
+  WriteFileBytes(planted + "/photos/beach.jpg", "jpeg");
+  WriteFileBytes(planted + "/zz.txt", "notes");
+  EXPECT_EQ(RecoverAccountFiles(dir.File("home.qfn").c_str()).StaleRemoved, 0);
+  EXPECT_EQ(ReadFileBytes(planted + "/home3.DAT"), "2\r\n");
+  EXPECT_EQ(ReadFileBytes(planted + "/photos/beach.jpg"), "jpeg");
+  EXPECT_EQ(ReadFileBytes(planted + "/zz.txt"), "notes");
+}
+
+// A folder of the year's name planted beside the account, holding its
+// names with one file of 6 GB (sparse): told apart by the size alone, it
+// is left as it is and the year is kept beside it.
+TEST_F(KeptYearCommand, APlantedFolderOfTheYearsNameIsToldApartByItsSizes) {
+  const std::string planted = dir.File("home 2026");
+  std::filesystem::create_directory(planted);
+  for (const auto& [name, bytes] : qftest::AccountFiles(dir.Path())) WriteFileBytes(planted + "/" + name, bytes);
+  ASSERT_EQ(::truncate((planted + "/home5.DAT").c_str(), off_t{6} << 30), 0);
+  const qftest::FolderFiles before = qftest::AccountFiles(dir.Path());
+  StartNewYear(dir.File("home.qfn"), qftest::NewYearCreated(dir.File("home 2026 (2)")));
+  EXPECT_EQ(std::filesystem::file_size(planted + "/home5.DAT"), std::uintmax_t{6} << 30);
+  EXPECT_TRUE(qftest::AccountFiles(dir.File("home 2026 (2)")) == before);
+}
+
 }  // namespace
