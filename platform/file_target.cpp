@@ -78,6 +78,10 @@ bool FindCreateTarget(const std::string& hostPath, CreateTarget& out) {
     if (!MayReplace(target, st)) return false;
   } else if (errno != ENOENT) {
     return Refuse(target, errno, std::strerror(errno));
+  } else if (target != Join(resolvedDir, entry)) {
+    // A link is followed only to a file that is there: one whose file is
+    // missing would make a new file wherever it points.
+    return Refuse(Join(resolvedDir, entry), ENOENT, "is a symbolic link to a file that is not there");
   }
   out.target = target;
   SplitHostPath(target, out.dir, out.name);

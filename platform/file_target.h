@@ -1,8 +1,8 @@
 // Where a created file's bytes go, and the temporary file they are staged in.
 //
 // Does: find the file a create replaces (the name resolved without regard to
-// case, then through symbolic links to the file they name), refuse what must
-// not be replaced (a directory, a FIFO or device, a hard-linked file, a file
+// case, then through symbolic links to the file they name, which must be
+// there: a link never makes a new file), refuse what must not be replaced (a directory, a FIFO or device, a hard-linked file, a file
 // with no write bit or that the user may not write), and open a temporary
 // file beside it with the old file's mode (or the default for a new file),
 // locked for as long as its writer may still put it in place; and tell such

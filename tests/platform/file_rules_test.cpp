@@ -77,6 +77,19 @@ TEST(FileRules, WritingThroughASymbolicLinkReplacesItsFile) {
   EXPECT_EQ(Listing(dir / "synced"), "HOME1.DAT\n");
 }
 
+// A link whose file is not there names no file to replace: following it
+// would make a new file wherever it points, outside the folder too.
+TEST(FileRules, ALinkToAFileThatIsNotThereIsRefused) {
+  TempDir dir;
+  fs::create_directory(dir / "account");
+  fs::create_directory(dir / "outside");
+  fs::create_symlink("../outside/made.txt", dir / "account/HOME5.DAT");
+  EXPECT_FALSE(CreateWith(dir / "account/HOME5.DAT", "0\r\n"));
+  EXPECT_TRUE(fs::is_symlink(dir / "account/HOME5.DAT"));
+  EXPECT_EQ(Listing(dir / "outside"), "");
+  EXPECT_EQ(Listing(dir / "account"), "HOME5.DAT\n");
+}
+
 // Replacing one name of a hard-linked file would split it from the other.
 TEST(FileRules, AHardLinkedFileIsRefused) {
   TempDir dir;
