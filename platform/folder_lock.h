@@ -13,10 +13,10 @@
 // rename), or lock anything on a file system without locks (NFS without its
 // lock service: ENOLCK; EOPNOTSUPP). There the lock is Unavailable: the
 // program goes on alone and tells the user once (ClaimNotice); the
-// companion command does not write unless told to go on without it. Nor
-// does it cover a second mount of the same folder (a bind mount): the
-// kernel keeps flock per mount's file, and two mounts meet on it only
-// where they share the file system's inode, as local ones do.
+// companion command does not write unless told to go on without it. A
+// second mount of the same folder (a bind mount) meets the same lock: the
+// kernel keeps flock on the inode, which both mounts share; two separate
+// network mounts of one export do not share it, and are not covered.
 #pragma once
 
 #include <memory>
