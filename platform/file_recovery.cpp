@@ -81,7 +81,9 @@ bool CheckNames(const std::string& dir, const platform::AccountFamily& own, cons
              "), not a file of the account's folder";
     return false;
   }
-  if (!own.Owns(line.target)) {
+  // The account file and its thirteen months: the carry file is no set's
+  // file, and is shared by every account of the folder.
+  if (!own.Owns(line.target) || platform::SameNameIgnoringCase(line.target, platform::kCarryFileName)) {
     reason = "it names " + Shown(line.target) + ", which is not one of this account's files";
     return false;
   }

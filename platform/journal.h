@@ -4,8 +4,9 @@
 // The record names files by their names only, never by a path: each target
 // is a name in the account's folder, each staged file a name in the folder
 // of the file that target names (the same folder, unless the target is a
-// symbolic link). So a folder copied or moved after a crash is completed in
-// its new place, and a record can name nothing outside the account.
+// symbolic link, which recovery then refuses to follow). So a folder copied
+// or moved after a crash is completed in its new place, and a record can
+// name nothing outside the account.
 //
 // Does: format the record, read it back (telling a whole record from one
 // cut short or not ours), and the checksum the record keeps of each staged

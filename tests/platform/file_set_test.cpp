@@ -283,6 +283,11 @@ const Hostile kHostile[] = {
        fs::rename(b.books + "/.HOME1.DAT.qf-999999999-1", b.books + "/.home1.dat.qf-999999999-1");
        return With(b, [](platform::Journal& j) { j.files[0] = Line(".home1.dat.qf-999999999-1", "home1.dat", "1\r\nnew\r\n"); });
      }},
+    {"the carry file of Start New Year, which every account of the folder shares", [](Books& b) {
+       WriteBytes(b.books + "/TEMPQFN.DAT", "1\r\nother's\r\n");
+       WriteBytes(b.books + "/.TEMPQFN.DAT.qf-999999999-8", "evil\n");
+       return With(b, [](platform::Journal& j) { j.files.push_back(Line(".TEMPQFN.DAT.qf-999999999-8", "TEMPQFN.DAT", "evil\n")); });
+     }},
     {"a target that is a folder", [](Books& b) {
        fs::create_directory(b.books + "/HOME3.DAT");
        WriteBytes(b.books + "/.HOME3.DAT.qf-999999999-7", "0\r\n");
