@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <array>
 #include <ostream>
 
 #include "cli/amount_text.h"
@@ -24,8 +25,13 @@ constexpr const char kImportFooter[] =
     "check number takes the one its description gives (CHECK 101, CHK 101, CHQ 101, #101). Each entry matches at most "
     "once. Entry dates typed without a year are the register's year (month 0's the year before). Matched entries get the "
     "cancelled mark in whichever month file they are, all files at once or none.\n"
-    "CSV presets: us-signed (comma, %m/%d/%Y, Date,Check Number,Description,Amount) and eu-split "
-    "(semicolon, %d.%m.%Y, decimal comma, Date;Description;Check Number;Debit;Credit).";
+    "CSV presets: us-signed (comma, %m/%d/%Y, Date,Check Number,Description,Amount), eu-split "
+    "(semicolon, %d.%m.%Y, decimal comma, Date;Description;Check Number;Debit;Credit), us-direction (Mint's "
+    "export: comma, %m/%d/%Y, the columns Date, Description, Amount, Transaction Type, Notes by name) and "
+    "nl-direction (ING Netherlands': comma, %Y%m%d, decimal comma in quotes, the columns Datum, Naam / "
+    "Omschrijving, Af Bij, Bedrag (EUR), Mededelingen by name). A statement whose amounts are unsigned, with "
+    "the direction in a column of its own (Knab's CreditDebet, ING Netherlands' Af Bij, Mint's Transaction "
+    "Type), needs --direction-col.";
 
 // The options of import that shape a CSV layout, read once parsing is done.
 struct CsvOptions {
@@ -35,8 +41,24 @@ struct CsvOptions {
   std::string DateFormat;
   bool NoHeader = false;
   int SkipRows = 0;
-  // Columns from 1, 0 for none (payee, number, memo); -1 where not given.
-  int Date = -1, Amount = -1, Debit = -1, Credit = -1, Payee = -1, Number = -1, Memo = -1;
+  // Each column as given: its number or its header's name; "" where not
+  // given. In CsvRole's order.
+  std::array<std::string, kCsvRoles> Columns;
+};
+
+// The column options, in CsvRole's order.
+constexpr struct {
+  const char* Name;
+  const char* Holds;
+} kColumnOptions[kCsvRoles] = {
+    {"--date-col", "date"},
+    {"--amount-col", "amount: signed (money out negative), or unsigned beside a direction column"},
+    {"--debit-col", "money out"},
+    {"--credit-col", "money in"},
+    {"--direction-col", "direction of the amount: D/C, DR/CR, Debit/Credit, Debet, Af/Bij, S/H, Soll/Haben, -/+"},
+    {"--payee-col", "payee or description (0: none)"},
+    {"--number-col", "check number (0: none)"},
+    {"--memo-col", "memo (0: none)"},
 };
 
 void AddCsvOptions(CLI::App* import, CsvOptions& csv) {
@@ -44,32 +66,30 @@ void AddCsvOptions(CLI::App* import, CsvOptions& csv) {
   import->add_option("--preset", csv.Preset, "Column layout to start from")
       ->check(CLI::IsMember(CsvPresetNames()))->capture_default_str()->group(group);
   import->add_option("--delimiter", csv.Delimiter, "Field delimiter: one character, or 'tab'")->group(group);
-  import->add_flag("--decimal-comma", csv.DecimalComma, "Amounts use a decimal comma (1.234,56)")->group(group);
-  import->add_option("--date-format", csv.DateFormat, "Date format of %d, %m, %Y or %y and literal characters")
+  import->add_flag("--decimal-comma", csv.DecimalComma,
+                   "Amounts use a decimal comma (1.234,56); in a comma-separated file, amounts in quotes")
+      ->group(group);
+  import->add_option("--date-format", csv.DateFormat,
+                     "Date format of %d, %m, %Y or %y, the time's %H, %M, %S and %z, and literal characters "
+                     "(a time after the date is read past without them)")
       ->group(group);
   import->add_flag("--no-header", csv.NoHeader, "The first row is a transaction, not column names")->group(group);
   import->add_option("--skip-rows", csv.SkipRows,
                      "Lines before the rows to leave unread (a preamble; a header after other lines is found by its "
                      "date column's name without it)")
       ->check(CLI::Range(0, 1000))->group(group);
-  const struct {
-    const char* name;
-    const char* holds;
-    int* into;
-    int least;
-  } columns[] = {{"--date-col", "date", &csv.Date, 1},
-                 {"--amount-col", "signed amount (money out negative)", &csv.Amount, 1},
-                 {"--debit-col", "money out", &csv.Debit, 1},
-                 {"--credit-col", "money in", &csv.Credit, 1},
-                 {"--payee-col", "payee or description (0: none)", &csv.Payee, 0},
-                 {"--number-col", "check number (0: none)", &csv.Number, 0},
-                 {"--memo-col", "memo (0: none)", &csv.Memo, 0}};
-  for (const auto& c : columns)
-    import->add_option(c.name, *c.into, std::string("Column (from 1) of the ") + c.holds)
-        ->check(CLI::Range(c.least, 1000))->group(group);
+  for (std::size_t r = 0; r < kCsvRoles; ++r)
+    import->add_option(kColumnOptions[r].Name, csv.Columns[r],
+                       std::string("Column of the ") + kColumnOptions[r].Holds +
+                           ": its number (from 1) or its header's name, in any case")
+        ->group(group);
 }
 
-// The preset, then what the command line changed of it.
+bool Given(const CsvOptions& csv, CsvRole role) { return !csv.Columns[static_cast<std::size_t>(role)].empty(); }
+
+// The preset, then what the command line changed of it: a column given
+// replaces the preset's, name and all; an amount column given replaces the
+// preset's debit and credit columns, and these its amount and direction.
 bool BuildLayout(const CsvOptions& csv, CsvLayout& layout, std::string& why) {
   CsvPreset(csv.Preset, layout);
   if (!csv.Delimiter.empty()) {
@@ -83,15 +103,12 @@ bool BuildLayout(const CsvOptions& csv, CsvLayout& layout, std::string& why) {
   if (!csv.DateFormat.empty()) layout.DateFormat = csv.DateFormat;
   if (csv.NoHeader) layout.Header = false;
   layout.SkipRows = csv.SkipRows;
-  const bool split = csv.Debit > 0 || csv.Credit > 0;
-  if (csv.Amount > 0 && !split) layout.DebitColumn = layout.CreditColumn = 0;
-  if (split && csv.Amount < 0) layout.AmountColumn = 0;
-  const std::pair<int, int*> given[] = {{csv.Date, &layout.DateColumn},     {csv.Amount, &layout.AmountColumn},
-                                        {csv.Debit, &layout.DebitColumn},   {csv.Credit, &layout.CreditColumn},
-                                        {csv.Payee, &layout.PayeeColumn},   {csv.Number, &layout.NumberColumn},
-                                        {csv.Memo, &layout.MemoColumn}};
-  for (const auto& [value, field] : given)
-    if (value >= 0) *field = value;
+  const bool split = Given(csv, CsvRole::Debit) || Given(csv, CsvRole::Credit);
+  if (Given(csv, CsvRole::Amount) && !split) layout.Column(CsvRole::Debit) = layout.Column(CsvRole::Credit) = {};
+  if (split && !Given(csv, CsvRole::Amount)) layout.Column(CsvRole::Amount) = {};
+  if (split && !Given(csv, CsvRole::Direction)) layout.Column(CsvRole::Direction) = {};
+  for (std::size_t r = 0; r < kCsvRoles; ++r)
+    if (!csv.Columns[r].empty()) layout.Columns[r] = CsvColumnFromText(csv.Columns[r]);
   return true;
 }
 
@@ -188,6 +205,8 @@ int Export(ExportCommand& c, std::ostream& out, std::ostream& err) {
 }
 
 }  // namespace
+
+std::string CsvColumnOption(CsvRole role) { return kColumnOptions[static_cast<std::size_t>(role)].Name; }
 
 int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
   CLI::App app("Works on Quillfen's account files beside the program: imports a bank statement into the "

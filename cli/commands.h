@@ -29,6 +29,9 @@ struct ImportOptions {
   std::optional<std::int32_t> EndingBalance;  // instead of the statement's ledger balance
 };
 int RunImport(const ImportOptions& options, std::ostream& out, std::ostream& err);
+// The option that gives a CSV layout's column ("--date-col"), for wording
+// the layout's faults.
+std::string CsvColumnOption(CsvRole role);
 
 enum class ExportFormat { Csv, Ledger };
 

@@ -38,9 +38,8 @@ int ReadStatement(const ImportOptions& options, Statement& statement, bool& ofx,
     err << "quillfen-cli import: --account chooses among the statements of an OFX file; a CSV file holds one\n";
     return ExitUsage;
   }
-  std::string why;
-  if (!CheckCsvLayout(options.Layout, why)) {
-    err << "quillfen-cli import: " << why << "\n";
+  if (const CsvLayoutCheck check = CheckCsvLayout(options.Layout); !check) {
+    err << "quillfen-cli import: " << CsvLayoutFaultText(check, options.Layout, CsvColumnOption) << "\n";
     return ExitUsage;
   }
   return ReadCsvStatement(options.Statement, bytes, options.Layout, statement, problem) ? ExitDone : ExitDataError;

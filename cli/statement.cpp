@@ -22,6 +22,11 @@ std::optional<Day> Statement::LastDay() const {
   return std::max_element(Lines.begin(), Lines.end(), Earlier)->Date;
 }
 
+std::string CheckNumberText(std::string number) {
+  if (number.find_first_not_of('0') == std::string::npos) number.clear();
+  return number;
+}
+
 void MarkRepeats(Statement& statement) {
   std::map<std::tuple<std::string, std::int32_t, Day>, long> first;
   for (StatementLine& l : statement.Lines) {

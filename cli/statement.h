@@ -39,6 +39,10 @@ struct Statement {
   std::optional<Day> LastDay() const;
 };
 
+// A check number as a statement gives it: "" for none, and for 0 or zeros
+// alone, which banks write where a line has no check.
+std::string CheckNumberText(std::string number);
+
 // Marks each line that repeats an earlier one (the same FITID, amount and
 // day: downloads put together), so that it is reported, not matched.
 void MarkRepeats(Statement& statement);
