@@ -330,7 +330,8 @@ void AddHeaderHint(const CsvColumn& date, Problem& problem) {
   const std::size_t hint = problem.Text.find(" (is the delimiter");
   if (hint != std::string::npos) problem.Text.erase(hint);
   problem.Text += "; no header row was found by the date column's name (" +
-                  (date.Name.empty() ? std::string() : "\"" + date.Name + "\", ") +
+                  (date.Name.empty() || IsKnownDateName(UpperAscii(date.Name)) ? std::string()
+                                                                              : "\"" + date.Name + "\", ") +
                   "\"Date\", \"Datum\", \"Buchung\", \"Fecha\"...): give --skip-rows with the lines above the header, "
                   "or --date-col with the header's name of the date column";
 }

@@ -1,5 +1,7 @@
 #include "cli/import_report.h"
 
+#include <cstdint>
+
 #include "cli/amount_text.h"
 #include "cli/text.h"
 #include "cli/text_table.h"
@@ -10,16 +12,27 @@ std::string Plural(std::size_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
+// A sum of cents beyond 32 bits as dollars and cents.
+std::string NetText(std::int64_t cents) {
+  const std::int64_t magnitude = cents < 0 ? -cents : cents;
+  const std::string fraction = std::to_string(100 + magnitude % 100).substr(1);
+  return (cents < 0 ? "-" : "") + std::to_string(magnitude / 100) + "." + fraction;
+}
+
 std::string StatementHeading(const Statement& s) {
   std::string text = "Statement " + s.Shown + (s.Account.empty() ? "" : " of " + s.Account) + ": " +
                      Plural(s.Lines.size(), "transaction", "transactions");
   if (!s.Lines.empty()) {
     Day first = s.Lines.front().Date, last = first;
+    std::int64_t net = 0;  // of up to kStatementTransactionLimit lines of 32-bit cents
     for (const StatementLine& l : s.Lines) {
       if (l.Date < first) first = l.Date;
       if (l.Date > last) last = l.Date;
+      net += l.Cents;
     }
-    text += ", " + DayText(first) + " to " + DayText(last);
+    // The net, to hold against the bank's own figures: a layout that reads
+    // the money's direction wrongly shows here at once.
+    text += ", " + DayText(first) + " to " + DayText(last) + ", net " + NetText(net);
   }
   if (s.LedgerBalance)
     text += "; ledger balance " + AmountText(*s.LedgerBalance) + (s.LedgerDate ? " on " + DayText(*s.LedgerDate) : "");

@@ -311,6 +311,10 @@ TEST(Import, UsageErrorsOfTheLayoutExitWithTwo) {
       {"--date-format", "%d.%m"},
       {"--delimiter", "::"},
       {"--ending-balance", "ten"},
+      {"--preset", "eu-split", "--direction-col", "6"},  // a direction beside debit and credit
+      {"--amount-col", "Amount", "--no-header"},         // a name without the names
+      {"--date-col", "1001"},
+      {"--date-col", "0"},
   };
   for (const auto& options : cases) {
     std::vector<std::string> args = {"import", dir.File("HOME.QFN"), Fixture("january-us.csv")};

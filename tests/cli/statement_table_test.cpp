@@ -53,7 +53,73 @@ struct StatementCase {
 
 const std::vector<std::string> kNoNumbers = {"--payee-col", "2", "--amount-col", "3", "--number-col", "0"};
 
+const std::vector<std::string> kKnab = {"--preset",     "eu-split",    "--date-col",   "Transactiedatum",
+                                        "--date-format", "%d-%m-%Y",   "--amount-col", "Bedrag",
+                                        "--direction-col", "CreditDebet", "--payee-col", "Tegenrekeninghouder",
+                                        "--number-col",  "0",          "--memo-col",   "Omschrijving"};
+const std::vector<std::string> kIngGermany = {"--preset",    "eu-split", "--amount-col", "Betrag",
+                                              "--payee-col", "3",        "--number-col", "0",
+                                              "--memo-col",  "Verwendungszweck"};
+// The January statement's grocer, payroll and check 101, as each layout has them.
+const std::vector<Place> kThreeTicks = {{1, 0}, {1, 1}, {1, 3}};
+const std::vector<std::string> kGrocerPayrollCheck[] = {
+    {"-45.00", "GROCER", "1/12/24", "amount+date", "ticked"},
+    {"1500.00", "PAYROLL", "1/1/24", "amount+date", "ticked"},
+    {"-12.50", "101", "CHECK 101", "1/3/24", "number", "ticked"}};
+
 const StatementCase kCases[] = {
+    {"KnabDirectionColumn", "knab-direction.csv", JanuaryMonths, kKnab, 0, kThreeTicks,
+     {{": 3 transactions, 2024-01-11 to 2024-01-15, net 1442.50"}, kGrocerPayrollCheck[0], kGrocerPayrollCheck[1],
+      kGrocerPayrollCheck[2]},
+     ""},
+    {"IngNetherlandsAfBijAndQuotedDecimalComma", "ing-nl-direction.csv", JanuaryMonths, {"--preset", "nl-direction"},
+     0, kThreeTicks,
+     {{": 3 transactions, 2024-01-11 to 2024-01-15, net 1442.50"}, kGrocerPayrollCheck[0], kGrocerPayrollCheck[1],
+      kGrocerPayrollCheck[2]},
+     ""},
+    {"DecimalCommaOutsideQuotesInACommaFile", "ing-nl-unquoted.csv", JanuaryMonths, {"--preset", "nl-direction"}, 1,
+     {}, {},
+     "2: the amount \"45\" stands outside quotes: where the delimiter ',' is also the decimal separator, only an "
+     "amount in quotes (\"1,25\") can be told from two fields"},
+    {"MintTransactionType", "mint-direction.csv", JanuaryMonths, {"--preset", "us-direction"}, 0, kThreeTicks,
+     {{": 3 transactions, 2024-01-11 to 2024-01-15, net 1442.50"},
+      {"-45.00", "Grocer", "1/12/24", "ticked"},
+      {"1500.00", "Payroll", "1/1/24", "ticked"},
+      {"-12.50", "101", "Check 101", "1/3/24", "number", "ticked"}},
+     ""},
+    {"DirectionWordNotKnown", "mint-unknown-direction.csv", JanuaryMonths, {"--preset", "us-direction"}, 1, {}, {},
+     "3: the direction \"transfer\" (column 5) is none of D or C, DR or CR, Debit or Credit"},
+    {"IngGermanyBuchungAfterAPreamble", "ing-de-preamble.csv", JanuaryMonths, kIngGermany, 0, kThreeTicks,
+     {{": 3 transactions, 2024-01-11 to 2024-01-15, net 1442.50"},
+      {"   16  2024-01-15", "-12.50", "CHECK 101", "number", "ticked"}},
+     ""},
+    {"RevolutTimesReadPast", "revolut-times.csv", JanuaryMonths,
+     {"--date-col", "completed date", "--date-format", "%Y-%m-%d", "--amount-col", "Amount", "--payee-col",
+      "Description", "--number-col", "0"},
+     0, {{1, 1}, {1, 3}},
+     {{": 2 transactions, 2024-01-11 to 2024-01-13, net 1455.00"}, kGrocerPayrollCheck[0], kGrocerPayrollCheck[1]},
+     ""},
+    {"VenmoTimeInTheFormat", "venmo-times.csv", JanuaryMonths,
+     {"--date-col", "Datetime", "--date-format", "%Y-%m-%dT%H:%M:%S", "--amount-col", "Amount (total)", "--payee-col",
+      "Note", "--number-col", "0"},
+     0, {{1, 1}, {1, 3}},
+     {{": 2 transactions, 2024-01-11 to 2024-01-13, net 1455.00"}, {"    4  2024-01-13", "-45.00", "GROCER", "ticked"}},
+     ""},
+    {"MovedDateColumnFindsItsOwnHeader", "moved-date.csv", JanuaryMonths,
+     {"--date-col", "3", "--amount-col", "2", "--payee-col", "1", "--number-col", "0"}, 0, {{1, 0}, {1, 3}},
+     {{": 2 transactions, 2024-01-13 to 2024-01-15, net -57.50"}, {"    3  2024-01-13", "GROCER", "ticked"}},
+     ""},
+    {"CrOnlyLinesCounted", "cr-only.csv", JanuaryMonths, {}, 1, {}, {},
+     "3: the date \"01/32/2024\" does not fit the format %m/%d/%Y"},
+    {"HeaderNotFound", "header-not-found.csv", JanuaryMonths, {}, 1, {}, {},
+     "2: the date \"Booking Day\" does not fit the format %m/%d/%Y; no header row was found by the date column's "
+     "name (\"Date\", \"Datum\", \"Buchung\", \"Fecha\"...): give --skip-rows with the lines above the header, or "
+     "--date-col with the header's name of the date column"},
+    {"SemicolonsReadWithTheDefaultComma", "semicolon-read-with-comma.csv", JanuaryMonths, {}, 1, {}, {},
+     "2: 1 fields, but the layout reads column 4 (read with the delimiter ','; is it --delimiter ';'?)"},
+    {"ColumnNameNotInTheHeader", "preamble.csv", JanuaryMonths, {"--amount-col", "Betrag"}, 1, {}, {},
+     "5: no column is named \"Betrag\"; the header's names are \"Date\", \"Check Number\", \"Description\", "
+     "\"Amount\"\n"},
     {"NewYearMonthZeroIsLastYear", "new-year-january.csv", NewYearMonths, {}, 0, {{0, 0}, {1, 0}},
      {{"2025-01-02", "OLD PAYEE", "12/28", "amount+date", "ticked"},
       {"GROCER", "1/5", "ticked"},

@@ -98,6 +98,16 @@ TEST(ReadDate, ByFormat) {
       {"2023-02-29", "%Y-%m-%d", ""},           {"13/01/2024", "%m/%d/%Y", ""},
       {"01/31/24", "%m/%d/%Y", ""},             {"01-31-2024", "%m/%d/%Y", ""},
       {"01/31/2024x", "%m/%d/%Y", ""},          {"", "%m/%d/%Y", ""},
+      // A time after the date is read past; one in the format is read.
+      {"2022-01-06 15:08:08", "%Y-%m-%d", "2022-01-06"}, {"2020-01-01T13:00:00", "%Y-%m-%d", "2020-01-01"},
+      {"2020-01-01T13:00:00Z", "%Y-%m-%d", "2020-01-01"}, {"31.01.2024 09:30", "%d.%m.%Y", "2024-01-31"},
+      {"2024-01-31 23:59:59.125 +01:00", "%Y-%m-%d", "2024-01-31"}, {"2024-01-31 09:30 UTC", "%Y-%m-%d", "2024-01-31"},
+      {"2024-01-31 24:00", "%Y-%m-%d", ""},      {"2024-01-31 9", "%Y-%m-%d", ""},
+      {"2024-01-31 15:08:08 x", "%Y-%m-%d", ""}, {"2024-01-31T", "%Y-%m-%d", ""},
+      {"2020-01-01T13:00:00", "%Y-%m-%dT%H:%M:%S", "2020-01-01"},
+      {"2020-01-01T13:00:00+0100", "%Y-%m-%dT%H:%M:%S%z", "2020-01-01"},
+      {"2020-01-01 13:00", "%Y-%m-%dT%H:%M", ""}, {"2020-01-01T13:61", "%Y-%m-%dT%H:%M", ""},
+      {"2020-01-01T13:00:00 15:00", "%Y-%m-%dT%H:%M:%S", ""},
   };
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     const auto& c = cases[i];
@@ -112,6 +122,9 @@ TEST(ReadDate, ByFormat) {
   EXPECT_FALSE(IsDateFormat("%d.%m"));
   EXPECT_FALSE(IsDateFormat("%d.%d.%Y"));
   EXPECT_FALSE(IsDateFormat("%b %d %Y"));
+  EXPECT_TRUE(IsDateFormat("%Y-%m-%dT%H:%M:%S%z"));
+  EXPECT_FALSE(IsDateFormat("%Y-%m-%d %H:%H"));
+  EXPECT_FALSE(IsDateFormat("%Y-%m-%d %M"));
 }
 
 TEST(ReadOfxDate, TheDayAsWrittenWhateverTheZone) {
