@@ -11,12 +11,14 @@
 #include <string>
 #include <vector>
 
-enum class OfxErrorKind { Entity, UnknownElement, Consequence, Other };
+// Empty is never a message's own kind: the import gives it to an element
+// out of its place that the file's text shows empty (an absent one).
+enum class OfxErrorKind { Entity, UnknownElement, Empty, Consequence, Other };
 
 struct OfxError {
   OfxErrorKind Kind = OfxErrorKind::Other;
   std::string Text;     // the message, without libofx's and OpenSP's prefixes
-  std::string Element;  // the element or entity it names, for Entity and UnknownElement
+  std::string Element;  // the element or entity it names: for Entity, UnknownElement, and Other of an element out of place
   long Line = 0;        // in libofx's count (from its <OFX>); 0 when it names none
 };
 

@@ -12,9 +12,8 @@ class Scanner {
 
   OfxRawStatement Run() {
     while (at_ < bytes_.size()) {
-      const char c = bytes_[at_++];
-      if (c == '\n') ++line_;
-      if (c == '<') Tag();
+      CountLineEnd();
+      if (bytes_[at_++] == '<') Tag();
     }
     return out_;
   }
@@ -34,16 +33,46 @@ class Scanner {
     while (at_ < bytes_.size() && bytes_[at_] != '>' && bytes_[at_] != '<' && bytes_[at_] != ' ') ++at_;
     const std::string name = UpperAscii(bytes_.substr(start, at_ - start));
     SkipPast('>');
-    if (closing) Close(name);
-    else Open(name);
+    if (closing) {
+      Close(name);
+      return;
+    }
+    NoteIfEmpty(name);
+    Open(name);
+  }
+
+  // Counts a line end at the byte about to be passed: an LF, or a CR not
+  // followed by one.
+  void CountLineEnd() {
+    const char c = bytes_[at_];
+    if (c == '\n' || (c == '\r' && (at_ + 1 == bytes_.size() || bytes_[at_ + 1] != '\n'))) ++line_;
   }
 
   void SkipPast(char end) {
     while (at_ < bytes_.size() && bytes_[at_] != end) {
-      if (bytes_[at_] == '\n') ++line_;
+      CountLineEnd();
       ++at_;
     }
     if (at_ < bytes_.size()) ++at_;
+  }
+
+  // The elements that hold a value, not other elements.
+  static bool IsValueElement(const std::string& name) {
+    for (const char* v : {"CODE", "SEVERITY", "MESSAGE", "BANKID", "ACCTID", "ACCTTYPE", "DTSTART", "DTEND", "TRNTYPE",
+                          "DTPOSTED", "TRNAMT", "FITID", "CHECKNUM", "NAME", "MEMO", "BALAMT", "DTASOF", "CURDEF",
+                          "TRNUID", "DTSERVER", "LANGUAGE", "SIC", "REFNUM", "PAYEEID", "SRVRTID", "DTUSER", "DTAVAIL"})
+      if (name == v) return true;
+    return false;
+  }
+
+  // An element opened here with no text: closed at once, or (in SGML) a
+  // value's.
+  void NoteIfEmpty(const std::string& name) {
+    const std::size_t next = bytes_.find('<', at_);
+    if (next == std::string_view::npos || !Trim(bytes_.substr(at_, next - at_)).empty()) return;
+    const bool closedAtOnce = UpperAscii(bytes_.substr(next, name.size() + 3)) == "</" + name + ">";
+    // SGML may leave a value's element unclosed; XML closes every one.
+    if (closedAtOnce || (!out_.Xml && IsValueElement(name))) out_.Empty.push_back({name, line_});
   }
 
   // The element's text: up to the next tag, trimmed; the line it starts on.
@@ -71,10 +100,12 @@ class Scanner {
       inStatus_ = true;
     }
     if (inStatus_) StatusElement(name);
+    if (name == "STMTTRNRS" || name == "CCSTMTTRNRS") statementsInResponse_ = 0;
     if (name == "STMTRS" || name == "CCSTMTRS") {
       OfxRawAccount account;
       account.Line = line_;
       account.Card = name == "CCSTMTRS";
+      account.SharedResponse = statementsInResponse_++ > 0;
       account.First = out_.Transactions.size();
       out_.Accounts.push_back(account);
       inAccount_ = true;
@@ -95,7 +126,11 @@ class Scanner {
       ++account.Count;
       inTransaction_ = true;
     }
-    if (name == "LEDGERBAL") inLedger_ = true;
+    if (name == "BANKTRANLIST") account.ListUnended = true;
+    if (name == "LEDGERBAL") {
+      inLedger_ = account.Ledger = true;
+      inTransaction_ = false;  // no transaction holds a balance
+    }
     if (inTransaction_) {
       TransactionElement(out_.Transactions.back(), name);
       return;
@@ -123,7 +158,10 @@ class Scanner {
     if (name == "STMTTRN") inTransaction_ = false;
     if (name == "LEDGERBAL") inLedger_ = false;
     // SGML may leave STMTTRN open up to the list's end.
-    if (name == "BANKTRANLIST") inTransaction_ = false;
+    if (name == "BANKTRANLIST") {
+      inTransaction_ = false;
+      if (inAccount_) out_.Accounts.back().ListUnended = false;
+    }
     if (name == "STMTRS" || name == "CCSTMTRS") inAccount_ = inTransaction_ = inLedger_ = false;
     if (name == "STATUS") inStatus_ = false;
     if (name == "SONRS") inSignOn_ = false;
@@ -133,6 +171,7 @@ class Scanner {
   std::size_t at_ = 0;
   long line_ = 1;
   bool inTransaction_ = false, inLedger_ = false, inAccount_ = false, inStatus_ = false, inSignOn_ = false;
+  int statementsInResponse_ = 0;
   OfxRawStatement out_;
 };
 

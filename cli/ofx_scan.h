@@ -5,8 +5,9 @@
 // each statement's account, dates and ledger balance; the status blocks of
 // the sign-on and of the statement responses. Reads both the SGML of 1.x
 // (<TRNAMT>-12.50) and the XML of 2.x (<TRNAMT>-12.50</TRNAMT>), tag names
-// without regard to case. An empty element (<FITID></FITID>) is a missing
-// one. Names and memos have the five standard entities and numeric
+// without regard to case; lines end with LF, CR LF or a CR alone. An empty
+// element (<FITID></FITID>) is a missing one, wherever it stands; the
+// empty elements are listed with their lines. Names and memos have the five standard entities and numeric
 // character references of ASCII decoded; a bare '&' stays as it is.
 //
 // Does not: check the structure (libofx does), or read investment
@@ -35,6 +36,9 @@ struct OfxRawAccount {
   OfxValue BankId, AccountId, AccountType;
   OfxValue LedgerAmount, LedgerDate, StartDate, EndDate;
   std::size_t First = 0, Count = 0;  // its transactions, in the file's list
+  bool Ledger = false;     // a LEDGERBAL, even an empty one
+  bool ListUnended = false;  // its BANKTRANLIST begun, and never closed by its end tag
+  bool SharedResponse = false;  // in the statement response (STMTTRNRS) of the one before
 };
 
 struct OfxRawStatus {
@@ -43,10 +47,18 @@ struct OfxRawStatus {
   OfxValue Code, Severity, Message;
 };
 
+// An element without text: <CHECKNUM></CHECKNUM>, or in SGML a value's
+// element (<CHECKNUM>) followed by another tag.
+struct OfxEmptyElement {
+  std::string Name;
+  long Line = 0;
+};
+
 struct OfxRawStatement {
   std::vector<OfxRawTransaction> Transactions;  // of all accounts, in file order
   std::vector<OfxRawAccount> Accounts;
   std::vector<OfxRawStatus> Statuses;
+  std::vector<OfxEmptyElement> Empty;
   bool Xml = false;         // 2.x: an XML declaration or <?OFX ...?> header
   long LinesBeforeOfx = 0;  // lines before the one holding <OFX>
 };

@@ -70,17 +70,61 @@ long FileLine(const OfxRawStatement& raw, long libofxLine) {
 // How far libofx's reading can be used.
 enum class LibofxReading { Whole, TransactionsOnly, TextOnly, Refused };
 
-LibofxReading Judge(const LibofxResult& libofx, const std::vector<OfxError>& errors, const OfxError*& refusal) {
+// A statement whose structure libofx cannot follow, though its text reads:
+// no LEDGERBAL, a transaction list without its end tag, or a statement in
+// the response of the one before.
+bool HasGap(const OfxRawAccount& a) { return !a.Ledger || a.ListUnended || a.SharedResponse; }
+
+bool IsSharingStatementAt(const OfxRawStatement& raw, long line) {
+  for (const OfxRawAccount& a : raw.Accounts)
+    if (a.SharedResponse && a.Line == line) return true;
+  return false;
+}
+
+bool AnyGap(const OfxRawStatement& raw) {
+  for (const OfxRawAccount& a : raw.Accounts)
+    if (HasGap(a)) return true;
+  return false;
+}
+
+bool IsEmptyAt(const OfxRawStatement& raw, const std::string& name, long line) {
+  for (const OfxEmptyElement& e : raw.Empty)
+    if (e.Name == name && e.Line == line) return true;
+  return false;
+}
+
+// What the file's own text explains of libofx's errors: an element out of
+// its place that is empty there is an absent one; after a list without its
+// end tag, that missing tag and the balance elements libofx finds no place
+// for follow from it.
+void ExplainByText(const OfxRawStatement& raw, std::vector<OfxError>& errors) {
+  bool unended = false;
+  for (const OfxRawAccount& a : raw.Accounts) unended = unended || a.ListUnended;
+  for (OfxError& e : errors) {
+    if (e.Kind != OfxErrorKind::Other) continue;
+    if (!e.Element.empty() && IsEmptyAt(raw, e.Element, FileLine(raw, e.Line))) e.Kind = OfxErrorKind::Empty;
+    const bool balance = e.Element == "LEDGERBAL" || e.Element == "AVAILBAL" || e.Element == "BALAMT" ||
+                         e.Element == "DTASOF" || e.Text.rfind("I completed a BALANCE element", 0) == 0;
+    const bool listEnd = e.Text.rfind("end tag for \"BANKTRANLIST\" omitted", 0) == 0;
+    if (unended && (balance || listEnd)) e.Kind = OfxErrorKind::Consequence;
+    const bool statement = e.Element == "STMTRS" || e.Element == "CCSTMTRS";
+    if (statement && IsSharingStatementAt(raw, FileLine(raw, e.Line))) e.Kind = OfxErrorKind::Consequence;
+  }
+}
+
+LibofxReading Judge(const OfxRawStatement& raw, const LibofxResult& libofx, const std::vector<OfxError>& errors,
+                    const OfxError*& refusal) {
   refusal = nullptr;
   if (libofx.Status == 0) return LibofxReading::Whole;
   bool entities = false, elements = false;
   for (const OfxError& e : errors) {
     if (e.Kind == OfxErrorKind::Other && !refusal) refusal = &e;
     entities |= e.Kind == OfxErrorKind::Entity;
-    elements |= e.Kind == OfxErrorKind::UnknownElement;
+    elements |= e.Kind == OfxErrorKind::UnknownElement || e.Kind == OfxErrorKind::Empty;
   }
-  if (refusal || (!entities && !elements)) return LibofxReading::Refused;
-  return elements ? LibofxReading::TextOnly : LibofxReading::TransactionsOnly;
+  const bool gap = AnyGap(raw);
+  if (refusal || (!entities && !elements && !gap)) return LibofxReading::Refused;
+  return elements || gap ? LibofxReading::TextOnly : LibofxReading::TransactionsOnly;
 }
 
 bool ParseFailure(const std::string& shown, const OfxRawStatement& raw, const std::vector<OfxError>& errors,
@@ -91,19 +135,41 @@ bool ParseFailure(const std::string& shown, const OfxRawStatement& raw, const st
 }
 
 // The warnings of a statement read past what libofx refused.
-void AddWarnings(const OfxRawStatement& raw, const std::vector<OfxError>& errors, Statement& statement) {
+void AddWarnings(const OfxRawStatement& raw, const OfxRawAccount& account, const std::vector<OfxError>& errors,
+                 Statement& statement) {
   std::set<std::string> seen;
-  std::string elements;
+  std::string elements, empty;
   for (const OfxError& e : errors) {
     if (e.Kind == OfxErrorKind::Entity && seen.insert("&" + e.Element + "@" + std::to_string(e.Line)).second)
       statement.Warnings.push_back("line " + std::to_string(FileLine(raw, e.Line)) + ": \"&" + e.Element +
                                    "\" is no entity (a bare '&'?); the names are read as the file writes them");
     if (e.Kind == OfxErrorKind::UnknownElement && seen.insert(e.Element).second)
       elements += (elements.empty() ? "" : ", ") + e.Element + " (line " + std::to_string(FileLine(raw, e.Line)) + ")";
+    if (e.Kind == OfxErrorKind::Empty && seen.insert("<>" + e.Element).second)
+      empty += (empty.empty() ? "" : ", ") + e.Element + " (line " + std::to_string(FileLine(raw, e.Line)) + ")";
   }
   if (!elements.empty())
     statement.Warnings.push_back("elements the OFX standard does not define there, read past: " + elements +
                                  "; the transactions are read from the file's own text");
+  if (!empty.empty())
+    statement.Warnings.push_back("empty elements out of their place, read as absent: " + empty +
+                                 "; the transactions are read from the file's own text");
+  const std::string where = " (line " + std::to_string(account.Line) + ")";
+  for (const OfxRawAccount& a : raw.Accounts)
+    if (a.SharedResponse) {
+      statement.Warnings.push_back("the statement at line " + std::to_string(a.Line) +
+                                   " shares the statement response (STMTTRNRS) of the one before, which the OFX "
+                                   "standard does not allow; the transactions are read from the file's own text");
+      break;
+    }
+  if (account.ListUnended)
+    statement.Warnings.push_back("the transaction list (BANKTRANLIST) of the statement" + where +
+                                 " has no end tag; the transactions are read from the file's own text, and no ledger "
+                                 "balance");
+  else if (!account.Ledger)
+    statement.Warnings.push_back("the statement" + where +
+                                 " gives no ledger balance (LEDGERBAL); the transactions are read from the file's own "
+                                 "text");
 }
 
 bool ReadOfxAmount(const std::string& shown, const OfxValue& value, const char* what, long fallbackLine,
@@ -128,8 +194,8 @@ std::string TextOf(const OfxValue& value) { return Utf8FromBytes(Trim(DecodeOfxT
 // The line from the text alone, each fault refused with its own line.
 bool ReadRawLine(const std::string& shown, const OfxRawTransaction& raw, StatementLine& line, Problem& problem) {
   line.Line = raw.Line;
-  line.FitId = raw.FitId.Text;
-  line.CheckNumber = TextOf(raw.CheckNumber);
+  line.FitId = DecodeOfxText(raw.FitId.Text);
+  line.CheckNumber = CheckNumberText(TextOf(raw.CheckNumber));
   line.Payee = TextOf(raw.Name.Line ? raw.Name : raw.Memo);
   line.Memo = raw.Name.Line ? TextOf(raw.Memo) : std::string();
   return ReadOfxAmount(shown, raw.Amount, "amount (TRNAMT)", raw.Line, line.Cents, problem) &&
@@ -140,18 +206,20 @@ bool ReadRawLine(const std::string& shown, const OfxRawTransaction& raw, Stateme
 // (decoded as the standard has them) replace the text's.
 bool CheckParsed(const std::string& shown, const OfxRawTransaction& raw, const LibofxTransaction& parsed,
                  bool names, StatementLine& line, Problem& problem) {
-  const bool sameId = raw.FitId.Text.empty() || parsed.FitId.empty() || raw.FitId.Text == parsed.FitId;
+  const bool sameId = line.FitId.empty() || parsed.FitId.empty() || line.FitId == parsed.FitId;
   if (!sameId || !parsed.AmountValid || std::llround(parsed.Amount * 100.0) != line.Cents)
     return Fail(problem, shown, raw.Line, "libofx reads this transaction otherwise than its text says");
   if (!names) return true;
-  line.CheckNumber = Utf8FromBytes(Trim(parsed.CheckNumber));
+  line.CheckNumber = CheckNumberText(Utf8FromBytes(Trim(parsed.CheckNumber)));
   line.Payee = Utf8FromBytes(Trim(parsed.Name.empty() ? parsed.Memo : parsed.Name));
   line.Memo = Utf8FromBytes(Trim(parsed.Name.empty() ? std::string() : parsed.Memo));
   return true;
 }
 
 bool ReadLedger(const std::string& shown, const OfxRawAccount& account, Statement& statement, Problem& problem) {
-  if (account.LedgerAmount.Line == 0) return true;  // an empty balance gives none
+  // An empty balance gives none; nor does one after a list without its
+  // end, where it may stand anywhere.
+  if (account.LedgerAmount.Line == 0 || account.ListUnended) return true;
   std::int32_t cents = 0;
   if (!ReadOfxAmount(shown, account.LedgerAmount, "ledger balance (BALAMT)", 0, cents, problem)) return false;
   statement.LedgerBalance = cents;
@@ -202,9 +270,10 @@ bool ReadOfxThroughLibofx(const std::string& path, const OfxReading& reading, St
   const OfxRawStatement& raw = reading.Raw;
   const OfxRawAccount& chosen = raw.Accounts[reading.Account];
   const LibofxResult libofx = RunLibofx(path);
-  const std::vector<OfxError> errors = OfxErrors(libofx.Messages);
+  std::vector<OfxError> errors = OfxErrors(libofx.Messages);
+  ExplainByText(raw, errors);
   const OfxError* refusal = nullptr;
-  const LibofxReading use = Judge(libofx, errors, refusal);
+  const LibofxReading use = Judge(raw, libofx, errors, refusal);
   if (use == LibofxReading::Refused) return ParseFailure(path, raw, errors, refusal, problem);
   if (use != LibofxReading::TextOnly) {
     if (libofx.Transactions.size() != raw.Transactions.size())
@@ -216,7 +285,7 @@ bool ReadOfxThroughLibofx(const std::string& path, const OfxReading& reading, St
                        use == LibofxReading::Whole, statement.Lines[i], problem))
         return false;
   }
-  if (use != LibofxReading::Whole) AddWarnings(raw, errors, statement);
+  if (use != LibofxReading::Whole) AddWarnings(raw, chosen, errors, statement);
   if (!ReadLedger(path, chosen, statement, problem)) return false;
   MarkRepeats(statement);
   return true;
