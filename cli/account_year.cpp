@@ -43,6 +43,8 @@ class OpenedFile {
     const platform::ReadView* view = platform::ReadViewOf(file_);
     return {view->next, static_cast<std::size_t>(view->end - view->next)};
   }
+  // Its lines ended with LF alone (the text has them as CR LF).
+  bool LfOnly() const { return platform::LineEndsGivenAsCrLf(file_); }
 
  private:
   HFILE file_ = HFILE_ERROR;
@@ -174,6 +176,7 @@ bool ReadMonth(AccountYear& year, int m, const EntryFilter& keep, Problem& probl
   };
   if (!CheckEntries(text, m, month.Shown, take, month.Count, problem)) return false;
   month.Size = text.size();
+  month.LfOnly = file.LfOnly();
   for (std::size_t k = 0; k < offsets.size(); ++k) year.Entries[first + k].Text = month.Kept.data() + offsets[k];
   return true;
 }

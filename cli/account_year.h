@@ -67,6 +67,7 @@ struct MonthFileText {
   int Count = 0;         // of its entries, as its count line says
   std::size_t Size = 0;  // of the file in bytes
   std::string Kept;      // the texts of the entries the year keeps
+  bool LfOnly = false;   // its lines ended with LF alone: read, and written back, with CR LF
 };
 
 // Which entries a read of the year keeps; it is asked with each entry's

@@ -115,6 +115,10 @@ int RunImport(const ImportOptions& options, std::ostream& out, std::ostream& err
   // the year, and the report is printed once they are in place, or dropped.
   std::future<std::string> report = std::async(kBeside, [&] { return ImportReport(summary); });
   if (!CheckOwnMonthFiles(year, problem) || !CommitMonths(year, changed, problem)) return ReportProblem(problem, err);
+  for (int m : changed)
+    if (year.Months[static_cast<std::size_t>(m)].LfOnly)
+      err << "quillfen-cli: " << year.Months[static_cast<std::size_t>(m)].Shown
+          << ": its lines ended with LF alone; written back with CR LF, as the program writes them\n";
   out << report.get();
   return ExitDone;
 }

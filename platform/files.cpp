@@ -73,6 +73,7 @@ struct OpenFile {
   Text text;
   platform::ReadView view;
   bool readFailed = false;
+  bool lfGiven = false;   // its lines ended with LF alone and are given as CR LF
   bool spareText = true;  // whether the text's buffer is kept for the next open
   std::string host;
   // Writing.
@@ -162,10 +163,11 @@ bool ReadToEnd(int fd, Text& text) {
 
 // A text with no CR at all went through a tool that ends lines with LF
 // alone: that LF is its owner's line end, given to the readers as CR LF.
-void GiveLineEndsAsCrLf(Text& text) {
+// True when it did.
+bool GiveLineEndsAsCrLf(Text& text) {
   const char* begin = text.bytes.get();
   if (text.size == 0 || std::memchr(begin, '\r', text.size) != nullptr || std::memchr(begin, '\n', text.size) == nullptr)
-    return;
+    return false;
   Text converted;
   converted.Reserve(text.size + static_cast<std::size_t>(std::count(begin, begin + text.size, '\n')));
   for (std::size_t i = 0; i < text.size; ++i) {
@@ -173,6 +175,7 @@ void GiveLineEndsAsCrLf(Text& text) {
     converted.bytes[converted.size++] = begin[i];
   }
   std::swap(text, converted);
+  return true;
 }
 
 void ReportReadError(const std::string& host) {
@@ -217,7 +220,7 @@ bool OpenAndRead(OpenFile& f, bool whole) {
   platform::calls::Close(fd);
   errno = error;
   if (!ok && errno != ENOENT && errno != EINVAL) ReportReadError(f.host);
-  if (ok) GiveLineEndsAsCrLf(f.text);
+  if (ok) f.lfGiven = GiveLineEndsAsCrLf(f.text);
   return ok;
 }
 
@@ -433,6 +436,11 @@ bool RefillRead(HFILE handle) {
 bool ReadFailed(HFILE handle) {
   OpenFile* f = FileOf(handle);
   return f != nullptr && !f->writing && f->readFailed;
+}
+
+bool LineEndsGivenAsCrLf(HFILE handle) {
+  OpenFile* f = FileOf(handle);
+  return f != nullptr && !f->writing && f->lfGiven;
 }
 
 HFILE OpenWholeForReading(const char* path) { return OpenForReading(path, true); }

@@ -95,6 +95,9 @@ bool RefillRead(HFILE file);
 // True when a read of the file failed after the open: what the readers got
 // ends early and is not the file's whole text.
 bool ReadFailed(HFILE file);
+// True when the file's lines ended with LF alone, given to the readers as
+// CR LF (so that writing back what they read changes its line ends).
+bool LineEndsGivenAsCrLf(HFILE file);
 // Opens for reading with the whole file in the view from the open (a read
 // error fails the open), for readers that take a file's text at once.
 HFILE OpenWholeForReading(const char* path);

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "cli/account_guard.h"
@@ -173,6 +174,34 @@ TEST(DescriptionNumber, ChecksWordsAndLeadingNumberSigns) {
                {"CHECK CARD 4411", ""},  {"CHECKING FEE 5", ""},  {"PAYCHECK 12", ""},    {"CHECK 101A", ""},
                {"", ""},                 {"DEPOSIT", ""}};
   for (const auto& c : cases) EXPECT_EQ(CheckNumberInDescription(c.description), c.number) << c.description;
+}
+
+}  // namespace
+
+namespace {
+
+// A month a tool saved with LF alone is read, and the import that writes
+// it back with CR LF says so, once; the next import has nothing to say.
+TEST(ImportMessages, AnLfOnlyMonthWrittenBackIsSaidOnce) {
+  TempDir dir;
+  WriteAccount(dir, "HOME", JanuaryBalance, JanuaryMonths());
+  std::string lf = MonthBytes(JanuaryMonths()[1]);
+  lf.erase(std::remove(lf.begin(), lf.end(), '\r'), lf.end());
+  WriteBytes(dir.File("HOME1.DAT"), lf);
+  WriteBytes(dir.File("HOME3.DAT"), "0\n");  // LF alone too, but not written
+  const std::vector<std::string> args = {"import", dir.File("HOME.QFN"), Fixture("january-us.csv")};
+  const CliRun dry = Cli({"import", dir.File("HOME.QFN"), Fixture("january-us.csv"), "--dry-run"});
+  EXPECT_EQ(dry.Code, 0);
+  EXPECT_EQ(dry.Err, "");
+  const CliRun run = Cli(args);
+  ASSERT_EQ(run.Code, 0) << run.Err;
+  EXPECT_EQ(run.Err, "quillfen-cli: " + dir.File("HOME1.DAT") +
+                         ": its lines ended with LF alone; written back with CR LF, as the program writes them\n");
+  EXPECT_EQ(ReadBytes(dir.File("HOME1.DAT")), MonthBytes(JanuaryMonthsAfterImport()[1]));
+  EXPECT_EQ(ReadBytes(dir.File("HOME3.DAT")), "0\n");
+  const CliRun again = Cli(args);
+  EXPECT_EQ(again.Code, 0);
+  EXPECT_EQ(again.Err, "");
 }
 
 }  // namespace
