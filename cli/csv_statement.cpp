@@ -102,9 +102,8 @@ bool FeedLine(csv_parser& parser, std::string_view line, Collector& c) {
 
 // Parses the rows from line first on (the lines before skipped), so that
 // every row knows its line.
-bool ParseRows(const std::string& shown, std::string_view bytes, long first, const CsvLayout& layout,
-               std::vector<Row>& rows, Problem& problem) {
-  const std::vector<std::string_view> lines = SplitLines(bytes);
+bool ParseRows(const std::string& shown, std::string_view bytes, const std::vector<std::string_view>& lines, long first,
+               const CsvLayout& layout, std::vector<Row>& rows, Problem& problem) {
   csv_parser parser;
   if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI) != 0) return Fail(problem, shown, 0, "out of memory");
   csv_set_delim(&parser, static_cast<unsigned char>(layout.Delimiter));
@@ -341,8 +340,9 @@ void AddHeaderHint(const CsvColumn& date, Problem& problem) {
 bool ReadCsvStatement(const std::string& shown, std::string_view bytes, const CsvLayout& given, Statement& statement,
                       Problem& problem) {
   if (bytes.rfind("\xEF\xBB\xBF", 0) == 0) bytes.remove_prefix(3);
+  const std::vector<std::string_view> lines = SplitLines(bytes);
   std::vector<Row> rows;
-  if (!ParseRows(shown, bytes, 1 + given.SkipRows, given, rows, problem)) return false;
+  if (!ParseRows(shown, bytes, lines, 1 + given.SkipRows, given, rows, problem)) return false;
   statement.Shown = shown;
   CsvLayout layout = given;
   std::size_t start = 0;
@@ -352,7 +352,6 @@ bool ReadCsvStatement(const std::string& shown, std::string_view bytes, const Cs
     if (header.Row < rows.size() && !ResolveNames(shown, rows[header.Row], given, layout, problem)) return false;
     start = header.Row < rows.size() ? header.Row + 1 : header.Row;
   }
-  const std::vector<std::string_view> lines = SplitLines(bytes);
   for (std::size_t r = start; r < rows.size(); ++r) {
     const Row& row = rows[r];
     if (AllEmpty(row)) continue;
