@@ -118,18 +118,21 @@ TEST(FileRules, ATextWithNoCrReadsItsLfAsTheLineEnd) {
   struct Case {
     const char* bytes;
     const char* lines[3];
+    bool given;  // as CR LF, so that the handle says so
   };
   const Case cases[] = {
-      {"2\nACME\n", {"2", "ACME", ""}},
-      {"2\nACME", {"2", "ACME", ""}},
-      {"2\r\nA\nB\r\n", {"2", "A\nB", ""}},  // a file with CRs keeps its LF as text
-      {"\n\nx\n", {"", "", "x"}},
+      {"2\nACME\n", {"2", "ACME", ""}, true},
+      {"2\nACME", {"2", "ACME", ""}, true},
+      {"2\r\nA\nB\r\n", {"2", "A\nB", ""}, false},  // a file with CRs keeps its LF as text
+      {"\n\nx\n", {"", "", "x"}, true},
+      {"2", {"2", "", ""}, false},
   };
   for (const Case& c : cases) {
     TempDir dir;
     WriteBytes(dir / "m.dat", c.bytes);
     HFILE f = _lopen((dir / "m.dat").c_str(), OF_READ);
     ASSERT_NE(f, HFILE_ERROR);
+    EXPECT_EQ(platform::LineEndsGivenAsCrLf(f), c.given) << c.bytes;
     for (const char* expected : c.lines) {
       char line[40];
       ReadLine(f, line, 30);
