@@ -208,8 +208,8 @@ bool FindHeader(const std::string& shown, const std::vector<Row>& rows, const Cs
   if (first == rows.size()) return true;
   if (date.ByName())
     return Fail(problem, shown, 0,
-                "no row names a column \"" + date.Name + "\": is it the header's name of the date column? (give "
-                "--skip-rows with the lines above the header, or the column's number)");
+                "no row names a column \"" + date.Name +
+                    "\": is it the header's name of the date column? (else give the column's number)");
   Day day{};
   // A first row whose date reads is a transaction: taking it for the
   // column names would lose it.

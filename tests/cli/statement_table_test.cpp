@@ -115,6 +115,11 @@ const StatementCase kCases[] = {
      "2: the date \"Booking Day\" does not fit the format %m/%d/%Y; no header row was found by the date column's "
      "name (\"Date\", \"Datum\", \"Buchung\", \"Fecha\"...): give --skip-rows with the lines above the header, or "
      "--date-col with the header's name of the date column"},
+    {"DateColumnNameNotInAnyRow", "preamble.csv", JanuaryMonths, {"--date-col", "Value Date"}, 1, {}, {},
+     ": no row names a column \"Value Date\": is it the header's name of the date column? (else give the column's "
+     "number)"},
+    {"DateColumnByNameAfterAPreamble", "preamble.csv", JanuaryMonths, {"--date-col", "DATE", "--amount-col", "amount"},
+     0, {{1, 0}, {1, 3}}, {{": 2 transactions, 2024-01-13 to 2024-01-15, net -57.50"}}, ""},
     {"SemicolonsReadWithTheDefaultComma", "semicolon-read-with-comma.csv", JanuaryMonths, {}, 1, {}, {},
      "2: 1 fields, but the layout reads column 4 (read with the delimiter ','; is it --delimiter ';'?)"},
     {"OfxWithoutLedgerBalance", "no-ledgerbal.ofx", JanuaryMonths, {}, 0, {{1, 0}, {1, 1}},
