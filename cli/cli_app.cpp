@@ -82,7 +82,7 @@ void AddCsvOptions(CLI::App* import, CsvOptions& csv) {
     import->add_option(kColumnOptions[r].Name, csv.Columns[r],
                        std::string("Column of the ") + kColumnOptions[r].Holds +
                            ": its number (from 1) or its header's name, in any case")
-        ->group(group);
+        ->type_name("COLUMN")->group(group);
 }
 
 bool Given(const CsvOptions& csv, CsvRole role) { return !csv.Columns[static_cast<std::size_t>(role)].empty(); }
