@@ -84,5 +84,5 @@ void Ribbon::Paint(HDC dc, const RECT&) {
 }
 
 void Ribbon::ShowsBalance(const char* label) {
-  SetAccessibleText(HWindow, BalanceTextId, label, BalanceBox, AccessibleTextKind::Label);
+  SetAccessibleText(HWindow, BalanceTextId, label, BalanceBox, AccessibleTextKind::Status);
 }

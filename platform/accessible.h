@@ -49,7 +49,9 @@ void AccessibleRowMarkChanged(HWND wnd, long row);
 // The current row, -1 when there is none.
 long AccessibleCurrentRow(HWND wnd);
 
-enum class AccessibleTextKind { Label, ColumnHeading };
+// A status (the balance) reads as a status bar, which a screen reader
+// reads on its own key, and each new text of it is spoken as it comes.
+enum class AccessibleTextKind { Label, ColumnHeading, Status };
 
 // A text the window draws at a place, under an id of the window's choosing:
 // a new text replaces the old one (and is announced when it differs); ""

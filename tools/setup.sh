@@ -27,6 +27,8 @@ packages=(
   qt6-wayland weston
   # the screen reader test: a private session bus and accessibility bus, read with pyatspi
   dbus dbus-daemon at-spi2-core python3-pyatspi
+  # and the screen reader itself, whose debug log the speech test reads
+  orca
   # the text scale test: the desktop's Xft.dpi (xrdb) and pictures of the screen (xwd)
   x11-xserver-utils x11-apps
 )

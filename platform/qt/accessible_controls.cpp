@@ -4,6 +4,7 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "platform/qt/accessible_dialog.h"
 #include "platform/qt/mnemonic.h"
 
 namespace platform {
@@ -88,6 +89,38 @@ int GroupAccessible::indexOfChild(const QAccessibleInterface* child) const {
   std::vector<QWidget*> radios = Radios();
   auto it = std::find(radios.begin(), radios.end(), child ? child->object() : nullptr);
   return it == radios.end() ? -1 : static_cast<int>(it - radios.begin());
+}
+
+namespace {
+
+StaticWindow* StaticOf(QWidget* w) {
+  return w && dynamic_cast<DialogWidget*>(w->parentWidget()) ? dynamic_cast<StaticWindow*>(NativeWindow::FromWidget(w))
+                                                             : nullptr;
+}
+
+}  // namespace
+
+StaticAccessible::StaticAccessible(QLabel* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
+
+QString StaticAccessible::text(QAccessible::Text t) const {
+  if (t != QAccessible::Name) return QAccessibleWidget::text(t);
+  if (!widget()->accessibleName().isEmpty()) return widget()->accessibleName();
+  DialogWindow* dialog = DialogOf(widget());
+  StaticWindow* label = StaticOf(widget());
+  if (!dialog || !label) return WithoutMnemonicMarks(static_cast<QLabel*>(widget())->text());
+  return ReadLabel(*dialog, *label).name;
+}
+
+QList<QPair<QAccessibleInterface*, QAccessible::Relation>> StaticAccessible::relations(
+    QAccessible::Relation match) const {
+  auto all = QAccessibleWidget::relations(match);
+  DialogWindow* dialog = DialogOf(widget());
+  StaticWindow* label = StaticOf(widget());
+  if (!dialog || !label || !(match & QAccessible::Label)) return all;
+  StaticWindow* by = ReadLabel(*dialog, *label).readBy;
+  if (QAccessibleInterface* reader = by ? QAccessible::queryAccessibleInterface(by->widget.data()) : nullptr)
+    all.append({reader, QAccessible::Label});
+  return all;
 }
 
 DialogAccessible::DialogAccessible(DialogWidget* dialog) : QAccessibleWidget(dialog, QAccessible::Dialog) {}

@@ -1,7 +1,8 @@
 // Accessible interfaces for controls the toolkit would misread: a template
 // dialog's radio buttons (they turn one another off themselves, so the
 // toolkit takes them for check boxes), held by the group box that frames
-// them so that a screen reader finds them as one group; the dialog that
+// them so that a screen reader finds them as one group; static texts read
+// as lines; the dialog that
 // leaves those radio buttons to their group box; and menu items, whose
 // text carries the shortcut after a tab. Internal to the platform; made by
 // the accessibility factory.
@@ -12,6 +13,7 @@
 #include <QAccessibleWidget>
 #include <QAction>
 #include <QGroupBox>
+#include <QLabel>
 #include <QMenu>
 #include <QPointer>
 
@@ -46,6 +48,18 @@ class GroupAccessible : public QAccessibleWidget {
 
  private:
   std::vector<QWidget*> Radios() const;
+};
+
+// A template dialog's static text: named as its line or block reads
+// (accessible_dialog.h); one read with a caption or a block's first line
+// is labelled by that one, so that a screen reader reads it there and not
+// again on its own.
+class StaticAccessible : public QAccessibleWidget {
+ public:
+  explicit StaticAccessible(QLabel* label);
+  QString text(QAccessible::Text t) const override;
+  QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(
+      QAccessible::Relation match = QAccessible::AllRelations) const override;
 };
 
 // A template dialog: its controls, less the radio buttons a group box holds.

@@ -29,6 +29,9 @@ QAccessibleInterface* Factory(const QString& className, QObject* object) {
   } else if (className == QLatin1String("QGroupBox")) {
     auto* box = qobject_cast<QGroupBox*>(object);
     if (box && dynamic_cast<DialogWidget*>(box->parentWidget())) return new GroupAccessible(box);
+  } else if (className == QLatin1String("QLabel")) {
+    auto* label = qobject_cast<QLabel*>(object);
+    if (label && dynamic_cast<DialogWidget*>(label->parentWidget())) return new StaticAccessible(label);
   } else if (className == QLatin1String("QDialog")) {
     if (auto* dialog = dynamic_cast<DialogWidget*>(object)) return new DialogAccessible(dialog);
   }

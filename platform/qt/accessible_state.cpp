@@ -43,8 +43,10 @@ AccessibleState::AccessibleState(ClientWidget* client) : QObject(client) {}
 
 AccessibleState::~AccessibleState() {
   DropCells();
-  for (const Text& t : texts)
+  for (const Text& t : texts) {
+    if (t.announcement) QAccessible::deleteAccessibleInterface(t.announcement);
     if (t.iface) QAccessible::deleteAccessibleInterface(t.iface);
+  }
 }
 
 // The class has no meta-object of its own (findChild would take any
@@ -258,6 +260,15 @@ long AccessibleCurrentRow(HWND wnd) {
   return s && s->rows ? s->current : -1;
 }
 
+namespace {
+
+// A status's new text is spoken: its notification shows.
+void Announce(const platform::AccessibleState::Text& t) {
+  if (t.announcement) platform::SendAbout(QAccessible::accessibleInterface(t.announcement), QAccessible::ObjectShow);
+}
+
+}  // namespace
+
 void SetAccessibleText(HWND wnd, int id, const char* text, const RECT& where, AccessibleTextKind kind) {
   using platform::AccessibleState;
   QString shown = text ? platform::FromAnsi(text) : QString();
@@ -267,9 +278,10 @@ void SetAccessibleText(HWND wnd, int id, const char* text, const RECT& where, Ac
   QRect place(where.left, where.top, where.right - where.left, where.bottom - where.top);
   if (shown.isEmpty()) {
     if (it == s->texts.end()) return;
-    QAccessible::Id iface = it->iface;
+    QAccessible::Id iface = it->iface, announcement = it->announcement;
     platform::SendAbout(QAccessible::accessibleInterface(iface), QAccessible::ObjectDestroyed);
     s->texts.erase(it);
+    if (announcement) QAccessible::deleteAccessibleInterface(announcement);
     QAccessible::deleteAccessibleInterface(iface);
     return;
   }
@@ -279,9 +291,14 @@ void SetAccessibleText(HWND wnd, int id, const char* text, const RECT& where, Ac
     if (it->text == shown) return;
     it->text = shown;
     platform::SendAbout(QAccessible::accessibleInterface(it->iface), QAccessible::NameChanged);
+    Announce(*it);
     return;
   }
   auto* iface = new platform::TextAccessible(s->Client(), id);
-  s->texts.push_back({id, shown, place, kind, QAccessible::registerAccessibleInterface(iface)});
+  AccessibleState::Text added{id, shown, place, kind, QAccessible::registerAccessibleInterface(iface)};
+  if (kind == AccessibleTextKind::Status)
+    added.announcement = QAccessible::registerAccessibleInterface(new platform::AnnouncementAccessible(s->Client(), id));
+  s->texts.push_back(added);
   platform::SendAbout(iface, QAccessible::ObjectCreated);
+  Announce(s->texts.back());
 }

@@ -65,6 +65,7 @@ class AccessibleState : public QObject {
     QRect where;
     AccessibleTextKind kind;
     QAccessible::Id iface = 0;
+    QAccessible::Id announcement = 0;  // a status's notification
   };
 
   AccessibleRows* rows = nullptr;

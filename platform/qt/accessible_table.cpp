@@ -284,8 +284,56 @@ QRect TextAccessible::rect() const {
 
 QAccessible::Role TextAccessible::role() const {
   const AccessibleState::Text* found = Find();
-  return found && found->kind == AccessibleTextKind::ColumnHeading ? QAccessible::ColumnHeader
-                                                                   : QAccessible::StaticText;
+  if (!found) return QAccessible::StaticText;
+  switch (found->kind) {
+    case AccessibleTextKind::ColumnHeading: return QAccessible::ColumnHeader;
+    case AccessibleTextKind::Status: return QAccessible::StatusBar;
+    default: return QAccessible::StaticText;
+  }
+}
+
+QAccessibleInterface* TextAccessible::child(int index) const {
+  const AccessibleState::Text* found = Find();
+  return found && index == 0 && found->announcement ? QAccessible::accessibleInterface(found->announcement) : nullptr;
+}
+
+int TextAccessible::childCount() const {
+  const AccessibleState::Text* found = Find();
+  return found && found->announcement ? 1 : 0;
+}
+
+int TextAccessible::indexOfChild(const QAccessibleInterface* c) const {
+  return c && c == child(0) ? 0 : -1;
+}
+
+const AccessibleState::Text* AnnouncementAccessible::Find() const {
+  AccessibleState* s = Alive(client_) ? AccessibleState::Of(client_) : nullptr;
+  if (!s) return nullptr;
+  for (const auto& t : s->texts)
+    if (t.id == id_ && t.announcement) return &t;
+  return nullptr;
+}
+
+QAccessibleInterface* AnnouncementAccessible::parent() const {
+  const AccessibleState::Text* found = Find();
+  return found ? QAccessible::accessibleInterface(found->iface) : nullptr;
+}
+
+QString AnnouncementAccessible::text(QAccessible::Text t) const {
+  const AccessibleState::Text* found = Find();
+  return found && t == QAccessible::Name ? found->text : QString();
+}
+
+QRect AnnouncementAccessible::rect() const {
+  const AccessibleState::Text* found = Find();
+  return found ? OnScreen(client_, found->where) : QRect();
+}
+
+QAccessible::State AnnouncementAccessible::state() const {
+  QAccessible::State s;
+  s.readOnly = true;
+  if (!Find()) s.invalid = true;
+  return s;
 }
 
 QAccessible::State TextAccessible::state() const {

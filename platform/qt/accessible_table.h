@@ -116,6 +116,8 @@ class CellAccessible : public ClientLeafAccessible, public QAccessibleTableCellI
   int column_;
 };
 
+// A drawn text: a label, a column heading, or a status (a status bar that
+// holds its announcement).
 class TextAccessible : public ClientLeafAccessible {
  public:
   TextAccessible(ClientWidget* client, int id);
@@ -124,6 +126,27 @@ class TextAccessible : public ClientLeafAccessible {
   QString text(QAccessible::Text t) const override;
   QRect rect() const override;
   QAccessible::Role role() const override;
+  QAccessible::State state() const override;
+  QAccessibleInterface* child(int index) const override;
+  int childCount() const override;
+  int indexOfChild(const QAccessibleInterface* child) const override;
+
+ private:
+  const AccessibleState::Text* Find() const;
+  int id_;
+};
+
+// A status text's announcement: a notification with the status's text,
+// shown (and so spoken) each time the text changes.
+class AnnouncementAccessible : public ClientLeafAccessible {
+ public:
+  AnnouncementAccessible(ClientWidget* client, int id) : ClientLeafAccessible(client), id_(id) {}
+
+  bool isValid() const override { return Find() != nullptr; }
+  QAccessibleInterface* parent() const override;
+  QString text(QAccessible::Text t) const override;
+  QRect rect() const override;
+  QAccessible::Role role() const override { return QAccessible::Notification; }
   QAccessible::State state() const override;
 
  private:

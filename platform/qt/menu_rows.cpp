@@ -1,5 +1,6 @@
 #include "platform/qt/menu_rows.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QResizeEvent>
 #include <QStyle>
@@ -115,8 +116,28 @@ QAction* MenuRows::AcrossRows(QAction* title, int step) const {
   return nullptr;
 }
 
+// A screen reader's bridge holds each key until the reader has seen it and
+// then hands it back: the Alt of Alt+F comes back after F opened the menu,
+// and the menu takes it for an Alt pressed to close it. An Alt handed back
+// to a menu opened with Alt held, before Alt came up, is that late one.
+bool MenuRows::LateAlt(QMenu* menu, QEvent* event) {
+  if (event->type() == QEvent::Show) {
+    openedWithAlt_ = (QGuiApplication::keyboardModifiers() & Qt::AltModifier) ? menu : nullptr;
+    return false;
+  }
+  if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
+  const auto* key = static_cast<QKeyEvent*>(event);
+  if (key->key() != Qt::Key_Alt || openedWithAlt_ != menu) return false;
+  if (event->type() == QEvent::KeyRelease) {
+    openedWithAlt_ = nullptr;
+    return false;
+  }
+  return !event->spontaneous();
+}
+
 bool MenuRows::eventFilter(QObject* watched, QEvent* event) {
   auto* menu = qobject_cast<QMenu*>(watched);
+  if (menu && LateAlt(menu, event)) return true;
   if (!menu || event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
   const auto* key = static_cast<QKeyEvent*>(event);
   const int step = key->key() == Qt::Key_Right ? 1 : key->key() == Qt::Key_Left ? -1 : 0;

@@ -11,11 +11,15 @@
 // of the next row and Left on the first back to the last of the row before
 // (round the rows), as the keyboard goes through one bar.
 //
+// A pop-up its mnemonic opened stays open when a screen reader hands the
+// Alt of that mnemonic back late.
+//
 // Does not: build the menus (Menu does).
 #pragma once
 
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QWidget>
 #include <vector>
 
@@ -49,10 +53,14 @@ class MenuRows : public QWidget {
   // The title step rows away from title when it ends its row that way
   // (step 1: the last of a row, -1: the first); nullptr otherwise.
   QAction* AcrossRows(QAction* title, int step) const;
+  // True for the late Alt a screen reader hands back to a menu its
+  // mnemonic opened (the menu would close on it).
+  bool LateAlt(QMenu* menu, QEvent* event);
 
   std::vector<QAction*> titles_;
   std::vector<QMenuBar*> bars_;
   int shown_ = 0;  // rows in use
+  QPointer<QMenu> openedWithAlt_;  // the pop-up shown while Alt was held, until Alt comes up
 };
 
 }  // namespace platform

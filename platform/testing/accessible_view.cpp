@@ -40,6 +40,8 @@ std::string RoleName(QAccessible::Role role) {
     case QAccessible::MenuItem: return "menu item";
     case QAccessible::Grouping: return "group";
     case QAccessible::Dialog: return "dialog";
+    case QAccessible::StatusBar: return "status bar";
+    case QAccessible::Notification: return "notification";
     default: return "other";
   }
 }
@@ -60,6 +62,11 @@ AccessibleNode Node(QAccessibleInterface* iface) {
     node.row = cell->rowIndex();
     node.column = cell->columnIndex();
   }
+  for (const auto& [other, relation] : iface->relations(QAccessible::Label))
+    if (other && (relation & QAccessible::Label)) node.labelledBy = ToAnsi(other->text(QAccessible::Name));
+  for (int i = 0; i < iface->childCount(); ++i)
+    if (QAccessibleInterface* child = iface->child(i); child && child->role() == QAccessible::Notification)
+      node.announces = true;
   return node;
 }
 
@@ -84,6 +91,7 @@ void Record(QAccessibleEvent* event) {
       break;
     case QAccessible::ObjectCreated: seen.type = "created"; break;
     case QAccessible::ObjectDestroyed: seen.type = "destroyed"; break;
+    case QAccessible::ObjectShow: seen.type = "shown"; break;
     case QAccessible::TableModelChanged: seen.type = "reset"; break;
     default: seen.type = "other"; break;
   }

@@ -25,10 +25,12 @@ class AccessibilityOn {
 // One accessible object as a screen reader sees it.
 struct AccessibleNode {
   bool exists = false;
-  std::string role;  // "table", "cell", "column header", "label", "radio button", "check box", "edit", ...
+  std::string role;  // "table", "cell", "column header", "label", "status bar", "radio button", "edit", ...
   std::string name, description;
   bool checkable = false, checked = false, focused = false, invisible = false;
   int row = -1, column = -1;  // cells
+  std::string labelledBy;  // the name of the object that labels it, if one does
+  bool announces = false;  // it holds a notification (a status)
 };
 
 // The window's own interface (the table of the register, a ribbon's pane).
@@ -63,7 +65,7 @@ std::string MenuItemShortcut(int commandId);
 
 // An event the toolkit sent while accessibility was on.
 struct AccessibleEventSeen {
-  std::string type;  // "focus", "name", "state", "created", "destroyed", "reset", "other"
+  std::string type;  // "focus", "name", "state", "created", "destroyed", "shown", "reset", "other"
   AccessibleNode about;
   bool checkedChanged = false;  // state: the checked state changed
 };

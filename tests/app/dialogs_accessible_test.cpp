@@ -38,8 +38,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DialogCase{130, true, 110, {{108, "#"}, {110, "Date:"}, {106, "Payee:"}, {112, "$"}, {114, "Memo:"}}},
         DialogCase{135, true, 150,
-                   {{100, "From:"}, {102, "To:"}, {104, "From:"}, {106, "To:"}, {108, "From:"}, {110, "To:"},
-                    {112, "Payee:"}, {114, "Memo:"}}},
+                   {{100, "Months From:"}, {102, "Months To:"}, {104, "Numbers From:"}, {106, "Numbers To:"},
+                    {108, "Amounts From:"}, {110, "Amounts To:"}, {112, "Payee:"}, {114, "Memo:"}}},
         DialogCase{145, true, 140, {{100, "Please enter your ending balance:"}}},
         DialogCase{100, false, 130,
                    {{101, "Name:"}, {104, "Street:"}, {107, "City:"}, {109, "State:"}, {111, "Zip:"},
@@ -109,6 +109,70 @@ TEST(CheckEntryAccessible, CancelledIsACheckBox) {
                         }),
                         PressEscape()});
   PressCtrl('E');
+  EXPECT_TRUE(s.user.Done());
+}
+
+// The labels of a dialog that read on their own (not labelled by another).
+std::vector<std::string> OwnLabels(HWND dialog) {
+  std::vector<std::string> names;
+  for (const AccessibleNode& n : DialogChildren(dialog))
+    if (n.role == "label" && n.labelledBy.empty()) names.push_back(n.name);
+  return names;
+}
+
+std::string Trimmed(std::string text) {
+  text.erase(0, text.find_first_not_of(' '));
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+// The address lines read as one label, the first; the others are labelled
+// by it, and "Payee:" and the rest stay as they are.
+TEST(CheckEntryAccessible, TheAddressReadsAsOneLabel) {
+  AccessibilityOn on;
+  Session s;
+  s.Open();
+  s.user.InDialog(110, {Look([](const DialogView& v) {
+                          const std::string address = v.Text(101) + ", " + v.Text(102) + ", " + v.Text(103);
+                          EXPECT_EQ(DialogControl(v.hwnd, 101).name, address);
+                          EXPECT_EQ(DialogControl(v.hwnd, 101).labelledBy, "");
+                          EXPECT_EQ(DialogControl(v.hwnd, 102).labelledBy, address);
+                          EXPECT_EQ(DialogControl(v.hwnd, 103).labelledBy, address);
+                          EXPECT_EQ(DialogControl(v.hwnd, 107).name, "Payee:");
+                          EXPECT_EQ(DialogControl(v.hwnd, 107).labelledBy, "");
+                        }),
+                        PressEscape()});
+  PressCtrl('E');
+  EXPECT_TRUE(s.user.Done());
+}
+
+// Each caption reads with the figure of its line, and the figures and "$"
+// signs are labelled by their captions: seven label-value lines.
+TEST(ReconciliationReportAccessible, CaptionsReadWithTheirFigures) {
+  AccessibilityOn on;
+  Session s;
+  for (int month = 0; month <= 12; ++month)  // the whole year is read
+    if (month != 1) WriteFileBytes(s.File("home" + std::to_string(month) + ".dat"), MonthBytes({}));
+  s.Open();
+  s.user.InDialog(140, {ClearText(100), Type(100, "250.00"), Press(IDOK)});
+  s.user.InDialog(160, {Look([](const DialogView& v) {
+                          const char* captions[] = {"Ending balance",         "- Outstanding checks",
+                                                    "Subtotal",               "+ Outstanding deposits",
+                                                    "Your balance should be", "Your balance is",
+                                                    "Difference"};
+                          std::vector<std::string> expected;
+                          for (int i = 0; i < 7; ++i) {
+                            const int id = 100 + 10 * i;
+                            const std::string line = std::string(captions[i]) + " $ " + Trimmed(v.Text(id));
+                            expected.push_back(line);
+                            EXPECT_EQ(DialogControl(v.hwnd, id).labelledBy, line);
+                          }
+                          // The rules between them read as they are drawn.
+                          for (int i = 0; i < 3; ++i) expected.push_back("------------------");
+                          EXPECT_EQ(OwnLabels(v.hwnd), expected);
+                        }),
+                        Press(IDOK)});
+  ASSERT_TRUE(ChooseMenu(145));
   EXPECT_TRUE(s.user.Done());
 }
 

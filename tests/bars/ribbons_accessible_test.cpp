@@ -1,17 +1,20 @@
 // The ribbons as a screen reader reads them: the command ribbon's buttons
-// and the balance it shows (a label that tells of each change and goes
-// with Show Balance), and the heading ribbon's five column headings.
+// and the balance it shows (a status bar whose notification shows with each
+// new balance, and which goes with Show Balance), and the heading ribbon's
+// five column headings.
 #include "platform/testing/accessible_view.h"
 #include "tests/app/app_session.h"
 
 namespace qftest {
 namespace {
 
-// The labels among a window's children.
+// The statuses among a window's children (each with its notification).
 std::vector<std::string> Labels(HWND wnd) {
   std::vector<std::string> names;
-  for (const AccessibleNode& n : WindowChildren(wnd))
-    if (n.role == "label") names.push_back(n.name);
+  for (const AccessibleNode& n : WindowChildren(wnd)) {
+    EXPECT_NE(n.role, "label") << n.name;
+    if (n.role == "status bar" && n.announces) names.push_back(n.name);
+  }
   return names;
 }
 
@@ -43,15 +46,22 @@ TEST(RibbonAccessible, ABalanceChangeIsAnnounced) {
   s.user.InDialog(110, {ClearText(112), Type(112, "22.50"), Press(IDOK)});
   DoubleClick(s.Register(), 100, 3);
   EXPECT_EQ(Labels(s.RibbonWnd()), std::vector<std::string>{"Balance:  $240.00"});
-  std::vector<AccessibleEventSeen> named = Of(TakeAccessibleEvents(), "name");
+  std::vector<AccessibleEventSeen> events = TakeAccessibleEvents();
+  std::vector<AccessibleEventSeen> named = Of(events, "name"), shown = Of(events, "shown");
   ASSERT_EQ(named.size(), 1u);
-  EXPECT_EQ(named[0].about.role, "label");
+  EXPECT_EQ(named[0].about.role, "status bar");
   EXPECT_EQ(named[0].about.name, "Balance:  $240.00");
+  // Spoken: the notification with the new balance shows.
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].about.role, "notification");
+  EXPECT_EQ(shown[0].about.name, "Balance:  $240.00");
   // A redraw of the same balance says nothing.
   SendMessage(s.frameWnd, WM_USER, 0, 0);
   InvalidateRect(s.RibbonWnd(), nullptr, TRUE);
   UpdateWindow(s.RibbonWnd());
-  EXPECT_TRUE(Of(TakeAccessibleEvents(), "name").empty());
+  events = TakeAccessibleEvents();
+  EXPECT_TRUE(Of(events, "name").empty());
+  EXPECT_TRUE(Of(events, "shown").empty());
 }
 
 TEST(RibbonAccessible, ShowBalanceTakesTheLabelAwayAndBringsItBack) {

@@ -18,6 +18,9 @@ from gi.repository import GLib
 
 PROGRAM, WORK = sys.argv[1], sys.argv[2]
 failures = []
+# The program's own environment: the X display, and its bridge on the bus
+# however the desktop's setting stands.
+PROGRAM_ENV = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
 
 
 def check(ok, what):
@@ -193,7 +196,9 @@ def heading_ribbon(app):
 
 
 def balance_label(app):
-    labels = [n for n in walk(app) if n.getRoleName() == "label" and n.name.startswith("Balance:")]
+    """The balance: a status bar, which holds the notification that speaks
+    each new balance."""
+    labels = [n for n in walk(app) if n.getRoleName() == "status bar" and n.name.startswith("Balance:")]
     return labels[0] if labels else None
 
 
@@ -228,8 +233,11 @@ def balance_change(app, dialog, events):
     pump(0.5)
     label = balance_label(app)
     check(label is not None and label.name == "Balance:  $240.00", "the balance reads %s" % (label and label.name))
-    named = [e for e in events.seen if e[0].startswith("object:property-change:accessible-name") and e[1] == "label"]
-    check(named and named[-1][2] == "Balance:  $240.00", "the balance change is announced: %s" % named)
+    named = [e for e in events.seen if e[0].startswith("object:property-change:accessible-name") and e[1] == "status bar"]
+    check(named and named[-1][2] == "Balance:  $240.00", "the balance's new name is told: %s" % named)
+    shown = [e for e in events.seen if e[0].startswith("object:state-changed:showing") and e[1] == "notification"]
+    check(shown and shown[-1][2] == "Balance:  $240.00" and shown[-1][3] == 1,
+          "the new balance is shown as a notification: %s" % shown)
 
 
 def show_balance(app):
@@ -245,7 +253,8 @@ def search_dialog(app):
     keys("ctrl+h")
     dialog = wait_for(lambda: find(app, "dialog", "Search Parameters"), "the Search dialog")
     names = [e.name for e in find_all(dialog, "text")]
-    check(names == ["From:", "To:", "From:", "To:", "From:", "To:", "Payee:", "Memo:"],
+    check(names == ["Months From:", "Months To:", "Numbers From:", "Numbers To:", "Amounts From:", "Amounts To:",
+                     "Payee:", "Memo:"],
           "Search's edits are named: %s" % names)
     press(find(dialog, "push button", "Cancel"))
     wait_for(lambda: find(app, "dialog", "Search Parameters") is None, "the Search dialog to close")
@@ -280,11 +289,10 @@ def menu_items(app):
 
 def main():
     entries = write_account(os.path.join(WORK, "account"))
-    env = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-    program = subprocess.Popen([PROGRAM, os.path.join(WORK, "account", "home.qfn")], env=env,
+    program = subprocess.Popen([PROGRAM, os.path.join(WORK, "account", "home.qfn")], env=PROGRAM_ENV,
                                cwd=os.path.join(WORK, "account"))
     events = Events("object:state-changed:focused", "object:state-changed:checked",
-                    "object:property-change:accessible-name")
+                    "object:property-change:accessible-name", "object:state-changed:showing")
     try:
         app = wait_for(application, "the program on the accessibility bus")
         new_month_dialog(app)
@@ -308,4 +316,5 @@ def main():
     return 1 if failures else 0
 
 
-sys.exit(main())
+if __name__ == "__main__":
+    sys.exit(main())
