@@ -55,7 +55,9 @@ def menu(speech):
     the menu is still there when Escape closes it."""
     t.focus_window("Quillfen")
     speech.mark()
-    t.keys("alt+f")
+    # Alt and F at once, as a quick hand types them: the reader answers
+    # for Alt after F has opened the menu.
+    subprocess.run(["xdotool", "key", "--delay", "0", "alt+f"], check=True)
     speech.wait(r"^Save\.?$", "Alt+F speaks File's first item")
     t.pump(1.0)
     app = t.application()
