@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
 
 #include "platform/dialog.h"
 #include "platform/qt/accessible_dialog.h"
@@ -194,23 +195,35 @@ void PlaceDialog(DialogWidget& widget, NativeWindow* ownerWindow, const DialogTe
   widget.setGeometry(area);
 }
 
-void SetFrame(DialogWidget& widget, const DialogTemplate& t) {
+// The room a dialog has: the screen of its owner, less the frame the
+// desktop draws around a window (as around the owner's).
+QSize DialogRoom(NativeWindow* ownerWindow) {
+  QWidget* owner = ownerWindow ? ClientArea(ownerWindow) : nullptr;
+  QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return QSize();
+  QMargins frame;
+  if (const QWindow* top = owner && owner->window() ? owner->window()->windowHandle() : nullptr)
+    frame = top->frameMargins();
+  return screen->availableGeometry().size() - QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+}
+
+void SetFrame(DialogWidget& widget, const DialogTemplate& t, const DialogBaseUnits& base) {
   Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint;
   if (t.style & WS_CAPTION) flags |= Qt::WindowTitleHint;
   if (t.style & WS_SYSMENU) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
   widget.setWindowFlags(flags);
-  widget.setFont(SystemFont());
+  widget.setFont(DialogFont(base));
   widget.setWindowTitle(FromAnsi(t.caption));
 }
 
 }  // namespace
 
 std::unique_ptr<DialogWindow> BuildDialogWindow(Dialog& dialog, const DialogTemplate& t) {
-  DialogBaseUnits base = SystemDialogUnits();
   NativeWindow* parent = dialog.Parent ? dialog.Parent->HWindow : nullptr;
+  const DialogBaseUnits base = FittingDialogUnits(t.cx, t.cy, DialogRoom(parent));
   auto window = std::make_unique<DialogWindow>(dialog, parent);
   DialogWidget& widget = *window->Widget();
-  SetFrame(widget, t);
+  SetFrame(widget, t, base);
   PlaceDialog(widget, parent, t, base);
   for (const ControlTemplate& c : t.controls) {
     auto control = MakeControl(c, *window);

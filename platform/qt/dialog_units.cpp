@@ -1,5 +1,9 @@
 #include "platform/qt/dialog_units.h"
 
+#include <algorithm>
+
+#include "platform/qt/device_context.h"
+
 namespace platform {
 namespace {
 
@@ -20,6 +24,24 @@ int MulDiv(int a, int b, int c) {
 // is the report's figure: 35 units for twelve characters such as
 // -21474836.48, 84 pixels, which 35 x 10 / 4 = 88 pixels hold.
 DialogBaseUnits SystemDialogUnits() { return {10, 20}; }
+
+DialogBaseUnits FittingDialogUnits(int cx, int cy, QSize room) {
+  DialogBaseUnits base = SystemDialogUnits();
+  if (!room.isValid()) return base;
+  auto fits = [&](const DialogBaseUnits& b) {
+    return DialogUnitsToPixelsX(cx, b) <= room.width() && DialogUnitsToPixelsY(cy, b) <= room.height();
+  };
+  while (base.charWidth > 1 && !fits(base)) base = {base.charWidth - 1, 2 * (base.charWidth - 1)};
+  return base;
+}
+
+QFont DialogFont(const DialogBaseUnits& base) {
+  QFont font = SystemFont();
+  const DialogBaseUnits system = SystemDialogUnits();
+  if (base.charWidth < system.charWidth)
+    font.setPixelSize(std::max(1, font.pixelSize() * base.charWidth / system.charWidth));
+  return font;
+}
 
 int DialogUnitsToPixelsX(int units, const DialogBaseUnits& base) { return MulDiv(units, base.charWidth, 4); }
 
