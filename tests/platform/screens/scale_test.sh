@@ -28,12 +28,13 @@ for m in 0 2 3 4 5 6 7 8 9 10 11 12; do printf '0\r\n' >"$account/home$m.dat"; d
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-# A fresh display for each way of asking (the resources are the server's).
+# A fresh display for each way of asking (the resources are the server's),
+# 1600x1200 unless a size is given.
 start_display() {
   [ -n "$xvfb" ] && { kill $xvfb; wait $xvfb 2>/dev/null; }
   rm -f "$work/display"; mkfifo "$work/display"
   exec 3<>"$work/display"
-  Xvfb -displayfd 3 -noreset -screen 0 1600x1200x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -noreset -screen 0 "${1:-1600x1200}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
   xvfb=$!
   read -r -t 20 number <&3 || skip "Xvfb did not start: $(cat "$work/xvfb.log")"
   export DISPLAY=:$number
@@ -45,8 +46,15 @@ press() {
   xdotool key "$2"
 }
 
+# where WINDOW NAME OUT: the window's place and size, "NAME X Y W H", to OUT.
+where() {
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  echo "$2 $X $Y $WIDTH $HEIGHT" >>"$3"
+}
+
 # shoot NAME [VAR=VALUE...]: the frame and each dialog, one picture each,
-# and the New Month dialog's size in $work/NAME/size.
+# the New Month dialog's size in $work/NAME/size, and every window's place
+# in $work/NAME/places.
 shoot() {
   local name=$1; shift
   local out=$work/$name
@@ -56,17 +64,31 @@ shoot() {
   local w
   w=$(xdotool search --sync --onlyvisible --name '^New Month$' | head -1)
   xdotool getwindowgeometry "$w" | sed -n 's/.*Geometry: //p' >"$out/size"
+  where "$w" "New Month" "$out/places"
   sleep 0.5; xwd -root -silent >"$out/newmonth.xwd"
   press "$w" Return
   local dialog
   for dialog in "ctrl+e:Check Entry" "ctrl+h:Search Parameters" "ctrl+r:Reconcile"; do
     w=$(xdotool search --sync --onlyvisible --name '^Quillfen' | head -1)
-    sleep 0.5; [ "$dialog" = "ctrl+e:Check Entry" ] && xwd -root -silent >"$out/frame.xwd"
+    if [ "$dialog" = "ctrl+e:Check Entry" ]; then
+      where "$w" "the frame" "$out/places"
+      sleep 0.5; xwd -root -silent >"$out/frame.xwd"
+    fi
     press "$w" "${dialog%%:*}"
     w=$(xdotool search --sync --onlyvisible --name "^${dialog#*:}\$" | head -1)
+    where "$w" "${dialog#*:}" "$out/places"
     sleep 0.5; xwd -root -silent >"$out/${dialog#*:}.xwd"
     press "$w" Escape
   done
+  # The report, on an ending balance.
+  w=$(xdotool search --sync --onlyvisible --name '^Quillfen' | head -1)
+  press "$w" ctrl+r
+  w=$(xdotool search --sync --onlyvisible --name '^Reconcile$' | head -1)
+  press "$w" 2; xdotool key 5 0 Return
+  w=$(xdotool search --sync --onlyvisible --name '^Reconciliation Report$' | head -1)
+  where "$w" "Reconciliation Report" "$out/places"
+  sleep 1.5; xwd -root -silent >"$out/report.xwd"
+  press "$w" Return
   kill $pid 2>/dev/null; wait $pid 2>/dev/null
 }
 
@@ -97,6 +119,26 @@ read -r w144 h144 < <(tr x ' ' <"$work/desktop/size")
 awk -v a="$w96" -v b="$w144" -v c="$h96" -v d="$h144" \
   'BEGIN { exit !(b >= a * 1.5 - 1 && b <= a * 1.5 + 1 && d >= c * 1.5 - 1 && d <= c * 1.5 + 1) }' ||
   fail "New Month is ${w144}x${h144} at 144 dpi, ${w96}x${h96} at 96"
+# on_screen NAME WIDTH HEIGHT: every window NAME shot lies inside the screen.
+on_screen() {
+  local what x y w h
+  while read -r what; do
+    read -r x y w h < <(echo "$what" | awk '{ print $(NF-3), $(NF-2), $(NF-1), $NF }')
+    [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le "$2" ] && [ $((y + h)) -le "$3" ] ||
+      fail "$1: ${what% * * * *} at ${x},${y} ${w}x${h} is not inside the ${2}x${3} screen"
+  done <"$work/$1/places"
+}
+
+start_display 1024x768
+shoot small_asked QUILLFEN_SCALE=2
+start_display 1024x768
+echo "Xft.dpi: 192" | xrdb -nocpp -merge
+shoot small_desktop
+on_screen small_asked 1024 768
+on_screen small_desktop 1024 768
+same small_desktop small_asked
+[ -n "${QF_SCREENS_KEEP:-}" ] && cp -r "$work/small_asked" "$work/small_desktop" "$QF_SCREENS_KEEP/"
+
 grep -q "QUILLFEN_SCALE" "$work"/*/log && fail "a valid QUILLFEN_SCALE was reported: $(cat "$work"/*/log)"
 echo "$failures failures"
 [ $failures -eq 0 ]
