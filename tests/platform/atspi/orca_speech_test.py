@@ -4,8 +4,9 @@ Started by run.sh with Orca running on the private accessibility bus (its
 speech going to a silent server, every utterance in its log): argv[1] is the
 program, argv[2] a scratch directory, argv[3] Orca's debug log. Opens the
 account of screen_reader_test.py and checks the spoken text of Alt+F's
-menu, Check Entry's opening, the balance after an entry, the Search fields
-and the Reconciliation Report's difference. Prints each failure; exits 1
+menu, Check Entry's opening, the balance after an entry (and on Orca's
+status bar key), the Search fields and the Reconciliation Report's
+difference. Prints each failure; exits 1
 when there was one.
 """
 import os
@@ -83,6 +84,12 @@ def check_entry(app, speech):
     t.press(t.find(dialog, "push button", "OK"))
     t.wait_for(lambda: t.find(app, "dialog", "Check Entry") is None, "Check Entry to close")
     speech.wait(r"Balance:\s+\$240\.00", "the new balance is spoken after OK")
+    # Asked for again: Orca's status bar key (Orca+Keypad Enter twice).
+    t.focus_window("Quillfen")
+    t.keys("Down")
+    speech.mark()
+    subprocess.run(["xdotool", "key", "--delay", "100", "Insert+KP_Enter", "Insert+KP_Enter"], check=True)
+    speech.wait(r"Balance:\s+\$240\.00 status ?bar", "Orca's status bar key speaks the balance")
 
 
 def search(app, speech):
