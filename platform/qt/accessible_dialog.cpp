@@ -174,14 +174,11 @@ LabelReading ReadLabel(const DialogWindow& window, const StaticWindow& label) {
     return reading;
   }
   if (!BlockLine(window, &label)) return reading;
-  const StaticWindow* top = &label;
-  for (int lines = 0; lines < 8; ++lines) {
-    StaticWindow* over = NextLine(window, *top, false);
-    if (!over) break;
-    top = over;
-  }
-  if (top != &label) {
-    reading.readBy = const_cast<StaticWindow*>(top);
+  // A lower line is read with the block's first.
+  StaticWindow* top = nullptr;
+  for (StaticWindow* over = NextLine(window, label, false); over; over = NextLine(window, *over, false)) top = over;
+  if (top) {
+    reading.readBy = top;
     return reading;
   }
   for (const StaticWindow* line = NextLine(window, label, true); line; line = NextLine(window, *line, true))
