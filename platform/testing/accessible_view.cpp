@@ -64,9 +64,11 @@ AccessibleNode Node(QAccessibleInterface* iface) {
   }
   for (const auto& [other, relation] : iface->relations(QAccessible::Label))
     if (other && (relation & QAccessible::Label)) node.labelledBy = ToAnsi(other->text(QAccessible::Name));
-  for (int i = 0; i < iface->childCount(); ++i)
-    if (QAccessibleInterface* child = iface->child(i); child && child->role() == QAccessible::Notification)
-      node.announces = true;
+  // A status's children only: a table's would make a cell object each.
+  if (iface->role() == QAccessible::StatusBar)
+    for (int i = 0; i < iface->childCount(); ++i)
+      if (QAccessibleInterface* child = iface->child(i); child && child->role() == QAccessible::Notification)
+        node.announces = true;
   return node;
 }
 
