@@ -6,6 +6,7 @@
 
 #include "app/qf_app.h"
 #include "app/qf_window.h"
+#include "app/sync_checks.h"
 #include "bars/ribbon.h"
 #include "data/account_file.h"
 #include "data/interrupted_work.h"
@@ -43,6 +44,7 @@ void QFWindow::OpenAccountAtPath() {
     MessageBox(HWindow, "Account file open error!", "Error", MB_ICONEXCLAMATION);
     return;
   }
+  CheckSyncedAccount(HWindow, -1);
   if (!RegisterExists) {
     CreateRegister("");
     RegisterExists = true;

@@ -5,6 +5,7 @@
 
 #include "cli/text.h"
 #include "data/account_file.h"
+#include "data/balance_record.h"
 #include "data/month_file_clash.h"
 #include "data/open_account_state.h"
 #include "platform/file_set.h"
@@ -64,7 +65,7 @@ bool CommitMonths(const AccountYear& year, const std::vector<int>& months, Probl
     if (_lclose(file) == HFILE_ERROR || !written)
       return Fail(problem, month.Shown, 0, "cannot be written; no month file was changed");
   }
-  if (!files.Commit())
+  if (!StageBalanceRecord(files, AccountPath) || !files.Commit())
     return Fail(problem, year.Shown, 0,
                 "the month files could not be replaced; they are as they were, or the next run completes the change");
   return true;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "data/balance_record.h"
 #include "platform/file_family.h"
 #include "platform/file_set.h"
 #include "platform/services.h"
@@ -65,6 +66,11 @@ bool FinishInterruptedWork(HWND owner, const char* accountPath) {
 }
 
 bool CommitOrReportRecorded(FileSet& files, const char* accountPath) {
+  return CommitOrReportRecorded(files, accountPath, RecordBasis::Carried);
+}
+
+bool CommitOrReportRecorded(FileSet& files, const char* accountPath, RecordBasis basis) {
+  if (!StageBalanceRecord(files, accountPath, basis)) return false;
   if (files.Commit()) return true;
   if (!files.Recorded()) return false;
   char text[PathBufferSize + 300];

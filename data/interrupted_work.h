@@ -15,12 +15,15 @@
 bool FinishInterruptedWork(HWND owner, const char* accountPath);
 
 class FileSet;
+enum class RecordBasis;
 
-// Commits the set of a command of the account at accountPath. Past its
-// journal the command has happened, though not all of its files may be in
-// place yet: the user is then told it will be completed at the account's
-// next open, and it counts as done. False when it did not happen.
+// Commits the set of a command of the account at accountPath, with the
+// balance record staged last (balance_record.h). Past its journal the
+// command has happened, though not all of its files may be in place yet:
+// the user is then told it will be completed at the account's next open,
+// and it counts as done. False when it did not happen.
 bool CommitOrReportRecorded(FileSet& files, const char* accountPath);
+bool CommitOrReportRecorded(FileSet& files, const char* accountPath, RecordBasis basis);
 
 // For each account with a journal in directory dir ("" for the current
 // one); at start-up.

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "data/month_format.h"
 #include "platform/wintypes.h"
@@ -44,6 +45,10 @@ MonthLoad ReadMonthFile(HFILE file);
 // as they were.
 bool SaveMonthAndAccount(const char* path, HFILE& handle);
 
+// Stages the account file (the account globals, Balance formatted as a
+// save does) in files, for a command that commits it with other files.
+bool StageAccountFile(FileSet& files);
+
 // Stages the empty month files base + "0.DAT" ... base + "12.DAT" (each the
 // bytes "0" CR LF; from month fromMonth on) in files, which the caller
 // commits with its other files. base is a name in the current directory or
@@ -71,3 +76,5 @@ void ReadMonthFileRecord(HFILE file, MonthFileRecord& record);
 bool MonthFileAtEnd(HFILE file);
 // Writes the six lines of a record, each with CR LF; false on a write error.
 bool WriteMonthFileRecord(HFILE file, const MonthFileRecord& record);
+// Stages the month file at path holding records, in files.
+bool StageMonthRecords(FileSet& files, const char* path, const std::vector<MonthFileRecord>& records);

@@ -95,6 +95,19 @@ bool WriteMonthFileRecord(HFILE file, const MonthFileRecord& record) {
   return WriteEntry(file, record, record.Flag);
 }
 
+bool StageAccountFile(FileSet& files) { return WriteFile(files, AccountPath, AccountHandle, WriteAccount); }
+
+bool StageMonthRecords(FileSet& files, const char* path, const std::vector<MonthFileRecord>& records) {
+  HFILE file = HFILE_ERROR;
+  return WriteFile(files, path, file, [&](HFILE f) {
+    char count[16];
+    const int length = std::snprintf(count, sizeof count, "%zu\r\n", records.size());
+    bool ok = WriteAll(f, count, static_cast<std::size_t>(length));
+    for (std::size_t i = 0; ok && i < records.size(); ++i) ok = WriteMonthFileRecord(f, records[i]);
+    return ok;
+  });
+}
+
 bool CreateEmptyMonthFiles(const char* base, FileSet& files, int fromMonth) {
   for (int month = fromMonth; month <= 12; ++month) {
     char name[PathBufferSize];

@@ -7,6 +7,7 @@
 
 #include "app/qf_app.h"
 #include "app/qf_window.h"
+#include "app/sync_checks.h"
 #include "data/account_file.h"
 #include "data/money.h"
 #include "data/month_file.h"
@@ -79,6 +80,7 @@ void NewMonthDialog::LoadMonth() {
   SetCursor(LoadCursor(nullptr, IDC_WAIT));
   MonthNumber = static_cast<std::int16_t>(ChosenMonth());
   MonthFilePath(MonthNumber, MonthPath, sizeof MonthPath, ".dat");
+  CheckSyncedAccount(HWindow, MonthNumber);
   bool opened = ReadMonth(HWindow);
   SetCursor(LoadCursor(nullptr, IDC_ARROW));
   LoadFailed = !opened;
@@ -108,4 +110,5 @@ void NewMonthCommand(QFWindow* frame) {
   int result = TheApp->ExecDialog(&months);
   if (result != IDOK && months.LoadFailed) ReloadPreviousMonth(previousPath, previousNumber);
   if (result == IDOK || months.LoadFailed) frame->ShowMonth(true);
+  if (result == IDOK) frame->DrawBalance();  // a copy taken in at the load moved it
 }

@@ -35,6 +35,7 @@ AccountFamily::AccountFamily(const std::string& accountName)
   const std::string stem = ansi.substr(0, ansi.size() >= 4 ? ansi.size() - 4 : 0);
   for (int month = 0; month <= 12; ++month) names_.push_back(HostPathFromAnsi(stem + std::to_string(month) + ".DAT"));
   names_.push_back(kCarryFileName);
+  names_.push_back("." + accountName + kBalanceRecordSuffix);
 }
 
 bool AccountFamily::Owns(const std::string& name) const {

@@ -19,16 +19,20 @@ namespace platform {
 
 // The carry file Start New Year writes beside an account while it runs.
 inline constexpr const char* kCarryFileName = "TEMPQFN.DAT";
+// The hidden record of what each commit built the account's balance from:
+// "." + the account file's name + this suffix, beside it.
+inline constexpr const char* kBalanceRecordSuffix = ".qf-balance";
 
 class AccountFamily {
  public:
   explicit AccountFamily(const std::string& accountName);  // host spelling
-  // The account file, months 0 to 12, the carry file.
+  // The account file, months 0 to 12, the carry file, the balance record.
   const std::vector<std::string>& Names() const { return names_; }
   bool Owns(const std::string& name) const;
   // A temporary file of one of the account's files, or of its journal.
   bool OwnsStaging(const std::string& entry) const;
   const std::string& JournalName() const { return journal_; }
+  const std::string& BalanceRecordName() const { return names_.back(); }
 
  private:
   std::vector<std::string> names_;

@@ -87,6 +87,13 @@ HFILE FileSet::Create(const char* path) {
   return file;
 }
 
+std::vector<FileSet::Staged> FileSet::StagedFiles() const {
+  std::vector<Staged> staged;
+  for (const auto& file : files_)
+    if (file->complete) staged.push_back({file->entry, file->staged, file->content});
+  return staged;
+}
+
 void FileSet::Abandon() {
   for (const auto& file : files_)
     if (!file->staged.empty()) platform::calls::Unlink(file->staged.c_str());

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/journal.h"
 #include "platform/wintypes.h"
 
 namespace platform {
@@ -56,6 +57,15 @@ class FileSet {
   bool Recorded() const { return recorded_; }
   // The command named at the set's making.
   const std::string& Command() const { return command_; }
+  // A file staged and closed so far: the name of the file it replaces, as
+  // it stands in the account's folder, the staged file's host path (to
+  // read back before the commit) and what it holds.
+  struct Staged {
+    std::string Name;
+    std::string Path;
+    platform::ContentSum Content;
+  };
+  std::vector<Staged> StagedFiles() const;
 
  private:
   void Abandon();

@@ -26,10 +26,21 @@ Files Before(const TempDir& dir) {
   return qftest::AccountFiles(dir.Path());
 }
 
+std::vector<std::string> ImportArgs(const TempDir& dir);
+
+// The files of a clean import: the months as expected, and the balance
+// record that import wrote with them.
 Files After() {
-  TempDir dir;
-  WriteAccount(dir, "HOME", JanuaryBalance, JanuaryMonthsAfterImport());
-  return qftest::AccountFiles(dir.Path());
+  TempDir expected, dir;
+  WriteAccount(expected, "HOME", JanuaryBalance, JanuaryMonthsAfterImport());
+  Before(dir);
+  EXPECT_EQ(Cli(ImportArgs(dir)).Code, 0);
+  Files files = qftest::AccountFiles(dir.Path());
+  Files months = files;
+  months.erase(".HOME.QFN.qf-balance");
+  EXPECT_EQ(months, qftest::AccountFiles(expected.Path()));
+  EXPECT_EQ(files.count(".HOME.QFN.qf-balance"), 1u);
+  return files;
 }
 
 std::vector<std::string> ImportArgs(const TempDir& dir) {

@@ -157,7 +157,7 @@ TEST(Import, AMonthFileNamedInAnotherCaseIsTheOneChanged) {
   const CliRun run = Cli({"import", dir.File("HOME.qfn"), Fixture("january.ofx")});
   ASSERT_EQ(run.Code, 0) << run.Err;
   EXPECT_EQ(ReadBytes(dir.File("home1.DAT")), MonthBytes(JanuaryMonthsAfterImport()[1]));
-  EXPECT_EQ(DirectoryFiles(dir.Path()).size(), 14u) << "no second spelling beside the first";
+  EXPECT_EQ(DirectoryFiles(dir.Path()).size(), 15u) << "no second spelling beside the first (the balance record is the 15th)";
 }
 
 // A statement fixture with one thing changed, and what the import says.

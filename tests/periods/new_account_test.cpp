@@ -141,7 +141,7 @@ TEST_F(NewAccount, AnExistingAccountIsReplacedOnlyAfterYes) {
   ChooseMenu(100);
   EXPECT_EQ(ReadFileBytes(old), "Jane Doe\r\n1 Main St\r\nSpringfield IL 62701\r\n250.00\r\n");
   for (const std::string& month : fixture::MonthFiles(dir, "HOME")) EXPECT_EQ(month, "0\r\n");
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 14);  // no second file
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 15);  // no second file; 15th: the balance record
 }
 
 TEST_F(NewAccount, AFileNameTheFileSystemRefusesTakesTheFailurePath) {

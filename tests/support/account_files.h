@@ -36,8 +36,15 @@ inline NewAccountRecord AnotherAccount() {
   return data;
 }
 
+// The balance record is one of the account's files, not a work file.
+inline bool IsBalanceRecordName(const std::string& name) {
+  const std::string suffix = ".qf-balance";
+  return name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0 &&
+         name.find(".qf-") == name.size() - suffix.size();
+}
+
 inline bool IsWorkFileName(const std::string& name) {
-  return name.size() > 1 && name[0] == '.' && name.find(".qf-") != std::string::npos;
+  return name.size() > 1 && name[0] == '.' && name.find(".qf-") != std::string::npos && !IsBalanceRecordName(name);
 }
 
 // Every regular file but the file layer's work files.

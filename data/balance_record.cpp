@@ -1,0 +1,239 @@
+// The balance record: its text, its staging into a commit, the check of a
+// folder against it.
+#include "data/balance_record.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <sstream>
+
+#include "data/check_list.h"
+#include "data/money.h"
+#include "data/month_file.h"
+#include "data/month_file_pass.h"
+#include "platform/file_family.h"
+#include "platform/file_set.h"
+#include "platform/file_sum.h"
+#include "platform/files.h"
+#include "platform/host_path.h"
+
+namespace {
+
+constexpr const char* kHeading = "quillfen balance record 1";
+
+std::string FileLine(const char* kind, const RecordedFile& file) {
+  char line[160];
+  if (!file.Present) {
+    std::snprintf(line, sizeof line, "%s none\r\n", kind);
+  } else {
+    std::snprintf(line, sizeof line, "%s %" PRIu64 " %016" PRIx64 " %" PRId64 "\r\n", kind, file.Content.size,
+                  file.Content.hash, file.Value);
+  }
+  return line;
+}
+
+bool ParseFile(std::istringstream& in, RecordedFile& file) {
+  std::string first;
+  if (!(in >> first)) return false;
+  if (first == "none") {
+    file = RecordedFile{};
+    return true;
+  }
+  char* end = nullptr;
+  file.Present = true;
+  file.Content.size = std::strtoull(first.c_str(), &end, 10);
+  if (*end != 0) return false;
+  std::string hash;
+  if (!(in >> hash) || hash.size() != 16) return false;
+  file.Content.hash = std::strtoull(hash.c_str(), &end, 16);
+  if (*end != 0) return false;
+  return static_cast<bool>(in >> file.Value);
+}
+
+bool ReadText(const std::string& path, std::string& text) {
+  const HFILE file = _lopen(path.c_str(), OF_READ);
+  if (file == HFILE_ERROR) return false;
+  char buffer[4096];
+  UINT got;
+  while ((got = _lread(file, buffer, sizeof buffer)) > 0 && got != static_cast<UINT>(HFILE_ERROR))
+    text.append(buffer, got);
+  const bool failed = platform::ReadFailed(file);
+  _lclose(file);
+  return !failed;
+}
+
+bool ReadRecord(const char* accountPath, BalanceRecord& record, bool& present) {
+  const std::string path = BalanceRecordPath(accountPath);
+  present = platform::StateOfFile(path.c_str()) != platform::FileState::Missing;
+  std::string text;
+  return present && ReadText(path, text) && ParseBalanceRecord(text, record);
+}
+
+// The file at path as it is now: its sum and its value (balance or net).
+bool FromDisk(const std::string& path, bool account, RecordedFile& file) {
+  file = RecordedFile{};
+  switch (platform::SumOfFile(path.c_str(), file.Content)) {
+    case platform::SumOutcome::Missing:
+      return true;
+    case platform::SumOutcome::Unreadable:
+      return false;
+    case platform::SumOutcome::Summed:
+      break;
+  }
+  file.Present = true;
+  return account ? AccountFileBalance(path.c_str(), file.Value) : MonthNet(path.c_str(), file.Value);
+}
+
+}  // namespace
+
+std::int64_t BalanceRecord::Opening() const {
+  std::int64_t opening = Account.Value;
+  for (const RecordedFile& month : Months) opening -= month.Value;
+  return opening;
+}
+
+std::string FormatBalanceRecord(const BalanceRecord& record) {
+  std::string text = std::string(kHeading) + "\r\n" + FileLine("account", record.Account);
+  for (int month = 0; month <= 12; ++month)
+    text += FileLine(("month " + std::to_string(month)).c_str(), record.Months[static_cast<std::size_t>(month)]);
+  return text + "end\r\n";
+}
+
+bool ParseBalanceRecord(const std::string& text, BalanceRecord& record) {
+  std::istringstream lines(text);
+  std::string line;
+  const auto next = [&] {
+    if (!std::getline(lines, line)) return false;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return true;
+  };
+  BalanceRecord read;
+  if (!next() || line != kHeading || !next()) return false;
+  std::istringstream account(line);
+  std::string word;
+  if (!(account >> word) || word != "account" || !ParseFile(account, read.Account) || (account >> word)) return false;
+  for (int month = 0; month <= 12; ++month) {
+    int n = -1;
+    if (!next()) return false;
+    std::istringstream in(line);
+    if (!(in >> word >> n) || word != "month" || n != month) return false;
+    if (!ParseFile(in, read.Months[static_cast<std::size_t>(month)]) || (in >> word)) return false;
+  }
+  if (!next() || line != "end" || next()) return false;
+  record = read;
+  return true;
+}
+
+std::string BalanceRecordPath(const char* accountPath) {
+  const std::string path = accountPath;
+  const std::size_t slash = path.find_last_of("/\\");
+  const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
+  return path.substr(0, start) + "." + path.substr(start) + platform::kBalanceRecordSuffix;
+}
+
+std::string MonthPathOf(const char* accountPath, int month) {
+  const std::size_t length = std::strlen(accountPath);
+  return std::string(accountPath, length >= 4 ? length - 4 : 0) + std::to_string(month) + ".DAT";
+}
+
+bool MonthNet(const char* path, std::int64_t& net) {
+  net = 0;
+  if (platform::StateOfFile(path) == platform::FileState::Missing) return true;
+  const HFILE file = _lopen(path, OF_READ);
+  if (file == HFILE_ERROR) return false;
+  std::int64_t sum = 0;
+  ForEachRecordInFile(file, CountLineLimit, [&](const MonthFileRecord& record) {
+    const std::int64_t cents = AmountToCents(record.Amount);
+    sum += std::strcmp(record.Number, DepositNumber) == 0 ? cents : -cents;
+    return true;
+  });
+  const bool failed = platform::ReadFailed(file);
+  _lclose(file);
+  net = sum;
+  return !failed;
+}
+
+bool AccountFileBalance(const char* path, std::int64_t& balance) {
+  const HFILE file = _lopen(path, OF_READ);
+  if (file == HFILE_ERROR) return false;
+  char line[64];  // room for the longest of the four lines
+  ReadLine(file, line, NameLineLimit);
+  ReadLine(file, line, StreetLineLimit);
+  ReadLine(file, line, CityLineLimit);
+  ReadLine(file, line, BalanceLineLimit);
+  balance = BalanceTextToCents(line);
+  const bool failed = platform::ReadFailed(file);
+  _lclose(file);
+  return !failed;
+}
+
+bool StageBalanceRecord(FileSet& files, const char* accountPath, RecordBasis basis) {
+  BalanceRecord old;
+  bool present = false;
+  const bool carried = basis == RecordBasis::Carried && ReadRecord(accountPath, old, present);
+  const std::vector<FileSet::Staged> staged = files.StagedFiles();
+  const auto take = [&](const std::string& path, bool account, const RecordedFile& last, RecordedFile& file) {
+    std::string name, dir;
+    platform::SplitHostPath(platform::HostPathFromAnsi(path), dir, name);
+    for (const FileSet::Staged& s : staged) {
+      if (!platform::SameNameIgnoringCase(s.Name, name)) continue;
+      file.Present = true;
+      file.Content = s.Content;
+      const std::string stagedPath = platform::AnsiFromHostPath(s.Path);
+      return account ? AccountFileBalance(stagedPath.c_str(), file.Value) : MonthNet(stagedPath.c_str(), file.Value);
+    }
+    if (carried) {
+      file = last;
+      return true;
+    }
+    return FromDisk(path, account, file);
+  };
+  BalanceRecord record;
+  bool ok = take(accountPath, true, old.Account, record.Account);
+  for (int month = 0; ok && month <= 12; ++month) {
+    const std::size_t m = static_cast<std::size_t>(month);
+    ok = take(MonthPathOf(accountPath, month), false, old.Months[m], record.Months[m]);
+  }
+  if (!ok) return false;
+  const std::string text = FormatBalanceRecord(record);
+  const HFILE file = files.Create(BalanceRecordPath(accountPath).c_str());
+  if (file == HFILE_ERROR) return false;
+  const bool written = _lwrite(file, text.data(), static_cast<UINT>(text.size())) == text.size();
+  return _lclose(file) != HFILE_ERROR && written;
+}
+
+BalanceFinding CheckBalanceRecord(const char* accountPath) {
+  BalanceFinding finding;
+  BalanceRecord record;
+  bool present = false;
+  if (!ReadRecord(accountPath, record, present)) {
+    finding.State = present ? BalanceState::Unreadable : BalanceState::NoRecord;
+    return finding;
+  }
+  finding.State = BalanceState::Whole;
+  finding.Opening = record.Opening();
+  finding.Recorded = record.Account.Value;
+  finding.FromEntries = finding.Opening;
+  const auto changed = [&](const std::string& path, const RecordedFile& recorded) {
+    platform::ContentSum sum;
+    const platform::SumOutcome outcome = platform::SumOfFile(path.c_str(), sum);
+    const bool same = outcome == platform::SumOutcome::Missing ? !recorded.Present
+                      : outcome == platform::SumOutcome::Summed && recorded.Present && sum == recorded.Content;
+    if (!same) {
+      std::string dir, name;
+      platform::SplitHostPath(platform::HostPathFromAnsi(path), dir, name);
+      finding.Changed.push_back(platform::AnsiFromHostPath(name));
+      finding.State = BalanceState::Torn;
+    }
+    return !same;
+  };
+  if (changed(accountPath, record.Account) && !AccountFileBalance(accountPath, finding.Recorded)) finding.Unread = true;
+  for (int month = 0; month <= 12; ++month) {
+    const RecordedFile& recorded = record.Months[static_cast<std::size_t>(month)];
+    const std::string path = MonthPathOf(accountPath, month);
+    std::int64_t net = recorded.Value;
+    if (changed(path, recorded) && !MonthNet(path.c_str(), net)) finding.Unread = true;
+    finding.FromEntries += net;
+  }
+  return finding;
+}

@@ -1,0 +1,84 @@
+// The balance record: a hidden file beside the account ("." + the account
+// file's name + ".qf-balance") that every commit of the account writes with
+// its other files, saying what the balance it wrote was built from: the
+// account file's size, checksum and balance, and each month file's size,
+// checksum and net amount (deposits less checks). Opening balance =
+// recorded balance - the recorded nets.
+//
+// A folder kept in step by a sync tool can end up with files of different
+// commits (each file replaced on its own): the account file of one machine,
+// a month of the other. The record tells such a torn set from a whole one,
+// and gives the balance the entries on disk come to: the opening balance
+// plus every month's net as it is on disk.
+//
+// Does: format and read the record, stage it into a commit, check the files
+// on disk against it, total a month file's net.
+// Does not: show messages, or change the account globals.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/journal.h"
+
+class FileSet;
+
+struct RecordedFile {
+  bool Present = false;
+  platform::ContentSum Content;
+  std::int64_t Value = 0;  // the account file's balance, or a month's net, in cents
+  bool operator==(const RecordedFile&) const = default;
+};
+
+struct BalanceRecord {
+  RecordedFile Account;
+  std::array<RecordedFile, 13> Months;
+  std::int64_t Opening() const;
+  bool operator==(const BalanceRecord&) const = default;
+};
+
+std::string FormatBalanceRecord(const BalanceRecord& record);
+// False for a text that is not a whole record of ours.
+bool ParseBalanceRecord(const std::string& text, BalanceRecord& record);
+
+// The record's path beside the account file (the system's text).
+std::string BalanceRecordPath(const char* accountPath);
+// Month n's file beside the account file, by the rule of the month names.
+std::string MonthPathOf(const char* accountPath, int month);
+
+// The net (deposits less checks, in cents) of the month file at path, read
+// as the program reads it; 0 for a missing file. False when it cannot be read.
+bool MonthNet(const char* path, std::int64_t& net);
+// The balance line of the account file at path, read as the program reads it.
+bool AccountFileBalance(const char* path, std::int64_t& balance);
+
+// How the record stages the files the commit does not write.
+enum class RecordBasis {
+  Carried,  // as the last record has them (a tear found before stays found)
+  OnDisk,   // as they are on disk now: the user has accepted them
+};
+// Stages the record into files, after the commit's other files are staged
+// and closed: those are taken as staged, the rest by basis (from disk when
+// there is no readable record). False when it cannot be staged or a file
+// cannot be read: the commit must then not go on.
+bool StageBalanceRecord(FileSet& files, const char* accountPath, RecordBasis basis = RecordBasis::Carried);
+
+enum class BalanceState {
+  NoRecord,    // an account from before the record, or files made by hand
+  Unreadable,  // a record that cannot be read or is not ours: as no record
+  Whole,       // every file as the last commit wrote it
+  Torn,        // some are not
+};
+struct BalanceFinding {
+  BalanceState State = BalanceState::NoRecord;
+  std::vector<std::string> Changed;  // the files not as recorded (names, the system's text)
+  std::int64_t Recorded = 0;         // the account file's balance on disk
+  std::int64_t FromEntries = 0;      // the opening balance plus the months on disk
+  std::int64_t Opening = 0;
+  bool Unread = false;               // a file could not be read: FromEntries is not known
+  // A torn set whose balance is not the entries'.
+  bool BalanceWrong() const { return State == BalanceState::Torn && !Unread && Recorded != FromEntries; }
+};
+BalanceFinding CheckBalanceRecord(const char* accountPath);

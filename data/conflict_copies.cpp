@@ -1,0 +1,248 @@
+// Finding the sync tools' conflict copies of an account's files, and taking
+// their entries in.
+#include "data/conflict_copies.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <unordered_map>
+
+#include "data/balance_record.h"
+#include "data/check_list.h"
+#include "data/interrupted_work.h"
+#include "data/money.h"
+#include "data/month_file_pass.h"
+#include "data/month_text_check.h"
+#include "data/open_account_state.h"
+#include "platform/file_family.h"
+#include "platform/file_set.h"
+#include "platform/file_sum.h"
+#include "platform/files.h"
+#include "platform/host_path.h"
+
+namespace {
+
+bool AllDigits(const std::string& text, std::size_t from, std::size_t count) {
+  if (from + count > text.size()) return false;
+  for (std::size_t i = from; i < from + count; ++i)
+    if (text[i] < '0' || text[i] > '9') return false;
+  return true;
+}
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// What a sync tool puts between a name's stem and its extension.
+bool IsConflictMark(const std::string& middle) {
+  static const std::string syncthing = ".sync-conflict-";
+  if (middle.compare(0, syncthing.size(), syncthing) == 0) {
+    const std::size_t at = syncthing.size();  // DATE-TIME-DEVICE
+    return AllDigits(middle, at, 8) && middle.size() > at + 16 && middle[at + 8] == '-' &&
+           AllDigits(middle, at + 9, 6) && middle[at + 15] == '-' && middle.find('.', at + 16) == std::string::npos;
+  }
+  // Nextcloud, ownCloud: " (conflicted copy DATE TIME)"; Dropbox: " (HOST's conflicted copy DATE)".
+  return middle.size() > 3 && middle.compare(0, 2, " (") == 0 && middle.back() == ')' &&
+         Lower(middle).find("conflicted copy") != std::string::npos;
+}
+
+std::string Key(const MonthFileRecord& r) {
+  std::string key;
+  for (const char* field : {r.Number, r.Date, r.Payee, r.Amount, r.Memo}) {
+    key += field;
+    key += '\n';
+  }
+  return key;
+}
+
+bool Cleared(const MonthFileRecord& r) { return r.Flag[0] == '1'; }
+
+std::int64_t NetOf(const std::vector<MonthFileRecord>& records) {
+  std::int64_t net = 0;
+  for (const MonthFileRecord& r : records) {
+    const std::int64_t cents = AmountToCents(r.Amount);
+    net += std::strcmp(r.Number, DepositNumber) == 0 ? cents : -cents;
+  }
+  return net;
+}
+
+bool ReadRecords(const std::string& path, std::vector<MonthFileRecord>& records) {
+  records.clear();
+  if (platform::StateOfFile(path.c_str()) == platform::FileState::Missing) return true;
+  const HFILE file = _lopen(path.c_str(), OF_READ);
+  if (file == HFILE_ERROR) return false;
+  ForEachRecordInFile(file, CountLineLimit, [&](const MonthFileRecord& r) {
+    records.push_back(r);
+    return true;
+  });
+  const bool failed = platform::ReadFailed(file);
+  _lclose(file);
+  return !failed;
+}
+
+template <std::size_t N>
+void Put(char (&field)[N], std::string_view text) {
+  const std::size_t n = std::min(text.size(), N - 1);
+  std::memcpy(field, text.data(), n);
+  field[n] = 0;
+}
+
+// A copy read whole and strictly: a month file exactly as the program
+// writes one, or not a month.
+bool ReadCopy(const std::string& path, std::vector<MonthFileRecord>& records) {
+  const HFILE file = _lopen(path.c_str(), OF_READ);
+  if (file == HFILE_ERROR) return false;
+  std::string text;
+  char buffer[1 << 16];
+  UINT got;
+  while ((got = _lread(file, buffer, sizeof buffer)) > 0 && got != static_cast<UINT>(HFILE_ERROR))
+    text.append(buffer, got);
+  const bool failed = platform::ReadFailed(file);
+  _lclose(file);
+  if (failed) return false;
+  records.clear();
+  const TextCheck check = CheckMonthText(text, [&](const CheckedEntry& e) {
+    MonthFileRecord r{};
+    Put(r.Number, e.Lines[0]);
+    Put(r.Date, e.Lines[1]);
+    Put(r.Payee, e.Lines[2]);
+    Put(r.Amount, e.Lines[3]);
+    Put(r.Memo, e.Lines[4]);
+    Put(r.Flag, e.Lines[5]);
+    records.push_back(r);
+  });
+  return static_cast<bool>(check);
+}
+
+// Takes the copy's entries into merged: the ones it lacks added, marks set.
+void Merge(const std::vector<MonthFileRecord>& copy, std::vector<MonthFileRecord>& merged, ConflictCopy& found) {
+  std::unordered_map<std::string, std::vector<std::size_t>> unmatched;
+  for (std::size_t i = merged.size(); i-- > 0;) unmatched[Key(merged[i])].push_back(i);
+  for (const MonthFileRecord& entry : copy) {
+    auto at = unmatched.find(Key(entry));
+    if (at == unmatched.end() || at->second.empty()) {
+      found.Adds.push_back(entry);
+      continue;
+    }
+    MonthFileRecord& same = merged[at->second.back()];
+    at->second.pop_back();
+    if (Cleared(entry) && !Cleared(same)) {
+      std::strcpy(same.Flag, "1");
+      ++found.Clears;
+    }
+  }
+  merged.insert(merged.end(), found.Adds.begin(), found.Adds.end());
+}
+
+std::string DirOfPath(const char* accountPath) {
+  std::string dir, name;
+  platform::SplitHostPath(platform::HostPathFromAnsi(accountPath), dir, name);
+  return dir;
+}
+
+}  // namespace
+
+std::string ConflictCopiesFolder(const char* accountPath) {
+  std::string dir, name;
+  platform::SplitHostPath(platform::HostPathFromAnsi(accountPath), dir, name);
+  const std::string ansi = platform::AnsiFromHostPath(name);
+  return ansi.substr(0, ansi.find('.')) + " conflict copies";
+}
+
+bool IsConflictCopyName(const std::string& entry, const std::string& own) {
+  const std::size_t point = own.rfind('.');
+  if (point == std::string::npos || point == 0 || entry.size() <= own.size()) return false;
+  const std::string stem = own.substr(0, point), extension = own.substr(point);
+  const std::size_t middle = entry.size() - extension.size();
+  if (!platform::SameNameIgnoringCase(entry.substr(0, stem.size()), stem) ||
+      !platform::SameNameIgnoringCase(entry.substr(middle), extension))
+    return false;
+  return IsConflictMark(entry.substr(stem.size(), middle - stem.size()));
+}
+
+bool MergePlan::AnyToTake() const {
+  return std::any_of(Copies.begin(), Copies.end(), [](const ConflictCopy& c) { return c.Readable; });
+}
+
+bool PlanConflictCopies(const char* accountPath, int month, MergePlan& plan) {
+  plan = MergePlan{};
+  std::string dir, name;
+  platform::SplitHostPath(platform::HostPathFromAnsi(accountPath), dir, name);
+  std::vector<std::string> entries;
+  if (!platform::ListEntries(dir, entries)) return true;  // nothing to be found where nothing can be listed
+  std::sort(entries.begin(), entries.end());
+  const platform::AccountFamily family(name);
+  const auto& own = family.Names();  // the account file, months 0 to 12, the carry file, the record
+  for (const std::string& entry : entries) {
+    for (std::size_t i = 0; i < own.size(); ++i) {
+      if (own[i] == platform::kCarryFileName || !IsConflictCopyName(entry, own[i])) continue;
+      const int of = i >= 1 && i <= 13 ? static_cast<int>(i) - 1 : -1;
+      ConflictCopy copy;
+      copy.Name = platform::AnsiFromHostPath(entry);
+      copy.Month = of;
+      if (month < 0 || of == month) plan.Copies.push_back(std::move(copy));
+      break;
+    }
+  }
+  if (plan.Copies.empty()) return true;
+  const std::string prefix = dir.empty() ? "" : platform::AnsiFromHostPath(dir) + "/";
+  const BalanceFinding recorded = CheckBalanceRecord(accountPath);
+  std::int64_t balance = 0;
+  bool known = true;
+  if (recorded.State == BalanceState::Whole || recorded.State == BalanceState::Torn) {
+    balance = recorded.Opening;
+  } else {
+    known = AccountFileBalance(accountPath, balance);
+  }
+  for (int m = 0; m <= 12; ++m) {
+    const std::string path = MonthPathOf(accountPath, m);
+    std::vector<MonthFileRecord> merged;
+    if (!ReadRecords(path, merged)) return false;
+    const std::int64_t before = NetOf(merged);
+    bool touched = false;
+    for (ConflictCopy& copy : plan.Copies) {
+      if (copy.Month != m) continue;
+      std::vector<MonthFileRecord> records;
+      copy.Readable = ReadCopy(prefix + copy.Name, records) &&
+                      merged.size() + records.size() <= static_cast<std::size_t>(MaxMonthEntries);
+      if (!copy.Readable) continue;
+      Merge(records, merged, copy);
+      touched = touched || !copy.Adds.empty() || copy.Clears > 0;
+    }
+    const std::int64_t after = NetOf(merged);
+    // Without a record the account file's balance stands for the months as
+    // they are: only what the copies add moves it.
+    balance += recorded.State == BalanceState::Whole || recorded.State == BalanceState::Torn ? after : after - before;
+    if (touched) plan.Months.emplace_back(m, std::move(merged));
+  }
+  plan.Balance = balance;
+  plan.BalanceKnown = known && !recorded.Unread;
+  return true;
+}
+
+bool TakeInConflictCopies(const char* accountPath, const MergePlan& plan, std::vector<std::string>& notMoved,
+                          std::string& folder) {
+  notMoved.clear();
+  if (!plan.BalanceKnown) return false;
+  const std::int32_t was = Balance;
+  Balance = static_cast<std::int32_t>(plan.Balance);
+  bool staged = true;
+  {
+    FileSet files("Take In Copies", accountPath);
+    for (const auto& [month, records] : plan.Months)
+      staged = staged && StageMonthRecords(files, MonthPathOf(accountPath, month).c_str(), records);
+    staged = staged && StageAccountFile(files) && CommitOrReportRecorded(files, accountPath, RecordBasis::OnDisk);
+  }
+  if (!staged) {
+    Balance = was;
+    return false;
+  }
+  const std::string dir = platform::AnsiFromHostPath(DirOfPath(accountPath));
+  folder = ConflictCopiesFolder(accountPath);
+  for (const ConflictCopy& copy : plan.Copies) {
+    std::string moved;
+    if (copy.Readable && !platform::PutFileAway(dir, copy.Name, folder, moved)) notMoved.push_back(copy.Name);
+  }
+  return true;
+}
