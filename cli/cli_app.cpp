@@ -210,7 +210,7 @@ std::string CsvColumnOption(CsvRole role) { return kColumnOptions[static_cast<st
 
 int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
   CLI::App app("Works on Quillfen's account files beside the program: imports a bank statement into the "
-               "cancelled marks, exports the books, lists check-number gaps.",
+               "cancelled marks, exports the books, lists check-number gaps, checks a synced folder.",
                "quillfen-cli");
   app.require_subcommand(1);
   app.set_version_flag("--version", std::string("quillfen-cli ") + QF_VERSION);
@@ -224,6 +224,11 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
                                                  "and numbers used twice");
   gapsApp->add_option("ACCOUNT", gaps.Account, "The account file (.QFN)")->required();
   gapsApp->footer(kFooter);
+  CheckOptions check;
+  CLI::App* checkApp = app.add_subcommand("check", "List what a sync tool left: files not all written by the same save, "
+                                                   "and conflict copies with the entries they would take in");
+  checkApp->add_option("ACCOUNT", check.Account, "The account file (.QFN)")->required();
+  checkApp->footer(kFooter);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -232,5 +237,6 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
   }
   if (importApp->parsed()) return Import(import, out, err);
   if (exportApp->parsed()) return Export(exportCommand, out, err);
+  if (checkApp->parsed()) return RunCheck(check, out, err);
   return RunGaps(gaps, out, err);
 }

@@ -51,6 +51,17 @@ struct GapsOptions {
 };
 int RunGaps(const GapsOptions& options, std::ostream& out, std::ostream& err);
 
+struct CheckOptions {
+  std::string Account;
+};
+int RunCheck(const CheckOptions& options, std::ostream& out, std::ostream& err);
+// Fails with the problem when the account at AccountPath is a torn set:
+// files not all written by one save.
+bool TornSetProblem(const std::string& shown, Problem& problem);
+// The balance the entries give when the balance record finds a torn set
+// (and says so on err when it is not balance), else balance.
+std::int64_t BalanceFromEntries(std::int64_t balance, std::ostream& err);
+
 // Prints the problem on err as "quillfen-cli: file:line: text" and returns
 // ExitDataError.
 int ReportProblem(const Problem& problem, std::ostream& err);

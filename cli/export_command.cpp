@@ -46,6 +46,7 @@ int RunExport(const ExportOptions& options, std::ostream& out, std::ostream& err
   AccountGuard guard;
   AccountYear year;
   if (!ReadGuardedYear(options.Account, AccountAccess::Read, guard, year, problem)) return ReportProblem(problem, err);
+  year.Balance = static_cast<std::int32_t>(BalanceFromEntries(year.Balance, err));
   const int from = options.Month.value_or(0), to = options.Month.value_or(12);
   std::string text;
   if (options.Format == ExportFormat::Csv) {

@@ -96,6 +96,7 @@ int RunImport(const ImportOptions& options, std::ostream& out, std::ostream& err
   const bool yearRead = ReadGuardedYear(options.Account, access, guard, year, problem, candidates);
   if (ofx && !statementRead.get()) return ReportProblem(statementProblem, err);
   if (!yearRead) return ReportProblem(problem, err);
+  if (!options.DryRun && !TornSetProblem(year.Shown, problem)) return ReportProblem(problem, err);
   AddNumbersFromDescriptions(statement);
   const MatchOptions match = WithYear(options.Match, named.Years(), statement);
   const Matching matching = MatchStatement(statement, year.Entries, match);

@@ -33,7 +33,7 @@ TEST(CommitRecorded, ANewAccountThatCannotFinishAfterItsJournalIsRecordedAndComp
             "be completed when the account is next opened.|Quillfen");
   EXPECT_EQ(user.Boxes()[1], "New Account Files Created|Files Created");
   EXPECT_EQ(RecoverAccountFiles((dir / "HOME.qfn").c_str()).Outcome, Recovery::Completed);
-  EXPECT_EQ(qftest::AccountFiles(dir.Path()).size(), 14u);
+  EXPECT_EQ(qftest::AccountFiles(dir.Path()).size(), 15u);  // the fourteen and the balance record
   EXPECT_TRUE(qftest::WorkFiles(dir.Path()).empty());
 }
 
