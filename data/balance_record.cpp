@@ -9,6 +9,7 @@
 
 #include "data/check_list.h"
 #include "data/money.h"
+#include "data/month_format.h"
 #include "data/month_file.h"
 #include "data/month_file_pass.h"
 #include "platform/file_family.h"
@@ -220,8 +221,10 @@ BalanceFinding CheckBalanceRecord(const char* accountPath) {
     const bool same = outcome == platform::SumOutcome::Missing ? !recorded.Present
                       : outcome == platform::SumOutcome::Summed && recorded.Present && sum == recorded.Content;
     if (!same) {
-      std::string dir, name;
-      platform::SplitHostPath(platform::HostPathFromAnsi(path), dir, name);
+      char resolved[PathBufferSize];
+      std::string dir, name;  // as the folder spells it
+      platform::SplitHostPath(platform::HostPathFromAnsi(platform::ResolvePath(path.c_str(), resolved, sizeof resolved)),
+                              dir, name);
       finding.Changed.push_back(platform::AnsiFromHostPath(name));
       finding.State = BalanceState::Torn;
     }

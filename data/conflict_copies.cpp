@@ -135,10 +135,11 @@ void Merge(const std::vector<MonthFileRecord>& copy, std::vector<MonthFileRecord
   merged.insert(merged.end(), found.Adds.begin(), found.Adds.end());
 }
 
+// The account's folder as it is spelled on disk (the path given may differ in case).
 std::string DirOfPath(const char* accountPath) {
-  std::string dir, name;
+  std::string dir, name, resolved;
   platform::SplitHostPath(platform::HostPathFromAnsi(accountPath), dir, name);
-  return dir;
+  return platform::Resolve(dir, resolved) == platform::Lookup::Found ? resolved : dir;
 }
 
 }  // namespace
@@ -167,8 +168,9 @@ bool MergePlan::AnyToTake() const {
 
 bool PlanConflictCopies(const char* accountPath, int month, MergePlan& plan) {
   plan = MergePlan{};
-  std::string dir, name;
-  platform::SplitHostPath(platform::HostPathFromAnsi(accountPath), dir, name);
+  std::string given, name;
+  platform::SplitHostPath(platform::HostPathFromAnsi(accountPath), given, name);
+  const std::string dir = DirOfPath(accountPath);
   std::vector<std::string> entries;
   if (!platform::ListEntries(dir, entries)) return true;  // nothing to be found where nothing can be listed
   std::sort(entries.begin(), entries.end());

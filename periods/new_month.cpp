@@ -80,7 +80,7 @@ void NewMonthDialog::LoadMonth() {
   SetCursor(LoadCursor(nullptr, IDC_WAIT));
   MonthNumber = static_cast<std::int16_t>(ChosenMonth());
   MonthFilePath(MonthNumber, MonthPath, sizeof MonthPath, ".dat");
-  CheckSyncedAccount(HWindow, MonthNumber);
+  if (OfferCopies) CheckSyncedAccount(HWindow, MonthNumber);
   bool opened = ReadMonth(HWindow);
   SetCursor(LoadCursor(nullptr, IDC_ARROW));
   LoadFailed = !opened;
@@ -107,6 +107,7 @@ void NewMonthCommand(QFWindow* frame) {
   const std::int16_t previousNumber = MonthNumber;
   NewMonthDialog months(frame);
   months.TransferBuffer = &NewMonthData;
+  months.OfferCopies = true;
   int result = TheApp->ExecDialog(&months);
   if (result != IDOK && months.LoadFailed) ReloadPreviousMonth(previousPath, previousNumber);
   if (result == IDOK || months.LoadFailed) frame->ShowMonth(true);

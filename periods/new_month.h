@@ -17,6 +17,9 @@ class NewMonthDialog : public Dialog {
   // empty and MonthPath names that file until the command puts the month
   // open before it back.
   bool LoadFailed = false;
+  // The New Month command's load first offers the chosen month's conflict
+  // copies (Open has offered every file's already).
+  bool OfferCopies = false;
 
  private:
   void LoadMonth();
