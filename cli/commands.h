@@ -59,7 +59,7 @@ int RunCheck(const CheckOptions& options, std::ostream& out, std::ostream& err);
 // files not all written by one save.
 bool TornSetProblem(const std::string& shown, Problem& problem);
 // The balance the entries give when the balance record finds a torn set
-// (and says so on err when it is not balance), else balance.
+// (and says so on err when it is not the account file's), else balance.
 std::int64_t BalanceFromEntries(std::int64_t balance, std::ostream& err);
 
 // Prints the problem on err as "quillfen-cli: file:line: text" and returns
