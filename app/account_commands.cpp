@@ -2,6 +2,7 @@
 // register, close it again, and leave the program.
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <utility>
 
 #include "app/qf_app.h"
@@ -28,6 +29,7 @@ void QFWindow::OpenAccount() {
 // an account given on the command line starts here too.
 void QFWindow::OpenAccountAtPath() {
   AccountBaseFromPath();
+  openMark_.reset();
   accountLock_.reset();
   auto lock = platform::LockAccountFolder(AccountPath);
   if (lock->HeldElsewhere()) {
@@ -39,6 +41,7 @@ void QFWindow::OpenAccountAtPath() {
     MessageBox(HWindow, text, "Error", MB_ICONEXCLAMATION);
     return;
   }
+  if (!OpenedElsewhereAnyway()) return;
   if (!FinishInterruptedWork(HWindow, AccountPath)) return;
   if (!ReadAccountFile(HWindow)) {
     MessageBox(HWindow, "Account file open error!", "Error", MB_ICONEXCLAMATION);
@@ -51,11 +54,25 @@ void QFWindow::OpenAccountAtPath() {
   }
   if (!ChooseMonth()) return;
   accountLock_ = std::move(lock);
+  openMark_ = std::make_unique<platform::OpenMark>(AccountPath);
   AccountMenus();
   SendMessage(Ribbon->HWindow, WM_USER + 1, 1, 0);
   DrawBalance();
   AccountOpen = true;
   SetWindowText(RegisterWindow->HWindow, MonthPath);
+}
+
+// An account another machine (or a running process here) has open is
+// opened only when the user says so; a mark a crash left is passed over.
+bool QFWindow::OpenedElsewhereAnyway() {
+  platform::OpenMarkText mark;
+  if (platform::ReadOpenMark(AccountPath, mark) != platform::OpenMarkState::Live) return true;
+  const char* name = AccountPath + AccountDirectoryLength();
+  const std::string text = std::string(name) + " is open on " + mark.Host + " since " +
+                           platform::OpenMarkTime(mark.Since) + " by " + mark.User +
+                           ". Open it here as well? Entries saved on both machines come back as conflict copies, "
+                           "which Quillfen then offers to take in.";
+  return MessageBox(HWindow, text.c_str(), "Open", MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
 bool QFWindow::ChooseMonth() {

@@ -135,6 +135,7 @@ void QFWindow::CreateRegister(const char* title) {
 // that no longer exists.
 void QFWindow::RegisterDestroyed(bool accountWasOpen) {
   RegisterWindow = nullptr;
+  openMark_.reset();
   accountLock_.reset();
   if (accountWasOpen && !closing_) ShowAccountClosed();
 }

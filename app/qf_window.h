@@ -16,6 +16,7 @@
 
 #include <memory>
 
+#include "platform/file_open_mark.h"
 #include "platform/folder_lock.h"
 #include "platform/window.h"
 
@@ -42,6 +43,7 @@ class QFWindow : public MDIFrame {
   // Account commands (account_commands.cpp, about_box.cpp).
   void OpenAccount();
   void OpenAccountAtPath();  // Open after its file dialog: AccountPath is chosen
+  bool OpenedElsewhereAnyway();
   bool ChooseMonth();
   void CloseAccount();
   void ExitProgram();
@@ -66,4 +68,5 @@ class QFWindow : public MDIFrame {
   // The open account's folder, held while the account is open, so that no
   // other copy of the program and no quillfen-cli writes under it.
   std::unique_ptr<platform::FolderLock> accountLock_;
+  std::unique_ptr<platform::OpenMark> openMark_;  // tells another machine the account is open here
 };

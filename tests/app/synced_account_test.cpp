@@ -1,8 +1,14 @@
 // An account a sync tool changed, as the user meets it at Open and at New
 // Month: the conflict copies offered and taken in, a torn set's balance.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <ctime>
 #include <filesystem>
+#include <optional>
 
 #include "data/month_file.h"
+#include "platform/file_open_mark.h"
 #include "tests/app/app_session.h"
 
 namespace qftest {
@@ -114,6 +120,104 @@ TEST(SyncedAccount, NewMonthOffersThatMonthsCopiesAndShowsWhatWasTakenIn) {
   EXPECT_EQ(CheckCount, 1);
   EXPECT_EQ(s.BalanceShownOnRibbon(), "Balance:  $262.00");
   EXPECT_FALSE(fs::exists(s.File(copy)));
+}
+
+
+// Today at 19:30 in UTC, the zone the test sets.
+std::int64_t TodayAt1930() {
+  const std::time_t now = std::time(nullptr);
+  std::tm at{};
+  gmtime_r(&now, &at);
+  at.tm_hour = 19;
+  at.tm_min = 30;
+  at.tm_sec = 0;
+  return static_cast<std::int64_t>(timegm(&at));
+}
+
+class OpenMarkTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* tz = std::getenv("TZ");
+    savedTz_ = tz ? std::optional<std::string>(tz) : std::nullopt;
+    ::setenv("TZ", "UTC", 1);
+    ::tzset();
+  }
+  void TearDown() override {
+    if (savedTz_) ::setenv("TZ", savedTz_->c_str(), 1);
+    else ::unsetenv("TZ");
+    ::tzset();
+  }
+  std::optional<std::string> savedTz_;
+};
+
+void WriteMark(Session& s, platform::OpenMarkText mark) {
+  WriteFileBytes(s.File(".home.qfn.qf-open"), platform::FormatOpenMark(mark));
+}
+
+long DeadPid() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  return child;
+}
+
+TEST_F(OpenMarkTest, AnAccountOpenOnAnotherMachineIsOpenedOnlyAfterYes) {
+  for (int answer : {IDNO, IDYES}) {
+    Session s;
+    platform::OpenMarkText other{"ann", "laptop", "another-boot", 4242, TodayAt1930()};
+    WriteMark(s, other);
+    s.user.ChooseFile(s.File("home.qfn"))
+        .ExpectBox("home.qfn is open on laptop since 19:30 by ann. Open it here as well? Entries saved on both "
+                   "machines come back as conflict copies, which Quillfen then offers to take in.",
+                   "Open", answer);
+    if (answer == IDYES) s.user.InDialog(120, {Tick(MonthButton(1)), Press(IDOK)});
+    ASSERT_TRUE(ChooseMenu(105));
+    EXPECT_TRUE(s.user.Done());
+    EXPECT_EQ(AccountOpen, answer == IDYES);
+    platform::OpenMarkText now;
+    ASSERT_TRUE(platform::ParseOpenMark(s.Bytes(".home.qfn.qf-open"), now));
+    EXPECT_EQ(now.Host, answer == IDYES ? platform::OwnOpenMark().Host : "laptop") << "No leaves the other's mark";
+  }
+}
+
+TEST_F(OpenMarkTest, AMarkLeftByACrashHereIsPassedOverAndTheOpenAccountIsMarkedUntilClosed) {
+  const platform::OpenMarkText own = platform::OwnOpenMark();
+  const std::vector<platform::OpenMarkText> stale = {
+      {"ann", own.Host, own.Boot, DeadPid(), TodayAt1930()},          // its process is gone
+      {"ann", own.Host, "an-earlier-boot", own.Pid, TodayAt1930()},  // the machine restarted since
+  };
+  for (const platform::OpenMarkText& mark : stale) {
+    Session s;
+    WriteMark(s, mark);
+    s.Open();  // no question
+    EXPECT_TRUE(AccountOpen);
+    platform::OpenMarkText now;
+    ASSERT_TRUE(platform::ParseOpenMark(s.Bytes(".home.qfn.qf-open"), now));
+    EXPECT_EQ(now.Pid, own.Pid);
+    EXPECT_EQ(now.User, own.User);
+    ASSERT_TRUE(ChooseMenu(107));
+    EXPECT_FALSE(fs::exists(s.File(".home.qfn.qf-open")));
+  }
+}
+
+TEST_F(OpenMarkTest, ALiveProcessOfThisMachineIsNamedAndAnOtherMachinesMarkStaysItsOwn) {
+  const platform::OpenMarkText own = platform::OwnOpenMark();
+  Session s;
+  WriteMark(s, {"bob", own.Host, own.Boot, static_cast<long>(::getppid()), TodayAt1930() - 86400});
+  const std::string day = platform::OpenMarkTime(TodayAt1930() - 86400);
+  EXPECT_EQ(day.size(), 16u) << "yesterday is shown with its date: " << day;
+  s.user.ChooseFile(s.File("home.qfn"))
+      .ExpectBox("home.qfn is open on " + own.Host + " since " + day +
+                     " by bob. Open it here as well? Entries saved on both machines come back as conflict copies, "
+                     "which Quillfen then offers to take in.",
+                 "Open", IDYES)
+      .InDialog(120, {Tick(MonthButton(1)), Press(IDOK)});
+  ASSERT_TRUE(ChooseMenu(105));
+  // The other machine took the mark over while the account was open here:
+  // closing does not remove its mark.
+  WriteMark(s, {"ann", "laptop", "b", 7, TodayAt1930()});
+  ASSERT_TRUE(ChooseMenu(107));
+  EXPECT_TRUE(fs::exists(s.File(".home.qfn.qf-open")));
 }
 
 }  // namespace

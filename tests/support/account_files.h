@@ -43,8 +43,16 @@ inline bool IsBalanceRecordName(const std::string& name) {
          name.find(".qf-") == name.size() - suffix.size();
 }
 
+// The mark an open account leaves beside it: neither account data nor work.
+inline bool IsOpenMarkName(const std::string& name) {
+  const std::string suffix = ".qf-open";
+  return name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0 &&
+         name.find(".qf-") == name.size() - suffix.size();
+}
+
 inline bool IsWorkFileName(const std::string& name) {
-  return name.size() > 1 && name[0] == '.' && name.find(".qf-") != std::string::npos && !IsBalanceRecordName(name);
+  return name.size() > 1 && name[0] == '.' && name.find(".qf-") != std::string::npos && !IsBalanceRecordName(name) &&
+         !IsOpenMarkName(name);
 }
 
 // Every regular file but the file layer's work files.
@@ -52,7 +60,7 @@ inline std::map<std::string, std::string> AccountFiles(const std::string& dir) {
   std::map<std::string, std::string> files;
   for (const auto& entry : std::filesystem::directory_iterator(dir)) {
     const std::string name = entry.path().filename().string();
-    if (!entry.is_regular_file() || IsWorkFileName(name)) continue;
+    if (!entry.is_regular_file() || IsWorkFileName(name) || IsOpenMarkName(name)) continue;
     std::ifstream in(entry.path(), std::ios::binary);
     std::ostringstream bytes;
     bytes << in.rdbuf();
