@@ -126,7 +126,10 @@ bool ParseBalanceRecord(const std::string& text, BalanceRecord& record) {
 }
 
 std::string BalanceRecordPath(const char* accountPath) {
-  const std::string path = accountPath;
+  // Named for the account file as it is spelled on disk, so that every
+  // spelling of its path meets one record.
+  char resolved[PathBufferSize];
+  const std::string path = platform::ResolvePath(accountPath, resolved, sizeof resolved);
   const std::size_t slash = path.find_last_of("/\\");
   const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
   return path.substr(0, start) + "." + path.substr(start) + platform::kBalanceRecordSuffix;

@@ -26,7 +26,7 @@ bool FinishInterruptedWork(HWND owner, const char* accountPath) {
   if (result.Outcome == Recovery::Nothing || result.Outcome == Recovery::Completed ||
       result.Outcome == Recovery::Undone)
     RemoveStaleCarryFile(accountPath);
-  if (result.Outcome == Recovery::Nothing) return true;
+  if (result.Outcome == Recovery::Nothing || result.Outcome == Recovery::Elsewhere) return true;
   const char* command = result.Command.empty() ? "work" : result.Command.c_str();
   char text[PathBufferSize + 300];
   switch (result.Outcome) {

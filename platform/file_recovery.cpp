@@ -168,6 +168,26 @@ bool AnyOwnStaging(const std::string& dir, const platform::AccountFamily& own, c
   return false;
 }
 
+// A journal none of whose staged files is here, and whose targets are not
+// all the new files: not a command of this machine (its staged files are on
+// disk before its journal is), but another machine's, that a sync tool
+// brought before or without the files it names. It is never carried out
+// here; the other machine completes its command and the sync tool brings
+// the files.
+bool ArrivedWithoutItsFiles(const std::string& dir, const platform::AccountFamily& own,
+                            const platform::Journal& journal) {
+  std::vector<Planned> before;
+  for (const platform::JournalFile& line : journal.files) {
+    Planned p;
+    std::string reason;
+    struct stat st;
+    if (!CheckNames(dir, own, line, before, p, reason) || ::lstat(p.staged.c_str(), &st) == 0 || errno != ENOENT)
+      return false;
+    before.push_back(p);
+  }
+  return !before.empty();
+}
+
 // Carries out a journal, or refuses it whole: nothing is renamed or removed
 // before every line has been checked.
 void RecoverJournal(const std::string& dir, const platform::AccountFamily& own, const std::string& path, RecoveryResult& result) {
@@ -192,7 +212,10 @@ void RecoverJournal(const std::string& dir, const platform::AccountFamily& own, 
     result.Reason = "it is not a journal of this program, or it is damaged";
     return;
   }
-  if (!PlanJournal(dir, own, journal, plan, result.Reason)) return;
+  if (!PlanJournal(dir, own, journal, plan, result.Reason)) {
+    if (ArrivedWithoutItsFiles(dir, own, journal)) result.Outcome = Recovery::Elsewhere;
+    return;
+  }
   std::size_t placed = 0;
   for (const Planned& p : plan) placed += p.inPlace ? 1 : 0;
   if (text == platform::JournalText::CutShort) {

@@ -51,7 +51,8 @@ FileSet::FileSet(const char* command, const char* accountPath) : command_(comman
   struct stat st;
   if (::lstat(journal_.c_str(), &st) != 0 && errno == ENOENT) return;
   const Recovery outcome = RecoverAccountFiles(accountPath).Outcome;
-  if (outcome != Recovery::Nothing && outcome != Recovery::Completed && outcome != Recovery::Undone) {
+  if (outcome != Recovery::Nothing && outcome != Recovery::Completed && outcome != Recovery::Undone &&
+      outcome != Recovery::Elsewhere) {
     std::fprintf(stderr, "%s: %s: an interrupted command cannot be completed\n", platform::DiagnosticName(),
                  journal_.c_str());
     failed_ = true;

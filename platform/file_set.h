@@ -88,6 +88,7 @@ enum class Recovery {
   Failed,     // a journal is there but could not be completed (the disk)
   Refused,    // a journal that is not this account's, or does not match the disk: left as it is
   Busy,       // a journal is there, and another process holds the account's folder
+  Elsewhere,  // another machine's journal, brought without its files by a sync tool: left alone
 };
 struct RecoveryResult {
   Recovery Outcome = Recovery::Nothing;

@@ -15,12 +15,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The designed files; which account a balance record belongs to is its own tests' concern.
+// The designed files; the balance record and the open mark have tests of their own.
 std::map<std::string, std::string> Tree(const std::string& root) {
   std::map<std::string, std::string> tree;
   for (const auto& entry : fs::recursive_directory_iterator(root))
     if (entry.is_regular_file() && !IsWorkFileName(entry.path().filename().string()) &&
-        !qftest::IsBalanceRecordName(entry.path().filename().string()))
+        !qftest::IsSyncSideFileName(entry.path().filename().string()))
       tree[fs::relative(entry.path(), root).string()] = ReadFileBytes(entry.path().string());
   return tree;
 }

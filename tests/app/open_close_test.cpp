@@ -2,13 +2,16 @@
 #include <filesystem>
 
 #include "tests/app/app_session.h"
+#include "tests/support/account_files.h"
 
 namespace qftest {
 namespace {
 
+// The names in dir, but the open mark, which is there only while the account is open.
 std::vector<std::string> FilesIn(const std::string& dir) {
   std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    if (!IsOpenMarkName(e.path().filename().string())) names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }

@@ -18,6 +18,7 @@
 #include "data/open_account_state.h"
 #include "platform/file_calls.h"
 #include "platform/file_set.h"
+#include "platform/journal.h"
 #include "tests/data/data_test_support.h"
 #include "tests/support/account_files.h"
 
@@ -312,6 +313,50 @@ TEST(ConflictCopies, EveryFailingCallOfTheTakingInLeavesTheAccountAsBeforeOrAsAf
       if (calls < n) break;
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Another machine's Save of January, as far as the sync tool has brought it:
+// its journal, and its staged file or not.
+void ArriveHalfWay(const TempDir& dir, const std::string& staged, bool withStaged) {
+  const std::string bytes = MonthText({{"401", "Far", "9.00"}});
+  platform::ContentSum sum;
+  sum.Add(bytes.data(), bytes.size());
+  platform::Journal journal{"Save", {{staged, "HOME1.DAT", sum}}};
+  WriteBytes(dir / ".HOME.QFN.qf-journal", platform::FormatJournal(journal));
+  if (withStaged) WriteBytes(dir / staged, bytes);
+}
+
+const std::vector<std::string> SyncToolFiles = {".syncthing.HOME1.DAT.tmp", "~syncthing~HOME1.DAT.tmp",
+                                                ".syncthing..HOME1.DAT.qf-999-1.tmp", ".~HOME1.DAT", ".dropbox.cache"};
+
+TEST(HalfArrived, AJournalWithoutItsFilesBlocksNothingAndIsNeverCarriedOut) {
+  TempDir dir;
+  StartAccount(dir.Path());
+  for (const std::string& name : SyncToolFiles) WriteBytes(dir / name, "theirs " + name);
+  ArriveHalfWay(dir, ".HOME1.DAT.qf-999-1", false);
+  const std::string january = ReadBytes(dir / "HOME1.DAT");
+  EXPECT_EQ(RecoverAccountFiles(AccountPath).Outcome, Recovery::Elsewhere);
+  EXPECT_TRUE(FinishInterruptedWork(nullptr, AccountPath));
+  EXPECT_EQ(ReadBytes(dir / "HOME1.DAT"), january);
+  // A save here goes on: the other machine's journal is no longer needed by anyone here.
+  SaveMonth(dir.Path(), 2, {{"301", "Power", "30.00"}}, 97000);
+  EXPECT_EQ(ReadBytes(dir / "HOME2.DAT"), MonthText({{"301", "Power", "30.00"}}));
+  EXPECT_FALSE(fs::exists(dir / ".HOME.QFN.qf-journal"));
+  for (const std::string& name : SyncToolFiles) EXPECT_EQ(ReadBytes(dir / name), "theirs " + name) << name;
+}
+
+TEST(HalfArrived, AJournalThatArrivedWithItsFilesCompletesTheOtherMachinesCommand) {
+  TempDir dir;
+  StartAccount(dir.Path());
+  for (const std::string& name : SyncToolFiles) WriteBytes(dir / name, "theirs " + name);
+  ArriveHalfWay(dir, ".HOME1.DAT.qf-999-1", true);
+  EXPECT_EQ(RecoverAccountFiles(AccountPath).Outcome, Recovery::Completed);
+  EXPECT_EQ(ReadBytes(dir / "HOME1.DAT"), MonthText({{"401", "Far", "9.00"}}));
+  for (const std::string& name : SyncToolFiles) EXPECT_EQ(ReadBytes(dir / name), "theirs " + name) << name;
 }
 
 }  // namespace

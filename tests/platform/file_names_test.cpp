@@ -42,12 +42,13 @@ std::string Account(const std::string& name, const std::string& balance = "25000
 }
 std::string Month(const std::string& payee) { return fixture::MonthBytes({{"101", "1/2/26", payee, "10.00", "", false}}); }
 
-// Every file below dir (work files of the file layer left out).
+// Every file below dir (work files of the file layer, and the balance
+// record and open mark, which have tests of their own, left out).
 Files Snapshot(const std::string& dir) {
   Files files;
   for (auto it = fs::recursive_directory_iterator(dir); it != fs::recursive_directory_iterator(); ++it) {
     const std::string name = it->path().filename().string();
-    if (!it->is_regular_file() || qftest::IsWorkFileName(name)) continue;
+    if (!it->is_regular_file() || qftest::IsWorkFileName(name) || qftest::IsSyncSideFileName(name)) continue;
     files[fs::relative(it->path(), dir).string()] = ReadFileBytes(it->path().string());
   }
   return files;

@@ -50,6 +50,10 @@ inline bool IsOpenMarkName(const std::string& name) {
          name.find(".qf-") == name.size() - suffix.size();
 }
 
+// The files kept beside an account for a synced folder: its balance record
+// and its open mark.
+inline bool IsSyncSideFileName(const std::string& name) { return IsBalanceRecordName(name) || IsOpenMarkName(name); }
+
 inline bool IsWorkFileName(const std::string& name) {
   return name.size() > 1 && name[0] == '.' && name.find(".qf-") != std::string::npos && !IsBalanceRecordName(name) &&
          !IsOpenMarkName(name);
