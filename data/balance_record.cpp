@@ -5,9 +5,11 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <sstream>
 
 #include "data/check_list.h"
+#include "data/conflict_copies.h"
 #include "data/money.h"
 #include "data/month_format.h"
 #include "data/month_file.h"
@@ -94,7 +96,8 @@ std::int64_t BalanceRecord::Opening() const {
 }
 
 std::string FormatBalanceRecord(const BalanceRecord& record) {
-  std::string text = std::string(kHeading) + "\r\n" + FileLine("account", record.Account);
+  std::string text = std::string(kHeading) + "\r\nyear " + std::to_string(record.Year) + "\r\n" +
+                     FileLine("account", record.Account);
   for (int month = 0; month <= 12; ++month)
     text += FileLine(("month " + std::to_string(month)).c_str(), record.Months[static_cast<std::size_t>(month)]);
   return text + "end\r\n";
@@ -110,8 +113,10 @@ bool ParseBalanceRecord(const std::string& text, BalanceRecord& record) {
   };
   BalanceRecord read;
   if (!next() || line != kHeading || !next()) return false;
-  std::istringstream account(line);
   std::string word;
+  std::istringstream year(line);
+  if (!(year >> word >> read.Year) || word != "year" || (year >> word) || !next()) return false;
+  std::istringstream account(line);
   if (!(account >> word) || word != "account" || !ParseFile(account, read.Account) || (account >> word)) return false;
   for (int month = 0; month <= 12; ++month) {
     int n = -1;
@@ -193,6 +198,8 @@ bool StageBalanceRecord(FileSet& files, const char* accountPath, RecordBasis bas
     return FromDisk(path, account, file);
   };
   BalanceRecord record;
+  record.Year = basis == RecordBasis::OnDisk ? CheckBalanceRecord(accountPath).Year : carried ? old.Year : 0;
+  if (files.Command() == kStartNewYearCommand) ++record.Year;
   bool ok = take(accountPath, true, old.Account, record.Account);
   for (int month = 0; ok && month <= 12; ++month) {
     const std::size_t m = static_cast<std::size_t>(month);
@@ -206,6 +213,69 @@ bool StageBalanceRecord(FileSet& files, const char* accountPath, RecordBasis bas
   return _lclose(file) != HFILE_ERROR && written;
 }
 
+namespace {
+
+// The sums of the account's files on disk, each read once.
+class DiskSums {
+ public:
+  const std::pair<platform::SumOutcome, platform::ContentSum>& Of(const std::string& path) {
+    auto at = sums_.find(path);
+    if (at == sums_.end()) {
+      platform::ContentSum sum;
+      const platform::SumOutcome outcome = platform::SumOfFile(path.c_str(), sum);
+      at = sums_.emplace(path, std::make_pair(outcome, sum)).first;
+    }
+    return at->second;
+  }
+  bool Same(const std::string& path, const RecordedFile& recorded) {
+    const auto& [outcome, sum] = Of(path);
+    return outcome == platform::SumOutcome::Missing ? !recorded.Present
+                                                     : outcome == platform::SumOutcome::Summed && recorded.Present &&
+                                                           sum == recorded.Content;
+  }
+
+ private:
+  std::map<std::string, std::pair<platform::SumOutcome, platform::ContentSum>> sums_;
+};
+
+// How many of the account's files are not as record has them.
+int Differing(const char* accountPath, const BalanceRecord& record, DiskSums& sums) {
+  int differing = sums.Same(accountPath, record.Account) ? 0 : 1;
+  for (int month = 0; month <= 12; ++month)
+    differing += sums.Same(MonthPathOf(accountPath, month), record.Months[static_cast<std::size_t>(month)]) ? 0 : 1;
+  return differing;
+}
+
+// The records in the conflict copies of the record beside the account: a
+// sync tool keeps one machine's record and sets the other's aside.
+std::vector<BalanceRecord> RecordCopies(const char* accountPath) {
+  std::vector<BalanceRecord> copies;
+  const std::string own = BalanceRecordPath(accountPath);
+  std::string dir, name;
+  platform::SplitHostPath(platform::HostPathFromAnsi(own), dir, name);
+  std::vector<std::string> entries;
+  if (!platform::ListEntries(dir, entries)) return copies;
+  for (const std::string& entry : entries) {
+    if (!IsConflictCopyName(entry, name)) continue;
+    std::string text;
+    BalanceRecord record;
+    if (ReadText(platform::AnsiFromHostPath(dir.empty() ? entry : dir + "/" + entry), text) &&
+        ParseBalanceRecord(text, record))
+      copies.push_back(record);
+  }
+  return copies;
+}
+
+std::string NameOnDisk(const std::string& path) {
+  char resolved[PathBufferSize];
+  std::string dir, name;
+  platform::SplitHostPath(platform::HostPathFromAnsi(platform::ResolvePath(path.c_str(), resolved, sizeof resolved)), dir,
+                          name);
+  return platform::AnsiFromHostPath(name);
+}
+
+}  // namespace
+
 BalanceFinding CheckBalanceRecord(const char* accountPath) {
   BalanceFinding finding;
   BalanceRecord record;
@@ -214,31 +284,36 @@ BalanceFinding CheckBalanceRecord(const char* accountPath) {
     finding.State = present ? BalanceState::Unreadable : BalanceState::NoRecord;
     return finding;
   }
-  finding.State = BalanceState::Whole;
+  // Of this record and the ones set aside as conflict copies, the one the
+  // files on disk bear out best is the commit they were built from: after
+  // one machine's Start New Year, its record, not the other's of last year.
+  DiskSums sums;
+  int best = Differing(accountPath, record, sums);
+  for (const BalanceRecord& copy : RecordCopies(accountPath)) {
+    if (best == 0 || copy.Year < record.Year) continue;
+    const int differing = Differing(accountPath, copy, sums);
+    if (copy.Year > record.Year || differing < best) {
+      best = differing;
+      record = copy;
+    }
+  }
+  finding.Year = record.Year;
+  finding.State = best == 0 ? BalanceState::Whole : BalanceState::Torn;
   finding.Opening = record.Opening();
   finding.Recorded = record.Account.Value;
   finding.FromEntries = finding.Opening;
-  const auto changed = [&](const std::string& path, const RecordedFile& recorded) {
-    platform::ContentSum sum;
-    const platform::SumOutcome outcome = platform::SumOfFile(path.c_str(), sum);
-    const bool same = outcome == platform::SumOutcome::Missing ? !recorded.Present
-                      : outcome == platform::SumOutcome::Summed && recorded.Present && sum == recorded.Content;
-    if (!same) {
-      char resolved[PathBufferSize];
-      std::string dir, name;  // as the folder spells it
-      platform::SplitHostPath(platform::HostPathFromAnsi(platform::ResolvePath(path.c_str(), resolved, sizeof resolved)),
-                              dir, name);
-      finding.Changed.push_back(platform::AnsiFromHostPath(name));
-      finding.State = BalanceState::Torn;
-    }
-    return !same;
-  };
-  if (changed(accountPath, record.Account) && !AccountFileBalance(accountPath, finding.Recorded)) finding.Unread = true;
+  if (!sums.Same(accountPath, record.Account)) {
+    finding.Changed.push_back(NameOnDisk(accountPath));
+    if (!AccountFileBalance(accountPath, finding.Recorded)) finding.Unread = true;
+  }
   for (int month = 0; month <= 12; ++month) {
     const RecordedFile& recorded = record.Months[static_cast<std::size_t>(month)];
     const std::string path = MonthPathOf(accountPath, month);
     std::int64_t net = recorded.Value;
-    if (changed(path, recorded) && !MonthNet(path.c_str(), net)) finding.Unread = true;
+    if (!sums.Same(path, recorded)) {
+      finding.Changed.push_back(NameOnDisk(path));
+      if (!MonthNet(path.c_str(), net)) finding.Unread = true;
+    }
     finding.FromEntries += net;
   }
   return finding;

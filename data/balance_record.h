@@ -33,6 +33,10 @@ struct RecordedFile {
 };
 
 struct BalanceRecord {
+  // Counts the account's Start New Years: the opening balance of one year
+  // is not the opening of the next, so of two records a sync tool left, the
+  // later year's is the basis.
+  std::int64_t Year = 0;
   RecordedFile Account;
   std::array<RecordedFile, 13> Months;
   std::int64_t Opening() const;
@@ -53,6 +57,9 @@ std::string MonthPathOf(const char* accountPath, int month);
 bool MonthNet(const char* path, std::int64_t& net);
 // The balance line of the account file at path, read as the program reads it.
 bool AccountFileBalance(const char* path, std::int64_t& balance);
+
+// The command of the set that starts a new year (its record counts one year more).
+inline constexpr const char* kStartNewYearCommand = "Start New Year";
 
 // How the record stages the files the commit does not write.
 enum class RecordBasis {
@@ -77,6 +84,7 @@ struct BalanceFinding {
   std::int64_t Recorded = 0;         // the account file's balance on disk
   std::int64_t FromEntries = 0;      // the opening balance plus the months on disk
   std::int64_t Opening = 0;
+  std::int64_t Year = 0;             // of the record the finding is built on
   bool Unread = false;               // a file could not be read: FromEntries is not known
   // A torn set whose balance is not the entries'.
   bool BalanceWrong() const { return State == BalanceState::Torn && !Unread && Recorded != FromEntries; }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "data/balance_record.h"
 #include "data/account_file.h"
 #include "data/check_list.h"
 #include "data/interrupted_work.h"
@@ -135,7 +136,7 @@ bool StageMonthZero(FileSet& files, const char* carryPath, std::int32_t carried)
 bool MakeNewYear(const char* carryPath, std::int32_t carried, KeptYear* kept) {
   char prefix[PathBufferSize];
   MonthFilePrefix(prefix, sizeof prefix);
-  FileSet files("Start New Year", AccountPath);
+  FileSet files(kStartNewYearCommand, AccountPath);
   return StageMonthZero(files, carryPath, carried) && CreateEmptyMonthFiles(prefix, files, 1) &&
          (kept == nullptr || kept->Keep()) && CommitOrReportRecorded(files, AccountPath);
 }

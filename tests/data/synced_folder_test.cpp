@@ -89,6 +89,7 @@ const std::string RecordName = ".HOME.QFN.qf-balance";
 
 TEST(BalanceRecord, ReadsBackWhatItWritesAndRefusesAnythingElse) {
   BalanceRecord record;
+  record.Year = 3;
   record.Account = {true, {47, 0x1234}, 97000};
   record.Months[1] = {true, {3, 99}, -3000};
   BalanceRecord read;
@@ -150,6 +151,33 @@ TEST(BalanceRecord, EveryCommitLeavesTheSetWhole) {
   const BalanceFinding found = CheckBalanceRecord(AccountPath);
   EXPECT_EQ(found.State, BalanceState::Whole);
   EXPECT_EQ(found.Opening, 100000);
+  EXPECT_FALSE(found.BalanceWrong());
+}
+
+// A new year started on A (January's open check carried into month 0, the
+// months emptied, the balance kept) while B entered a check in February of
+// the old year. The sync tool keeps B's record and sets A's aside as a
+// copy: the months on disk are A's, so A's record is their basis.
+TEST(BalanceRecord, ANewYearOnOneSideIsCountedFromItsOwnRecord) {
+  TempDir a, b;
+  StartAccount(a.Path());
+  SaveMonth(a.Path(), 1, {{"201", "Grocer", "10.00"}, {"202", "Power", "20.00", true}}, 97000);
+  CopyFolder(a.Path(), b.Path());
+  {
+    Use(a.Path());
+    FileSet files(kStartNewYearCommand, AccountPath);
+    ASSERT_TRUE(StageMonthRecords(files, MonthPathOf(AccountPath, 0).c_str(), {Record({"201", "Grocer", "10.00"})}));
+    for (int m = 1; m <= 12; ++m) ASSERT_TRUE(StageMonthRecords(files, MonthPathOf(AccountPath, m).c_str(), {}));
+    ASSERT_TRUE(CommitOrReportRecorded(files, AccountPath));
+  }
+  SaveMonth(b.Path(), 2, {{"301", "Water", "5.00"}}, 96500);
+  fs::copy_file(a / RecordName, a / ".HOME.QFN.sync-conflict-20270104-193453-V3UKCYT.qf-balance");
+  for (const std::string& name : {std::string("HOME.QFN"), std::string("HOME2.DAT"), RecordName})
+    fs::copy_file(b / name, a / name, fs::copy_options::overwrite_existing);
+  std::snprintf(AccountPath, sizeof AccountPath, "%s", (a / "HOME.QFN").c_str());
+  const BalanceFinding found = CheckBalanceRecord(AccountPath);
+  EXPECT_EQ(found.State, BalanceState::Torn);
+  EXPECT_EQ(found.FromEntries, 96500) << "1000.00 - 10.00 - 20.00 - 5.00";
   EXPECT_FALSE(found.BalanceWrong());
 }
 
