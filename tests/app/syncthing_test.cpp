@@ -3,9 +3,11 @@
 // once each side has opened the account and answered Yes, both hold every
 // entry of both sides and the balance those entries give.
 #include <filesystem>
+#include <set>
 
 #include "data/balance_record.h"
 #include "data/conflict_copies.h"
+#include "platform/file_calls.h"
 #include "platform/file_open_mark.h"
 #include "tests/app/app_session.h"
 #include "tests/support/syncthing_pair.h"
@@ -24,6 +26,8 @@ void OpenOn(Session& s, const syncpair::Instance& side, int month) {
   MergePlan plan;
   ASSERT_TRUE(PlanConflictCopies(path.c_str(), -1, plan));
   s.user.ChooseFile(path);
+  // A command of the other side that arrived half-way is completed, and said so.
+  if (fs::exists(side.Folder / ".HOME.QFN.qf-journal")) s.user.Answer(IDOK);
   if (plan.AnyToTake() || CheckBalanceRecord(path.c_str()).BalanceWrong()) s.user.Answer(IDYES);
   s.user.InDialog(120, {Tick(MonthButton(month)), Press(IDOK)});
   ASSERT_TRUE(ChooseMenu(105));
@@ -74,12 +78,19 @@ class SyncthingTest : public ::testing::Test {
   // Each side opens the account once, answering Yes, the folders settling
   // after each; then both hold these checks and their balance, and no
   // copy is left beside the account.
-  void ExpectBothSidesHold(const std::vector<std::pair<int, Check>>& checks, std::int32_t balance) {
-    for (const syncpair::Instance* side : {&pair_->A(), &pair_->B()}) {
+  void ExpectBothSidesHold(const std::vector<std::pair<int, Check>>& checks, std::int32_t balance, bool bFirst = false) {
+    const std::vector<const syncpair::Instance*> order =
+        bFirst ? std::vector<const syncpair::Instance*>{&pair_->B(), &pair_->A()}
+               : std::vector<const syncpair::Instance*>{&pair_->A(), &pair_->B()};
+    for (const syncpair::Instance* side : order) {
       OpenOn(s, *side, 1);
       Close();
       ASSERT_TRUE(pair_->Settle()) << side->Name;
     }
+    std::set<std::string> beside;  // nothing was made outside the two folders
+    for (const auto& entry : fs::directory_iterator(pair_->A().Folder.parent_path()))
+      beside.insert(entry.path().filename().string());
+    EXPECT_EQ(beside, (std::set<std::string>{"A", "B", "a-home", "b-home"}));
     for (const syncpair::Instance* side : {&pair_->A(), &pair_->B()}) {
       for (const auto& [month, check] : checks) {
         const std::string bytes = ReadFileBytes((side->Folder / ("HOME" + std::to_string(month) + ".DAT")).string());
@@ -126,6 +137,46 @@ TEST_F(SyncthingTest, TheOpenMarkTravelsToTheOtherSideAndIsGoneAfterClose) {
   Close();
   ASSERT_TRUE(pair_->Settle());
   EXPECT_EQ(platform::ReadOpenMark(onB.c_str(), mark), platform::OpenMarkState::None);
+}
+
+// A Save on A whose journal is in place but whose files are not yet (every
+// rename after the journal's fails): the sync tool brings the journal and
+// the staged files to B, where opening completes the command, A's own.
+TEST_F(SyncthingTest, ACommitThatArrivesHalfWayIsCompletedNotUndone) {
+  OpenOn(s, pair_->A(), 1);
+  s.user.InDialog(110, {ClearText(108), Type(108, "201"), ClearText(110), Type(110, "1/4/27"), ClearText(106),
+                        Type(106, "Grocer"), ClearText(112), Type(112, "50.00"), Press(IDOK)});
+  PressCtrl('E');
+  s.user.Answer(IDOK).ExpectBox("File Saved", "Message", IDOK);  // recorded, to be completed at the next open
+  platform::fault::FailNth(platform::calls::Kind::Rename, 2, EIO, 0);
+  PressCtrl('S');
+  platform::fault::Reset();
+  ASSERT_TRUE(s.user.Done());
+  Close();
+  ASSERT_TRUE(fs::exists(pair_->A().Folder / ".HOME.QFN.qf-journal"));
+  ASSERT_TRUE(pair_->Settle());
+  ASSERT_TRUE(fs::exists(pair_->B().Folder / ".HOME.QFN.qf-journal")) << "the journal travelled with its files";
+  ExpectBothSidesHold({{1, {"201", "Grocer", "50.00"}}}, 95000, true);
+  EXPECT_FALSE(fs::exists(pair_->A().Folder / ".HOME.QFN.qf-journal"));
+}
+
+// Start New Year on A, January's open check carried into month 0, while B
+// enters a check in February.
+TEST_F(SyncthingTest, StartNewYearOnOneSideWhileTheOtherAddsAnEntry) {
+  AddCheck(s, pair_->A(), 1, "201", "Grocer", "10.00");
+  ASSERT_TRUE(pair_->Settle());
+  pair_->Pause();
+  s.user.ExpectBox("Are you sure you want to start a new year?", "Verify", IDYES)
+      .ExpectBox("Did you backup your data files?", "Verify", IDYES)
+      .ExpectBox("This function will delete your Quillfen data!", "Verify", IDOK)
+      .ChooseFile(Account(pair_->A()))
+      .Answer(IDOK);  // the year kept in its folder
+  ASSERT_TRUE(ChooseMenu(160));
+  ASSERT_TRUE(s.user.Done());
+  AddCheck(s, pair_->B(), 2, "301", "Water", "5.00");
+  pair_->Resume();
+  ASSERT_TRUE(pair_->Settle());
+  ExpectBothSidesHold({{0, {"201", "Grocer", "10.00"}}, {2, {"301", "Water", "5.00"}}}, 98500);
 }
 
 }  // namespace
