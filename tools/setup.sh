@@ -31,6 +31,8 @@ packages=(
   orca
   # the text scale test: the desktop's Xft.dpi (xrdb) and pictures of the screen (xwd)
   x11-xserver-utils x11-apps
+  # an account kept on two machines: two Syncthing instances on 127.0.0.1
+  syncthing
 )
 
 missing=()
