@@ -25,12 +25,13 @@ namespace {
 constexpr const char* kHeading = "quillfen balance record 1";
 
 std::string FileLine(const char* kind, const RecordedFile& file) {
-  char line[160];
+  char line[256];
   if (!file.Present) {
     std::snprintf(line, sizeof line, "%s none\r\n", kind);
   } else {
-    std::snprintf(line, sizeof line, "%s %" PRIu64 " %016" PRIx64 " %" PRId64 "\r\n", kind, file.Content.size,
-                  file.Content.hash, file.Value);
+    const platform::FileStamp& t = file.Stamp;
+    std::snprintf(line, sizeof line, "%s %" PRIu64 " %016" PRIx64 " %" PRId64 " %" PRIu64 " %" PRIu64 " %" PRId64 "\r\n",
+                  kind, file.Content.size, file.Content.hash, file.Value, t.Device, t.Inode, t.ModifiedNs);
   }
   return line;
 }
@@ -50,7 +51,7 @@ bool ParseFile(std::istringstream& in, RecordedFile& file) {
   if (!(in >> hash) || hash.size() != 16) return false;
   file.Content.hash = std::strtoull(hash.c_str(), &end, 16);
   if (*end != 0) return false;
-  return static_cast<bool>(in >> file.Value);
+  return static_cast<bool>(in >> file.Value >> file.Stamp.Device >> file.Stamp.Inode >> file.Stamp.ModifiedNs);
 }
 
 bool ReadText(const std::string& path, std::string& text) {
@@ -84,6 +85,7 @@ bool FromDisk(const std::string& path, bool account, RecordedFile& file) {
       break;
   }
   file.Present = true;
+  if (platform::StampOfFile(path.c_str(), file.Stamp)) file.Stamp.Size = 0;  // the bytes' size is Content's
   return account ? AccountFileBalance(path.c_str(), file.Value) : MonthNet(path.c_str(), file.Value);
 }
 
@@ -188,6 +190,7 @@ bool StageBalanceRecord(FileSet& files, const char* accountPath, RecordBasis bas
       if (!platform::SameNameIgnoringCase(s.Name, name)) continue;
       file.Present = true;
       file.Content = s.Content;
+      if (platform::StampOfHostFile(s.Path, file.Stamp)) file.Stamp.Size = 0;  // a rename keeps the rest
       const std::string stagedPath = platform::AnsiFromHostPath(s.Path);
       return account ? AccountFileBalance(stagedPath.c_str(), file.Value) : MonthNet(stagedPath.c_str(), file.Value);
     }
@@ -228,6 +231,11 @@ class DiskSums {
     return at->second;
   }
   bool Same(const std::string& path, const RecordedFile& recorded) {
+    platform::FileStamp now;
+    if (recorded.Present && recorded.Stamp.Inode != 0 && platform::StampOfFile(path.c_str(), now) &&
+        now.Device == recorded.Stamp.Device && now.Inode == recorded.Stamp.Inode &&
+        now.ModifiedNs == recorded.Stamp.ModifiedNs && now.Size == recorded.Content.size)
+      return true;  // the very file the commit put there
     const auto& [outcome, sum] = Of(path);
     return outcome == platform::SumOutcome::Missing ? !recorded.Present
                                                      : outcome == platform::SumOutcome::Summed && recorded.Present &&
@@ -289,8 +297,8 @@ BalanceFinding CheckBalanceRecord(const char* accountPath) {
   // one machine's Start New Year, its record, not the other's of last year.
   DiskSums sums;
   int best = Differing(accountPath, record, sums);
-  for (const BalanceRecord& copy : RecordCopies(accountPath)) {
-    if (best == 0 || copy.Year < record.Year) continue;
+  for (const BalanceRecord& copy : best == 0 ? std::vector<BalanceRecord>{} : RecordCopies(accountPath)) {
+    if (copy.Year < record.Year) continue;
     const int differing = Differing(accountPath, copy, sums);
     if (copy.Year > record.Year || differing < best) {
       best = differing;

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_sum.h"
 #include "platform/journal.h"
 
 class FileSet;
@@ -29,6 +30,9 @@ struct RecordedFile {
   bool Present = false;
   platform::ContentSum Content;
   std::int64_t Value = 0;  // the account file's balance, or a month's net, in cents
+  // The file as it stood when the commit put it there: while it still
+  // stands so, its bytes need not be read again to know them.
+  platform::FileStamp Stamp;
   bool operator==(const RecordedFile&) const = default;
 };
 

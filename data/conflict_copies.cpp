@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <unordered_map>
+#include <string_view>
 
 #include "data/balance_record.h"
 #include "data/check_list.h"
@@ -47,13 +47,12 @@ bool IsConflictMark(const std::string& middle) {
          Lower(middle).find("conflicted copy") != std::string::npos;
 }
 
-std::string Key(const MonthFileRecord& r) {
-  std::string key;
-  for (const char* field : {r.Number, r.Date, r.Payee, r.Amount, r.Memo}) {
-    key += field;
-    key += '\n';
-  }
-  return key;
+// A hash of the fields that make an entry the same entry (all but its mark).
+std::size_t KeyHash(const MonthFileRecord& r) {
+  std::size_t hash = 0;
+  for (const char* field : {r.Number, r.Date, r.Payee, r.Amount, r.Memo})
+    hash = hash * 1000003u ^ std::hash<std::string_view>{}(std::string_view(field));
+  return hash;
 }
 
 bool Cleared(const MonthFileRecord& r) { return r.Flag[0] == '1'; }
@@ -115,27 +114,38 @@ bool ReadCopy(const std::string& path, std::vector<MonthFileRecord>& records) {
   return static_cast<bool>(check);
 }
 
-// Takes the copy's entries into merged: the ones it lacks added, marks set.
-void Merge(const std::vector<MonthFileRecord>& copy, std::vector<MonthFileRecord>& merged, ConflictCopy& found) {
-  std::unordered_map<std::string, std::vector<std::size_t>> unmatched;
-  for (std::size_t i = merged.size(); i-- > 0;) unmatched[Key(merged[i])].push_back(i);
+bool SameEntry(const MonthFileRecord& a, const MonthFileRecord& b) {
+  return std::strcmp(a.Number, b.Number) == 0 && std::strcmp(a.Date, b.Date) == 0 && std::strcmp(a.Payee, b.Payee) == 0 &&
+         std::strcmp(a.Amount, b.Amount) == 0 && std::strcmp(a.Memo, b.Memo) == 0;
+}
+
+// What the copy would take into merged: the entries it lacks (in found.Adds)
+// and the entries to clear (their places in merged); merged is unchanged.
+// Entries are found by a hash of their fields, each one matched once.
+std::vector<std::size_t> Compare(const std::vector<MonthFileRecord>& copy, const std::vector<MonthFileRecord>& merged,
+                                 ConflictCopy& found) {
+  std::vector<std::pair<std::size_t, std::size_t>> keyed;  // (hash, place), sorted
+  keyed.reserve(merged.size());
+  for (std::size_t i = 0; i < merged.size(); ++i) keyed.emplace_back(KeyHash(merged[i]), i);
+  std::sort(keyed.begin(), keyed.end());
+  std::vector<bool> matched(merged.size(), false);
+  std::vector<std::size_t> clears;
   for (const MonthFileRecord& entry : copy) {
-    auto at = unmatched.find(Key(entry));
-    if (at == unmatched.end() || at->second.empty()) {
+    const std::size_t hash = KeyHash(entry);
+    auto at = std::lower_bound(keyed.begin(), keyed.end(), std::make_pair(hash, std::size_t{0}));
+    for (; at != keyed.end() && at->first == hash; ++at)
+      if (!matched[at->second] && SameEntry(merged[at->second], entry)) break;
+    if (at == keyed.end() || at->first != hash) {
       found.Adds.push_back(entry);
       continue;
     }
-    MonthFileRecord& same = merged[at->second.back()];
-    at->second.pop_back();
-    if (Cleared(entry) && !Cleared(same)) {
-      std::strcpy(same.Flag, "1");
-      ++found.Clears;
-    }
+    matched[at->second] = true;
+    if (Cleared(entry) && !Cleared(merged[at->second])) clears.push_back(at->second);
   }
-  merged.insert(merged.end(), found.Adds.begin(), found.Adds.end());
+  found.Clears = static_cast<int>(clears.size());
+  return clears;
 }
 
-// The account's folder as it is spelled on disk (the path given may differ in case).
 std::string DirOfPath(const char* accountPath) {
   std::string dir, name, resolved;
   platform::SplitHostPath(platform::HostPathFromAnsi(accountPath), dir, name);
@@ -206,10 +216,17 @@ bool PlanConflictCopies(const char* accountPath, int month, MergePlan& plan) {
     for (ConflictCopy& copy : plan.Copies) {
       if (copy.Month != m) continue;
       std::vector<MonthFileRecord> records;
-      copy.Readable = ReadCopy(prefix + copy.Name, records) &&
-                      merged.size() + records.size() <= static_cast<std::size_t>(MaxMonthEntries);
+      copy.Readable = ReadCopy(prefix + copy.Name, records);
       if (!copy.Readable) continue;
-      Merge(records, merged, copy);
+      const std::vector<std::size_t> clears = Compare(records, merged, copy);
+      if (merged.size() + copy.Adds.size() > static_cast<std::size_t>(MaxMonthEntries)) {
+        copy.Readable = false;  // more than a month holds: left as it is
+        copy.Adds.clear();
+        copy.Clears = 0;
+        continue;
+      }
+      for (std::size_t i : clears) std::strcpy(merged[i].Flag, "1");
+      merged.insert(merged.end(), copy.Adds.begin(), copy.Adds.end());
       touched = touched || !copy.Adds.empty() || copy.Clears > 0;
     }
     const std::int64_t after = NetOf(merged);

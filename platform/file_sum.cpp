@@ -13,6 +13,25 @@
 
 namespace platform {
 
+bool StampOfHostFile(const std::string& hostPath, FileStamp& stamp) {
+  struct stat st;
+  if (::stat(hostPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  stamp.Device = static_cast<std::uint64_t>(st.st_dev);
+  stamp.Inode = static_cast<std::uint64_t>(st.st_ino);
+  stamp.Size = static_cast<std::uint64_t>(st.st_size);  // compared by the caller with what it knows of the bytes
+  stamp.ModifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  return true;
+}
+
+bool StampOfFile(const char* path, FileStamp& stamp) {
+  // The exact spelling wins the lookup: only a name that is not there so
+  // is looked up without regard to case.
+  const std::string exact = HostPathFromAnsi(path);
+  if (StampOfHostFile(exact, stamp)) return true;
+  std::string host;
+  return Resolve(exact, host) == Lookup::Found && host != exact && StampOfHostFile(host, stamp);
+}
+
 SumOutcome SumOfFile(const char* path, ContentSum& sum) {
   sum = ContentSum{};
   std::string host;

@@ -10,11 +10,25 @@
 // Does not: interpret the bytes, or hold any lock.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/journal.h"
 
 namespace platform {
+
+// What tells a file from the one that stood under its name before without
+// reading it: its device, inode, size and modification time. A file a sync
+// tool (or anyone) put there since is a new inode.
+struct FileStamp {
+  std::uint64_t Device = 0, Inode = 0, Size = 0;  // Size: where the stamp is kept apart from the bytes' size, 0
+  std::int64_t ModifiedNs = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+// The stamp of the file at path (the system's text), or of the host path;
+// false when there is none to take (links are followed).
+bool StampOfFile(const char* path, FileStamp& stamp);
+bool StampOfHostFile(const std::string& hostPath, FileStamp& stamp);
 
 enum class SumOutcome { Summed, Missing, Unreadable };
 // path is the system's text.

@@ -90,8 +90,8 @@ const std::string RecordName = ".HOME.QFN.qf-balance";
 TEST(BalanceRecord, ReadsBackWhatItWritesAndRefusesAnythingElse) {
   BalanceRecord record;
   record.Year = 3;
-  record.Account = {true, {47, 0x1234}, 97000};
-  record.Months[1] = {true, {3, 99}, -3000};
+  record.Account = {true, {47, 0x1234}, 97000, {2049, 77, 0, 1799000000123456789}};
+  record.Months[1] = {true, {3, 99}, -3000, {}};
   BalanceRecord read;
   ASSERT_TRUE(ParseBalanceRecord(FormatBalanceRecord(record), read));
   EXPECT_EQ(read, record);

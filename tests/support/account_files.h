@@ -59,7 +59,25 @@ inline bool IsWorkFileName(const std::string& name) {
          !IsOpenMarkName(name);
 }
 
-// Every regular file but the file layer's work files.
+// A balance record without what only that folder's disk gives each file
+// (device, inode, time: the last three numbers of a file's line), so that
+// records of the same files in two folders compare equal.
+inline std::string WithoutStamps(const std::string& record) {
+  std::istringstream lines(record);
+  std::string line, out;
+  while (std::getline(lines, line)) {
+    if (line.rfind("account ", 0) == 0 || line.rfind("month ", 0) == 0) {
+      for (int i = 0; i < 3 && line.find(' ') != std::string::npos && line.find(" none") == std::string::npos; ++i)
+        line.erase(line.rfind(' '));
+      if (!line.empty() && line.back() != '\r' && line.find(" none") == std::string::npos) line += '\r';
+    }
+    out += line + "\n";
+  }
+  return out;
+}
+
+// Every regular file but the file layer's work files; a balance record
+// without its stamps.
 inline std::map<std::string, std::string> AccountFiles(const std::string& dir) {
   std::map<std::string, std::string> files;
   for (const auto& entry : std::filesystem::directory_iterator(dir)) {
@@ -68,7 +86,7 @@ inline std::map<std::string, std::string> AccountFiles(const std::string& dir) {
     std::ifstream in(entry.path(), std::ios::binary);
     std::ostringstream bytes;
     bytes << in.rdbuf();
-    files[name] = bytes.str();
+    files[name] = IsBalanceRecordName(name) ? WithoutStamps(bytes.str()) : bytes.str();
   }
   return files;
 }
