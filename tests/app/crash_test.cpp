@@ -113,11 +113,22 @@ std::set<long> CrashPoints(long calls, long commitStretch) {
 }
 
 // The account's own files: a carry file a killed Start New Year left is only
-// a copy, replaced by the next run.
+// a copy, replaced by the next run; a sync tool's conflict copy is put away
+// after the commit that takes it in, and is counted apart (ConflictCopies).
 Files AccountFilesOf(const std::string& dir) {
   Files files = qftest::AccountFiles(dir);
   files.erase("TEMPQFN.DAT");
+  std::erase_if(files, [](const auto& file) { return file.first.find(".sync-conflict-") != std::string::npos; });
   return files;
+}
+
+// The conflict copies anywhere below dir, beside the account or put away:
+// none is ever lost.
+std::size_t ConflictCopies(const std::string& dir) {
+  std::size_t count = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir))
+    count += entry.path().filename().string().find(".sync-conflict-") != std::string::npos ? 1 : 0;
+  return count;
 }
 
 // One run of the command that is not killed: the account before and after,
@@ -160,8 +171,10 @@ void ExpectEveryCrashRecovers(const std::string& command, void (*write)(const Te
     TempDir dir;
     write(dir);
     EXPECT_EQ(RunChild(command, dir.Path(), k, report), -1) << command << " was not killed before call " << k;
+    const std::size_t copies = ConflictCopies(dir.Path());
     RecoverAccountFiles(dir.File("home.qfn").c_str());
     const Files recovered = AccountFilesOf(dir.Path());
+    EXPECT_EQ(ConflictCopies(dir.Path()), copies) << command << " killed before call " << k;
     EXPECT_TRUE(recovered == before || recovered == after)
         << command << " killed before call " << k << " of " << calls << ":" << qftest::Differences(recovered, after);
     EXPECT_TRUE(qftest::WorkFiles(dir.Path()).empty()) << command << " killed before call " << k;
@@ -185,6 +198,16 @@ void WriteSmallJanuary(const TempDir& dir) {
   fixture::WriteAccount(dir, "home", "80000",
                         {{1, {{"101", "1/2/26", "Grocer", "12.00", "", false}, {"102", "1/5/26", "Rent", "500.00", "", true}}}});
 }
+
+// January, and a copy of it a sync tool left that holds one check more.
+void WriteJanuaryWithACopy(const TempDir& dir) {
+  WriteSmallJanuary(dir);
+  WriteFileBytes(dir.File("home1.sync-conflict-20270104-193453-V3UKCYT.dat"),
+                 fixture::MonthBytes({{"101", "1/2/26", "Grocer", "12.00", "", true},
+                                      {"102", "1/5/26", "Rent", "500.00", "", true},
+                                      {"103", "1/9/26", "Power", "30.00", "", false}}));
+}
+
 
 // After the kill the folder is copied (cp -a: to a stick, another machine)
 // or moved (a renamed home, a stick mounted elsewhere), or reached through a
@@ -249,6 +272,8 @@ void WriteFullJanuary(const TempDir& dir) {
 void WriteFullYear(const TempDir& dir) { fixture::WriteAccount(dir, "home", "80000", FullYear()); }
 
 TEST(Crash, SaveOfAFullMonthIsWholeOrNotAtAll) { ExpectEveryCrashRecovers("save", WriteFullJanuary); }
+
+TEST(Crash, TakingInAConflictCopyIsWholeOrNotAtAll) { ExpectEveryCrashRecovers("takein", WriteJanuaryWithACopy); }
 
 TEST(Crash, NewAccountIsWholeOrNotAtAll) { ExpectEveryCrashRecovers("newaccount", WriteSmallYear); }
 

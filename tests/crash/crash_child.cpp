@@ -3,7 +3,8 @@
 // power cut or a kill -9 there would stop it. Not a test of its own: the
 // crash test starts it with
 //   QF_CRASH_COMMAND  save | newaccount | newyear | newyearalone (without
-//                     keeping the year, to count the calls of the copy)
+//                     keeping the year, to count the calls of the copy) |
+//                     takein (the conflict copies beside it taken in)
 //   QF_CRASH_DIR      the account's directory (home.qfn and its months)
 //   QF_CRASH_AT       the call to die before (0: run to the end)
 //   QF_CRASH_REPORT   a file that receives the calls made, when it ends
@@ -14,9 +15,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "data/account_file.h"
 #include "data/check_list.h"
+#include "data/conflict_copies.h"
 #include "data/month_file.h"
 #include "data/open_account_state.h"
 #include "periods/new_account_files.h"
@@ -59,6 +62,14 @@ TEST(CrashChild, RunsOneCommand) {
   ResetGlobals();
   if (command == "save") OpenJanuaryWithANewCheck(dir);
   if (command.rfind("newyear", 0) == 0) std::snprintf(AccountPath, sizeof AccountPath, "%s/home.qfn", dir.c_str());
+  MergePlan plan;
+  if (command == "takein") {
+    std::snprintf(AccountPath, sizeof AccountPath, "%s/home.qfn", dir.c_str());
+    AccountBaseFromPath();
+    ASSERT_TRUE(ReadAccountFile(nullptr));
+    ASSERT_TRUE(PlanConflictCopies(AccountPath, -1, plan));
+    ASSERT_TRUE(plan.AnyToTake());
+  }
   platform::fault::Reset();
   platform::fault::CrashBeforeNth(std::atol(Env("QF_CRASH_AT").c_str()));
   bool done = false;
@@ -67,6 +78,9 @@ TEST(CrashChild, RunsOneCommand) {
   if (command == "newaccount") done = CreateAccountFiles(qftest::AnotherAccount(), nullptr) == AccountFilesResult::Created;
   if (command == "newyear") done = CarryOverYear(nullptr, &kept);
   if (command == "newyearalone") done = CarryOverYear(nullptr, nullptr);
+  std::vector<std::string> notMoved;
+  std::string folder;
+  if (command == "takein") done = TakeInConflictCopies(AccountPath, plan, notMoved, folder);
   const long calls = platform::fault::AllCallsMade();
   platform::fault::Reset();
   EXPECT_TRUE(done) << command;

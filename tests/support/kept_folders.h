@@ -26,7 +26,9 @@ inline std::map<std::string, FolderFiles> KeptFolders(const std::string& dir) {
   std::map<std::string, FolderFiles> folders;
   for (const auto& entry : std::filesystem::directory_iterator(dir)) {
     const std::string name = entry.path().filename().string();
-    if (entry.is_directory() && !entry.is_symlink() && name[0] != '.')
+    const std::string aside = " conflict copies";  // where taken-in copies are put, no year
+    const bool copies = name.size() > aside.size() && name.compare(name.size() - aside.size(), aside.size(), aside) == 0;
+    if (entry.is_directory() && !entry.is_symlink() && name[0] != '.' && !copies)
       folders[name] = AccountFiles(entry.path().string());
   }
   return folders;
