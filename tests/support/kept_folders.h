@@ -21,7 +21,8 @@ inline std::string NewYearCreated(const std::string& folder) {
   return "New year created. Last year's files are kept in " + folder + ".";
 }
 
-// Every folder of dir whose name does not begin with '.', by name.
+// Every folder of dir whose name does not begin with '.', by name, but the
+// folder the taken-in conflict copies are put in.
 inline std::map<std::string, FolderFiles> KeptFolders(const std::string& dir) {
   std::map<std::string, FolderFiles> folders;
   for (const auto& entry : std::filesystem::directory_iterator(dir)) {
