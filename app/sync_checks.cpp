@@ -17,16 +17,10 @@ namespace {
 
 constexpr std::size_t ShownEntries = 10;
 
-std::string AccountName() {
-  const std::string path = AccountPath;
-  const std::size_t slash = path.find_last_of("/\\");
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 void OfferConflictCopies(HWND owner, int month) {
   MergePlan plan;
   if (!PlanConflictCopies(AccountPath, month, plan) || plan.Empty()) return;
-  const std::string found = "A sync tool left copies of the files of " + AccountName() + " beside them:\n\n" +
+  const std::string found = "A sync tool left copies of the files of " + FileNameOf(AccountPath) + " beside them:\n\n" +
                             DescribeCopies(plan, ShownEntries);
   if (!plan.AnyToTake()) {
     MessageBox(owner, found.c_str(), "Conflict Copies", MB_OK | MB_ICONEXCLAMATION);
@@ -61,7 +55,7 @@ void OfferConflictCopies(HWND owner, int month) {
 void OfferEntriesBalance(HWND owner) {
   const BalanceFinding finding = CheckBalanceRecord(AccountPath);
   if (!finding.BalanceWrong()) return;
-  const std::string question = DescribeTornSet(finding, AccountName()) + "\n\nSet the balance to " +
+  const std::string question = DescribeTornSet(finding, FileNameOf(AccountPath)) + "\n\nSet the balance to " +
                                Dollars(finding.FromEntries) +
                                ", the balance the entries give? No leaves the balance as it is.";
   if (MessageBox(owner, question.c_str(), "Balance", MB_YESNO | MB_ICONQUESTION) != IDYES) return;

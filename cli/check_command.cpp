@@ -11,16 +11,6 @@
 #include "data/open_account_state.h"
 #include "data/sync_texts.h"
 
-namespace {
-
-std::string AccountName() {
-  const std::string path = AccountPath;
-  const std::size_t slash = path.find_last_of("/\\");
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-}  // namespace
-
 bool TornSetProblem(const std::string& shown, Problem& problem) {
   const BalanceFinding finding = CheckBalanceRecord(AccountPath);
   if (finding.State != BalanceState::Torn) return true;
@@ -54,7 +44,7 @@ int RunCheck(const CheckOptions& options, std::ostream& out, std::ostream& err) 
     out << year.Shown << ": its balance record cannot be read; the next save writes it again.\n";
   if (finding.State == BalanceState::Torn) {
     toDo = true;
-    out << Utf8FromAnsi(DescribeTornSet(finding, AccountName()).c_str()) << "\n";
+    out << Utf8FromAnsi(DescribeTornSet(finding, FileNameOf(AccountPath)).c_str()) << "\n";
   }
   MergePlan plan;
   if (!PlanConflictCopies(AccountPath, -1, plan)) {

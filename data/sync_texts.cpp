@@ -25,6 +25,12 @@ std::string Plural(std::size_t n, const char* one, const char* many) {
 
 }  // namespace
 
+std::string FileNameOf(const char* path) {
+  const std::string text = path;
+  const std::size_t slash = text.find_last_of("/\\");
+  return slash == std::string::npos ? text : text.substr(slash + 1);
+}
+
 std::string Dollars(std::int64_t cents) {
   const std::uint64_t magnitude = cents < 0 ? 0 - static_cast<std::uint64_t>(cents) : static_cast<std::uint64_t>(cents);
   char text[40];

@@ -12,6 +12,8 @@
 struct BalanceFinding;
 struct MergePlan;
 
+// The file name of a path (the system's text), for the messages.
+std::string FileNameOf(const char* path);
 // Cents as dollars and cents: "920.00", "-0.50".
 std::string Dollars(std::int64_t cents);
 // One line per copy, and under each the entries it takes in (at most
