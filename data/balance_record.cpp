@@ -74,10 +74,14 @@ bool ReadRecord(const char* accountPath, BalanceRecord& record, bool& present) {
 }
 
 // The file at path as it is now: its sum and its value (balance or net).
-bool FromDisk(const std::string& path, bool account, RecordedFile& file) {
+// refused: it is there, but not a file the user may read.
+bool FromDisk(const std::string& path, bool account, RecordedFile& file, bool& refused) {
   file = RecordedFile{};
   switch (platform::SumOfFile(path.c_str(), file.Content)) {
     case platform::SumOutcome::Missing:
+      return true;
+    case platform::SumOutcome::Refused:
+      refused = true;
       return true;
     case platform::SumOutcome::Unreadable:
       return false;
@@ -132,14 +136,42 @@ bool ParseBalanceRecord(const std::string& text, BalanceRecord& record) {
   return true;
 }
 
-std::string BalanceRecordPath(const char* accountPath) {
-  // Named for the account file as it is spelled on disk, so that every
-  // spelling of its path meets one record.
-  char resolved[PathBufferSize];
-  const std::string path = platform::ResolvePath(accountPath, resolved, sizeof resolved);
-  const std::size_t slash = path.find_last_of("/\\");
+namespace {
+
+// The record beside the account file named name (as it is spelled on disk).
+std::string RecordBeside(const std::string& accountPath, const std::string& name) {
+  const std::size_t slash = accountPath.find_last_of("/\\");
   const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
-  return path.substr(0, start) + "." + path.substr(start) + platform::kBalanceRecordSuffix;
+  return accountPath.substr(0, start) + "." + name + platform::kBalanceRecordSuffix;
+}
+
+std::string NameOfPath(const std::string& path) {
+  const std::size_t slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The record's path for a new record: named for the account file as it
+// will stand on disk (as staged, or as it stands), so that every spelling
+// of its path meets one record. False when that cannot be told.
+bool NewRecordPath(const char* accountPath, const std::vector<FileSet::Staged>& staged, std::string& path) {
+  std::string dir, name;
+  platform::SplitHostPath(platform::HostPathFromAnsi(accountPath), dir, name);
+  for (const FileSet::Staged& s : staged) {
+    if (!platform::SameNameIgnoringCase(s.Name, name)) continue;
+    path = RecordBeside(accountPath, platform::AnsiFromHostPath(s.Name));
+    return true;
+  }
+  std::string resolved;
+  if (platform::Resolve(platform::HostPathFromAnsi(accountPath), resolved) != platform::Lookup::Found) return false;
+  path = RecordBeside(accountPath, NameOfPath(platform::AnsiFromHostPath(resolved)));
+  return true;
+}
+
+}  // namespace
+
+std::string BalanceRecordPath(const char* accountPath) {
+  // Found without regard to case by whoever opens it.
+  return RecordBeside(accountPath, NameOfPath(accountPath));
 }
 
 std::string MonthPathOf(const char* accountPath, int month) {
@@ -183,6 +215,7 @@ bool StageBalanceRecord(FileSet& files, const char* accountPath, RecordBasis bas
   bool present = false;
   const bool carried = basis == RecordBasis::Carried && ReadRecord(accountPath, old, present);
   const std::vector<FileSet::Staged> staged = files.StagedFiles();
+  bool refused = false;  // a file the commit does not write is not one the user may read
   const auto take = [&](const std::string& path, bool account, const RecordedFile& last, RecordedFile& file) {
     std::string name, dir;
     platform::SplitHostPath(platform::HostPathFromAnsi(path), dir, name);
@@ -198,19 +231,28 @@ bool StageBalanceRecord(FileSet& files, const char* accountPath, RecordBasis bas
       file = last;
       return true;
     }
-    return FromDisk(path, account, file);
+    return FromDisk(path, account, file, refused);
   };
   BalanceRecord record;
   record.Year = basis == RecordBasis::OnDisk ? CheckBalanceRecord(accountPath).Year : carried ? old.Year : 0;
-  if (files.Command() == kStartNewYearCommand) ++record.Year;
   bool ok = take(accountPath, true, old.Account, record.Account);
+  bool monthsChanged = !carried;
   for (int month = 0; ok && month <= 12; ++month) {
     const std::size_t m = static_cast<std::size_t>(month);
     ok = take(MonthPathOf(accountPath, month), false, old.Months[m], record.Months[m]);
+    monthsChanged = monthsChanged || record.Months[m].Content != old.Months[m].Content;
   }
   if (!ok) return false;
+  // A new year begins when Start New Year changes the months; run again on
+  // a year just started, it changes nothing.
+  if (files.Command() == kStartNewYearCommand && monthsChanged) ++record.Year;
+  // A first record that cannot know every file is not written: the account
+  // goes on as one without a record. Once accepted as on disk, it must be.
+  if (refused) return basis == RecordBasis::Carried;
   const std::string text = FormatBalanceRecord(record);
-  const HFILE file = files.Create(BalanceRecordPath(accountPath).c_str());
+  std::string recordPath;
+  if (!NewRecordPath(accountPath, staged, recordPath)) return false;
+  const HFILE file = files.Create(recordPath.c_str());
   if (file == HFILE_ERROR) return false;
   const bool written = _lwrite(file, text.data(), static_cast<UINT>(text.size())) == text.size();
   return _lclose(file) != HFILE_ERROR && written;
@@ -259,8 +301,9 @@ int Differing(const char* accountPath, const BalanceRecord& record, DiskSums& su
 std::vector<BalanceRecord> RecordCopies(const char* accountPath) {
   std::vector<BalanceRecord> copies;
   const std::string own = BalanceRecordPath(accountPath);
-  std::string dir, name;
-  platform::SplitHostPath(platform::HostPathFromAnsi(own), dir, name);
+  std::string given, name, dir;
+  platform::SplitHostPath(platform::HostPathFromAnsi(own), given, name);
+  if (platform::Resolve(given, dir) != platform::Lookup::Found) return copies;
   std::vector<std::string> entries;
   if (!platform::ListEntries(dir, entries)) return copies;
   for (const std::string& entry : entries) {

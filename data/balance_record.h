@@ -73,7 +73,8 @@ enum class RecordBasis {
 // Stages the record into files, after the commit's other files are staged
 // and closed: those are taken as staged, the rest by basis (from disk when
 // there is no readable record). False when it cannot be staged or a file
-// cannot be read: the commit must then not go on.
+// cannot be read: the commit must then not go on; but an account without a
+// record whose other files cannot all be read commits without one.
 bool StageBalanceRecord(FileSet& files, const char* accountPath, RecordBasis basis = RecordBasis::Carried);
 
 enum class BalanceState {

@@ -39,9 +39,13 @@ SumOutcome SumOfFile(const char* path, ContentSum& sum) {
   if (found == Lookup::Missing) return SumOutcome::Missing;
   if (found != Lookup::Found) return SumOutcome::Unreadable;
   const int fd = calls::Open(host.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT ? SumOutcome::Missing : SumOutcome::Unreadable;
+  if (fd < 0) return errno == ENOENT ? SumOutcome::Missing : errno == EACCES ? SumOutcome::Refused : SumOutcome::Unreadable;
   struct stat st;
-  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (::fstat(fd, &st) == 0 && !S_ISREG(st.st_mode)) {
+    calls::Close(fd);
+    return SumOutcome::Refused;
+  }
+  bool ok = true;
   std::vector<char> buffer(1 << 16);
   while (ok) {
     const ssize_t got = calls::Read(fd, buffer.data(), buffer.size());

@@ -30,7 +30,9 @@ struct FileStamp {
 bool StampOfFile(const char* path, FileStamp& stamp);
 bool StampOfHostFile(const std::string& hostPath, FileStamp& stamp);
 
-enum class SumOutcome { Summed, Missing, Unreadable };
+// Refused: not a regular file, or one the user may not read (a lasting
+// state of the folder, not a failing disk).
+enum class SumOutcome { Summed, Missing, Unreadable, Refused };
 // path is the system's text.
 SumOutcome SumOfFile(const char* path, ContentSum& sum);
 

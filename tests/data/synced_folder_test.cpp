@@ -143,6 +143,20 @@ TEST(BalanceRecord, ASetTornBetweenTwoMachinesGivesTheBalanceOfItsEntries) {
   }
 }
 
+// A first save where another file cannot be read (here a folder where a
+// month should be) goes on without a record, as the account did before.
+TEST(BalanceRecord, AFirstSaveThatCannotReadEveryFileWritesNoRecord) {
+  TempDir dir;
+  WriteBytes(dir / "HOME.QFN", AccountText(100000));
+  for (int m = 0; m <= 12; ++m) WriteBytes(dir / ("HOME" + std::to_string(m) + ".DAT"), "0\r\n");
+  fs::remove(dir / "HOME5.DAT");
+  fs::create_directory(dir / "HOME5.DAT");
+  SaveMonth(dir.Path(), 1, {{"201", "Grocer", "50.00"}}, 95000);
+  EXPECT_EQ(ReadBytes(dir / "HOME1.DAT"), MonthText({{"201", "Grocer", "50.00"}}));
+  EXPECT_FALSE(fs::exists(dir / RecordName));
+  EXPECT_EQ(CheckBalanceRecord(AccountPath).State, BalanceState::NoRecord);
+}
+
 TEST(BalanceRecord, EveryCommitLeavesTheSetWhole) {
   TempDir dir;
   StartAccount(dir.Path());
