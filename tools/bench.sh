@@ -24,6 +24,7 @@ for i in $(seq "$runs"); do
   "$build/bench/new_year_bench" --benchmark_color=false >"$out/year_end.$i" 2>&1
   "$build/bench/import_bench" --benchmark_color=false >"$out/import.$i" 2>&1
   "$build/bench/cli_year_bench" --benchmark_color=false >"$out/cli_year.$i" 2>&1
+  "$build/bench/synced_folder_bench" --benchmark_color=false >"$out/synced.$i" 2>&1
   "$build/bench/planted_bench" --benchmark_color=false >"$out/planted.$i" 2>&1
 done
 env -u QT_QPA_PLATFORM bash tools/startup_bench.sh "$build" $((runs * 5)) >"$out/startup" 2>&1
@@ -63,3 +64,5 @@ row "refuse a planted 20 GB staged file (s)" "under 1" lt 1 "$(pick 's/^planted:
 row "planted 6 and 20 GB files: memory (MB)" "under 50" lt 50 "$(pick 's/^planted: .*rss_growth_mb=([0-9.]+).*/\1/p' "$out"/planted.* | median)"
 row "start-up / bare Qt main window (time)" "at most 1.1" le 1.1 "$(pick 's/^startup: time_ratio=([0-9.]+).*/\1/p' "$out/startup")"
 row "start-up peak RSS - bare Qt main window (MB)" "under 5" lt 5 "$(pick 's/^startup: .*rss_extra_mb=([-0-9.]+).*/\1/p' "$out/startup")"
+row "open, with the sync checks / without" "at most 1.1" le 1.1 "$(pick 's/^open with the sync checks \/ without = ([0-9.]+).*/\1/p' "$out"/synced.* | median)"
+row "find what a full month's copy adds / read both" "under 3" lt 3 "$(pick 's/^find what a full month.s copy adds \/ read both = ([0-9.]+).*/\1/p' "$out"/synced.* | median)"
