@@ -182,9 +182,14 @@ struct Books {
   std::string Account() const { return books + "/HOME.QFN"; }
 };
 
+// Each row breaks one thing, so that one check alone refuses it: the
+// reason names which. Every other line and file of the row is sound (a
+// staged name of the program's, the bytes the journal says), so a check
+// that let its case through would carry the journal out.
 struct Hostile {
   const char* what;
   std::function<std::string(Books&)> journal;  // makes the case; the journal's text
+  const char* reason;                          // what the refusal's reason says
 };
 
 std::string With(Books& b, const std::function<void(platform::Journal&)>& change) {
@@ -196,68 +201,72 @@ std::string With(Books& b, const std::function<void(platform::Journal&)>& change
 const Hostile kHostile[] = {
     {"an absolute path", [](Books& b) {
        return With(b, [&](platform::Journal& j) { j.files[0].target = b.outside + "/victim.txt"; });
-     }},
+     }, "it names a path ("},
     {"a staged absolute path", [](Books& b) {
        return With(b, [&](platform::Journal& j) { j.files[0].staged = b.outside + "/.victim.txt.qf-999999999-9"; });
-     }},
+     }, "it names a path ("},
     {"..", [](Books& b) {
        return With(b, [](platform::Journal& j) { j.files[0].target = "../outside/victim.txt"; });
-     }},
+     }, "it names a path ("},
     {"another folder", [](Books& b) {
        fs::create_directory(b.books + "/sub");
        WriteBytes(b.books + "/sub/HOME1.DAT", "0\r\n");
        return With(b, [](platform::Journal& j) { j.files[0].target = "sub/HOME1.DAT"; });
-     }},
+     }, "it names a path ("},
     {"a staged file that is a link out of the folder", [](Books& b) {
        fs::remove(b.books + "/.HOME1.DAT.qf-999999999-1");
        fs::create_symlink(b.outside + "/victim.txt", b.books + "/.HOME1.DAT.qf-999999999-1");
        return With(b, [](platform::Journal& j) { j.files[0].content = SumOf("precious\n"); });
-     }},
+     }, "its new copy of HOME1.DAT is not a plain file"},
     {"a target that is a link out of the folder, its staged file in the folder", [](Books& b) {
        fs::remove(b.books + "/HOME2.DAT");
        fs::create_symlink(b.outside + "/victim.txt", b.books + "/HOME2.DAT");
        WriteBytes(b.books + "/.HOME2.DAT.qf-999999999-3", "evil\n");
        return With(b, [](platform::Journal& j) { j.files.push_back(Line(".HOME2.DAT.qf-999999999-3", "HOME2.DAT", "evil\n")); });
-     }},
+     }, "HOME2.DAT is a symbolic link, and recovery replaces only the account's own plain files"},
     {"an unknown target", [](Books& b) {
        WriteBytes(b.books + "/.bashrc", "mine\n");
        WriteBytes(b.books + "/..bashrc.qf-999999999-4", "evil\n");
        return With(b, [](platform::Journal& j) { j.files.push_back(Line("..bashrc.qf-999999999-4", ".bashrc", "evil\n")); });
-     }},
+     }, "it names .bashrc, which is not one of this account's files"},
     {"another account's file", [](Books& b) {
        WriteBytes(b.books + "/BIZ1.DAT", "0\r\n");
        WriteBytes(b.books + "/.BIZ1.DAT.qf-999999999-5", "1\r\nnew\r\n");
        return With(b, [](platform::Journal& j) { j.files[0] = Line(".BIZ1.DAT.qf-999999999-5", "BIZ1.DAT", "1\r\nnew\r\n"); });
-     }},
+     }, "it names BIZ1.DAT, which is not one of this account's files"},
+    // Each staged file holds the bytes its line gives: only the names are wrong.
     {"a staged name of another target", [](Books& b) {
-       return With(b, [](platform::Journal& j) { std::swap(j.files[0].staged, j.files[1].staged); });
-     }},
+       return With(b, [](platform::Journal& j) {
+         std::swap(j.files[0].staged, j.files[1].staged);
+         std::swap(j.files[0].content, j.files[1].content);
+       });
+     }, "its new copy of HOME1.DAT is not named as the program names one"},
     {"a staged name that is not the program's", [](Books& b) {
        WriteBytes(b.books + "/HOME1.NEW", "1\r\nnew\r\n");
        return With(b, [](platform::Journal& j) { j.files[0].staged = "HOME1.NEW"; });
-     }},
+     }, "its new copy of HOME1.DAT is not named as the program names one"},
     {"no end, one file already replaced", [](Books& b) {
        fs::rename(b.books + "/.HOME1.DAT.qf-999999999-1", b.books + "/HOME1.DAT");
        std::string text = platform::FormatJournal(b.Interrupted());
        return text.substr(0, text.rfind("end "));
-     }},
-    {"garbage", [](Books&) { return std::string("Quillfen journal 2\ncommand Save\nrm -rf ~\nend 0\n"); }},
-    {"not a journal", [](Books&) { return std::string("\x7f" "ELF\x02\x01\x01 binary junk"); }},
-    {"a checksum mismatch", [](Books& b) {
+     }, "it is cut short, and some of its files were already replaced"},
+    {"garbage", [](Books&) { return std::string("Quillfen journal 2\ncommand Save\nrm -rf ~\nend 0\n"); }, "it is not a journal of this program, or it is damaged"},
+    {"not a journal", [](Books&) { return std::string("\x7f" "ELF\x02\x01\x01 binary junk"); }, "it is not a journal of this program, or it is damaged"},
+    {"a staged file cut short", [](Books& b) {
        WriteBytes(b.books + "/.HOME1.DAT.qf-999999999-1", "1\r\nnew\r");  // cut short after the commit point
        return platform::FormatJournal(b.Interrupted());
-     }},
+     }, "its new copy of HOME1.DAT does not match the journal"},
     {"a staged file missing, its target not the new one", [](Books& b) {
        fs::remove(b.books + "/.HOME1.DAT.qf-999999999-1");
        return platform::FormatJournal(b.Interrupted());
-     }},
+     }, "its new copy of HOME1.DAT is missing, and HOME1.DAT is not the new file"},
     // The sender wrote both the link and the staged file beside its end, so
     // names, size and checksum are all right.
     {"a target that is a link out of the folder, its staged file beside the link's end", [](Books& b) {
        fs::remove(b.books + "/HOME1.DAT");
        fs::create_symlink("../outside/victim.txt", b.books + "/HOME1.DAT");
        return With(b, [](platform::Journal& j) { j.files[0] = Line(".victim.txt.qf-999999999-9", "HOME1.DAT", "evil\n"); });
-     }},
+     }, "HOME1.DAT is a symbolic link, and recovery replaces only the account's own plain files"},
     {"the same journal cut short (its outside staged file must stay)", [](Books& b) {
        fs::remove(b.books + "/HOME1.DAT");
        fs::create_symlink("../outside/victim.txt", b.books + "/HOME1.DAT");
@@ -265,46 +274,80 @@ const Hostile kHostile[] = {
          j.files = {Line(".victim.txt.qf-999999999-9", "HOME1.DAT", "evil\n")};
        });
        return text.substr(0, text.rfind("end "));
-     }},
+     }, "HOME1.DAT is a symbolic link, and recovery replaces only the account's own plain files"},
     {"a target that is a link to another file of the folder", [](Books& b) {
        WriteBytes(b.books + "/notes.txt", "my notes\n");
        WriteBytes(b.books + "/.notes.txt.qf-999999999-6", "evil\n");
        fs::remove(b.books + "/HOME2.DAT");
        fs::create_symlink("notes.txt", b.books + "/HOME2.DAT");
        return With(b, [](platform::Journal& j) { j.files.push_back(Line(".notes.txt.qf-999999999-6", "HOME2.DAT", "evil\n")); });
-     }},
+     }, "HOME2.DAT is a symbolic link, and recovery replaces only the account's own plain files"},
     {"a target that is a link, its staged file named for the link", [](Books& b) {
        fs::remove(b.books + "/HOME2.DAT");
        fs::create_symlink(b.outside + "/victim.txt", b.books + "/HOME2.DAT");
        WriteBytes(b.books + "/.HOME2.DAT.qf-999999999-3", "evil\n");
        return With(b, [](platform::Journal& j) { j.files.push_back(Line(".HOME2.DAT.qf-999999999-3", "HOME2.DAT", "evil\n")); });
-     }},
+     }, "HOME2.DAT is a symbolic link, and recovery replaces only the account's own plain files"},
     {"a target in another case than on disk (a second file would be made)", [](Books& b) {
        fs::rename(b.books + "/.HOME1.DAT.qf-999999999-1", b.books + "/.home1.dat.qf-999999999-1");
        return With(b, [](platform::Journal& j) { j.files[0] = Line(".home1.dat.qf-999999999-1", "home1.dat", "1\r\nnew\r\n"); });
-     }},
+     }, "its new copy of home1.dat is not named as the program names one"},
     {"the carry file of Start New Year, which every account of the folder shares", [](Books& b) {
        WriteBytes(b.books + "/TEMPQFN.DAT", "1\r\nother's\r\n");
        WriteBytes(b.books + "/.TEMPQFN.DAT.qf-999999999-8", "evil\n");
        return With(b, [](platform::Journal& j) { j.files.push_back(Line(".TEMPQFN.DAT.qf-999999999-8", "TEMPQFN.DAT", "evil\n")); });
-     }},
+     }, "it names TEMPQFN.DAT, which is not one of this account's files"},
     {"a target that is a folder", [](Books& b) {
        fs::create_directory(b.books + "/HOME3.DAT");
        WriteBytes(b.books + "/.HOME3.DAT.qf-999999999-7", "0\r\n");
        return With(b, [](platform::Journal& j) { j.files.push_back(Line(".HOME3.DAT.qf-999999999-7", "HOME3.DAT", "0\r\n")); });
-     }},
+     }, "HOME3.DAT is a folder, and recovery replaces only the account's own plain files"},
     {"a staged file of 20 GB (sparse) that the journal says has 10 bytes", [](Books& b) {
        WriteSparse(b.books + "/.HOME1.DAT.qf-999999999-1", off_t{20} << 30);
        return With(b, [](platform::Journal& j) { j.files[0].content = SumOf("1\r\nnew\r\nxx"); });
-     }},
+     }, "its new copy of HOME1.DAT does not match the journal"},
     {"a journal of 200 MB (sparse)", [](Books& b) {
        WriteSparse(b.books + "/.HOME.QFN.qf-journal", off_t{200} << 20);
        return std::string();
-     }},
+     }, "it is not a journal of this program, or it is damaged"},
     {"a pipe as the journal", [](Books& b) {
        EXPECT_EQ(::mkfifo((b.books + "/.HOME.QFN.qf-journal").c_str(), 0600), 0);
        return std::string();
-     }},
+     }, "it is a pipe, not a journal of this program"},
+    {"a target spelled as neither of two files that differ only in case", [](Books& b) {
+       WriteBytes(b.books + "/home1.dat", "0\r\n");
+       WriteBytes(b.books + "/.Home1.dat.qf-999999999-6", "1\r\nnew\r\n");
+       return With(b, [](platform::Journal& j) { j.files[0] = Line(".Home1.dat.qf-999999999-6", "Home1.dat", "1\r\nnew\r\n"); });
+     }, "it cannot be told which file Home1.dat is"},
+    {"a staged file with a second name", [](Books& b) {
+       fs::create_hard_link(b.books + "/.HOME1.DAT.qf-999999999-1", b.outside + "/jan.copy");
+       return platform::FormatJournal(b.Interrupted());
+     }, "its new copy of HOME1.DAT is not a plain file"},
+    {"a target named twice, in another case", [](Books& b) {
+       WriteBytes(b.books + "/.HOME1.DAT.qf-999999999-6", "1\r\nother\r\n");
+       return With(b, [](platform::Journal& j) { j.files.push_back(Line(".HOME1.DAT.qf-999999999-6", "home1.dat", "1\r\nother\r\n")); });
+     }, "it names home1.dat twice"},
+    {"a staged file of the right size with other bytes", [](Books& b) {
+       WriteBytes(b.books + "/.HOME1.DAT.qf-999999999-1", "1\r\nnow\r\n");
+       return platform::FormatJournal(b.Interrupted());
+     }, "its new copy of HOME1.DAT does not match the journal"},
+    {"a staged file missing, its target the new one's size with other bytes", [](Books& b) {
+       fs::remove(b.books + "/.HOME1.DAT.qf-999999999-1");
+       WriteBytes(b.books + "/HOME1.DAT", "1\r\nnow\r\n");
+       return platform::FormatJournal(b.Interrupted());
+     }, "its new copy of HOME1.DAT is missing, and HOME1.DAT is not the new file"},
+    {"a staged name too long to look up", [](Books& b) {
+       return With(b, [](platform::Journal& j) { j.files[0].staged = ".HOME1.DAT.qf-999999999-" + std::string(300, '1'); });
+     }, "its new copy of HOME1.DAT cannot be examined"},
+    // Every line it kept is in place, but a staged file of the account's
+    // that it does not name may be the rest of it.
+    {"no end, its files in place, another staged file of the account's", [](Books& b) {
+       fs::rename(b.books + "/.HOME1.DAT.qf-999999999-1", b.books + "/HOME1.DAT");
+       fs::rename(b.books + "/.HOME.QFN.qf-999999999-2", b.books + "/HOME.QFN");
+       WriteBytes(b.books + "/.HOME2.DAT.qf-999999999-3", "feb\r\n");
+       std::string text = platform::FormatJournal(b.Interrupted());
+       return text.substr(0, text.rfind("end "));
+     }, "it is cut short, and some of its files were already replaced"},
 };
 
 TEST(FileSetRecovery, AHostileOrDamagedJournalIsRefusedWholeAndChangesNoFile) {
@@ -316,7 +359,7 @@ TEST(FileSetRecovery, AHostileOrDamagedJournalIsRefusedWholeAndChangesNoFile) {
     const RecoveryResult result = RecoverAccountFiles(b.Account().c_str());
     EXPECT_EQ(result.Outcome, Recovery::Refused) << c.what;
     EXPECT_EQ(Tree(b.root.Path()), before) << c.what;
-    EXPECT_FALSE(result.Reason.empty()) << c.what;
+    EXPECT_NE(result.Reason.find(c.reason), std::string::npos) << c.what << ": " << result.Reason;
     EXPECT_EQ(result.Journal, b.books + "/.HOME.QFN.qf-journal") << c.what;
     // Opening the account says so and goes no further.
     platform::test::ScriptedUser user;
