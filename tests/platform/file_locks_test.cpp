@@ -1,8 +1,8 @@
 // The locks that tell live work from what a crash left: a Save's staged
-// files are its own while it runs, also for a clean-up in another PID
-// namespace; a staged file gone before the commit fails the Save; and the
-// single-instance lock's folder in /tmp is used only when it is the user's
-// own.
+// files are its own while it runs, by their own locks and also for a
+// clean-up in another PID namespace; a staged file gone before the commit
+// fails the Save; and the single-instance lock's folder in /tmp is used
+// only when it is the user's own.
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -89,6 +89,25 @@ TEST(FileLocks, ASaveLiveInAnotherPidNamespaceKeepsItsStagedFiles) {
   }
   EXPECT_EQ(ReadBytes(dir / "HOME1.DAT"), "new HOME1.DAT\r\n");
   EXPECT_EQ(ReadBytes(dir / "HOME.QFN"), "new HOME.QFN\r\n");
+  EXPECT_EQ(Listing(dir.Path()), "HOME.QFN\nHOME1.DAT\n");
+}
+
+// A clean-up that gets past the folder's lock (here this process's own,
+// which counts its holds) meets the staged files' locks: a live Save's
+// files are never taken for what a crash left.
+TEST(FileLocks, AStagedFileIsHeldByItsWritersLockAlone) {
+  TempDir dir;
+  WriteHome(dir);
+  {
+    FileSet files("Save", (dir / "HOME.QFN").c_str());
+    ASSERT_TRUE(StageSave(files, dir));
+    const std::string staged = Listing(dir.Path());
+    ASSERT_NE(staged, "HOME.QFN\nHOME1.DAT\n");
+    EXPECT_EQ(RecoverAccountFiles((dir / "HOME.QFN").c_str()).StaleRemoved, 0);
+    EXPECT_EQ(Listing(dir.Path()), staged);
+    ASSERT_TRUE(files.Commit());
+  }
+  EXPECT_EQ(ReadBytes(dir / "HOME1.DAT"), "new HOME1.DAT\r\n");
   EXPECT_EQ(Listing(dir.Path()), "HOME.QFN\nHOME1.DAT\n");
 }
 
