@@ -1,6 +1,7 @@
 // The open account's folder is held while it is open: a second program of
 // another environment (or a companion command) that holds it keeps this one
-// from opening an account there, and the account's files are not touched.
+// from opening an account there, and the account's files are not touched;
+// an account open here keeps a writer of another process out in turn.
 // Where the folder cannot be locked at all, the program says so and goes on.
 #include <gtest/gtest.h>
 
@@ -74,6 +75,22 @@ TEST(AccountLock, AFolderThatCannotBeLockedIsSaidOnceAndItsCommandsGoOn) {
     EXPECT_EQ(KeptFolders(s.dir->Path()).at("home 1992").at("home1.dat"), MonthBytes(January())) << error;
     EXPECT_TRUE(WorkFiles(s.dir->Path()).empty()) << error;
   }
+}
+
+// From the Open to the Close, through Save, a writer finds the folder taken.
+TEST(AccountLock, AnOpenAccountKeepsItsFolderUntilItIsClosed) {
+  Session s;
+  ASSERT_FALSE(FolderTakenForAWriter(s.dir->Path()));
+  s.Open();
+  ASSERT_TRUE(AccountOpen);
+  EXPECT_TRUE(FolderTakenForAWriter(s.dir->Path()));
+  MonthSaved = false;
+  s.user.ExpectBox("File Saved", "Message", IDOK);
+  ASSERT_TRUE(ChooseMenu(106));
+  EXPECT_TRUE(FolderTakenForAWriter(s.dir->Path())) << "after a Save";
+  ASSERT_TRUE(ChooseMenu(107));
+  EXPECT_FALSE(AccountOpen);
+  EXPECT_FALSE(FolderTakenForAWriter(s.dir->Path()));
 }
 
 }  // namespace

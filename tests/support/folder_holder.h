@@ -3,9 +3,12 @@
 // it writes), for tests of what meets that lock.
 #pragma once
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <string>
 
 #include "platform/folder_lock.h"
@@ -50,5 +53,16 @@ class FolderHolder {
   int release_ = -1;
   bool held_ = false;
 };
+
+// Whether a writer of another process would find the folder taken: its
+// lock is tried on a description of the folder's own, as another process
+// has, and let go at once.
+inline bool FolderTakenForAWriter(const std::string& dir) {
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool taken = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  ::close(fd);
+  return taken;
+}
 
 }  // namespace qftest
