@@ -218,6 +218,22 @@ TEST_F(KeptYearCommand, EachYearGetsAFolderAndATakenNameIsNeverReused) {
             fixture::MonthBytes({{"401", "4/1/27", "Grocer", "20.00", "", true}}));
 }
 
+// A folder under the year's name with the account's very names, one of
+// them holding other bytes, is not this year's copy: the year goes beside it.
+TEST_F(KeptYearCommand, AFolderOfTheAccountsNamesWithOtherBytesIsNotTakenForTheCopy) {
+  const qftest::FolderFiles before = qftest::AccountFiles(dir.Path());
+  const std::string taken = dir.File("home 2026");
+  std::filesystem::create_directory(taken);
+  qftest::FolderFiles planted = before;
+  planted.at("home3.DAT").back() = '?';  // the same size, another last byte
+  for (const auto& [name, bytes] : planted) WriteFileBytes(taken + "/" + name, bytes);
+  StartNewYear(dir.File("home.qfn"), qftest::NewYearCreated(dir.File("home 2026 (2)")));
+  const auto folders = qftest::KeptFolders(dir.Path());
+  ASSERT_EQ(folders.size(), 2u);
+  EXPECT_EQ(folders.at("home 2026"), planted);
+  EXPECT_EQ(folders.at("home 2026 (2)"), before);
+}
+
 // Started again at once (as a retry after a run the recovery completed):
 // nothing was entered and nothing would be dropped, so nothing more is kept.
 TEST_F(KeptYearCommand, AYearJustStartedIsNotKeptAgain) {
