@@ -104,29 +104,46 @@ TEST(ImportMessages, AFileOfAnotherDelimiterGetsTheHint) {
   EXPECT_EQ(Cli({"import", dir.File("HOME.QFN"), dir.File("semi.csv"), "--delimiter", ";", "--dry-run"}).Code, 0);
 }
 
-TEST(ImportMessages, AStatementBeyondTheLimitsIsRefusedAtOnce) {
-  TempDir dir;
-  WriteAccount(dir, "HOME", JanuaryBalance, JanuaryMonths());
+// A statement of count transactions, in CSV and in OFX.
+std::string CsvOf(std::size_t count) {
   std::string rows = "Date,Check Number,Description,Amount\n";
-  for (std::size_t i = 0; i <= kStatementTransactionLimit; ++i) rows += "01/15/2024,,X,-1.00\n";
-  WriteBytes(dir.File("many.csv"), rows);
-  const CliRun many = Cli({"import", dir.File("HOME.QFN"), dir.File("many.csv")});
-  EXPECT_EQ(many.Code, 1);
-  EXPECT_NE(many.Err.find("more than the 20000 a statement may hold"), std::string::npos) << many.Err;
-  // An OFX of as many transactions is refused before libofx reads it.
-  std::string ofx = ReadBytes(Fixture("january.ofx"));
+  for (std::size_t i = 0; i < count; ++i) rows += "01/15/2024,,X,-1.00\n";
+  return rows;
+}
+std::string OfxOf(std::size_t count) {
+  const std::string ofx = ReadBytes(Fixture("january.ofx"));
   const std::size_t from = ofx.find("<STMTTRN>"), to = ofx.find("</BANKTRANLIST>");
   const std::string one = ofx.substr(from, ofx.find("</STMTTRN>", from) + 12 - from);
   std::string list;
-  for (std::size_t i = 0; i <= kStatementTransactionLimit; ++i) list += one;
-  WriteBytes(dir.File("many.ofx"), ofx.substr(0, from) + list + ofx.substr(to));
-  const CliRun manyOfx = Cli({"import", dir.File("HOME.QFN"), dir.File("many.ofx")});
-  EXPECT_EQ(manyOfx.Code, 1);
-  EXPECT_NE(manyOfx.Err.find("holds 20001 transactions, more than the 20000"), std::string::npos) << manyOfx.Err;
-  WriteBytes(dir.File("big.csv"), std::string(kStatementSizeLimit + 1, ' '));
-  const CliRun big = Cli({"import", dir.File("HOME.QFN"), dir.File("big.csv")});
-  EXPECT_EQ(big.Code, 1);
-  EXPECT_NE(big.Err.find("is larger than the 20 MB a statement may be"), std::string::npos) << big.Err;
+  for (std::size_t i = 0; i < count; ++i) list += one;
+  return ofx.substr(0, from) + list + ofx.substr(to);
+}
+
+// The limit itself is read; one more is refused at once (an OFX before
+// libofx reads it), and so is a file beyond the size limit.
+TEST(ImportMessages, AStatementBeyondTheLimitsIsRefusedAtOnce) {
+  TempDir dir;
+  WriteAccount(dir, "HOME", JanuaryBalance, JanuaryMonths());
+  struct Case {
+    const char* file;
+    std::string bytes;
+    int code;
+    const char* says;  // "" for a statement read
+  } cases[] = {
+      {"limit.csv", CsvOf(kStatementTransactionLimit), 0, ""},
+      {"many.csv", CsvOf(kStatementTransactionLimit + 1), 1, "more than the 20000 a statement may hold"},
+      {"limit.ofx", OfxOf(kStatementTransactionLimit), 0, ""},
+      {"many.ofx", OfxOf(kStatementTransactionLimit + 1), 1, "holds 20001 transactions, more than the 20000"},
+      {"big.csv", std::string(kStatementSizeLimit + 1, ' '), 1, "is larger than the 20 MB a statement may be"},
+  };
+  for (const Case& c : cases) {
+    WriteBytes(dir.File(c.file), c.bytes);
+    const CliRun run = Cli({"import", dir.File("HOME.QFN"), dir.File(c.file), "--dry-run"});
+    EXPECT_EQ(run.Code, c.code) << c.file << ": " << run.Err;
+    if (c.says[0] != 0) {
+      EXPECT_NE(run.Err.find(c.says), std::string::npos) << c.file << ": " << run.Err;
+    }
+  }
 }
 
 TEST(ImportMessages, AFileLibofxAcceptsIsReadAsBeforeWithoutWarnings) {

@@ -215,6 +215,10 @@ const StatementCase kCases[] = {
       {"   54  2024-01-15  -12.50  CHECK 101    T4", "39"},
       {"Statement lines with no entry (0):"}},
      ""},
+    // A bank that gives one id to other transactions: each is its own.
+    {"AReusedFitidIsNoRepeat", "reused-fitid.ofx", JanuaryMonths, {}, 0, {{1, 0}, {1, 3}, {1, 6}, {1, 7}},
+     {{"Matched (4):"}, {"GROCER", "ticked"}, {"SHOE STORE", "ticked"}, {"Statement lines with no entry (0):"}},
+     ""},
     {"TiesGoToTheUnclearedEntry", "ties.csv", TieMonths, {}, 0, {{1, 1}},
      {{"GYM", "1/7/24", "ticked"}, {"Entries the statement does not show (0):"}},
      ""},
