@@ -7,6 +7,8 @@
 #include <string>
 #include <sys/wait.h>
 
+#include "platform/testing/driver.h"
+
 namespace {
 
 struct Outcome {
@@ -16,7 +18,9 @@ struct Outcome {
 
 Outcome Start(const std::string& environment) {
   Outcome run;
-  const std::string command = "env -u WAYLAND_DISPLAY -u DISPLAY " + environment + " '" QF_PROGRAM "' 2>&1 >/dev/null";
+  // A program that waits for a display after all is stopped, not waited for.
+  const std::string command =
+      "env -u WAYLAND_DISPLAY -u DISPLAY " + environment + " timeout 60 '" QF_PROGRAM "' 2>&1 >/dev/null";
   if (FILE* pipe = ::popen(command.c_str(), "r")) {
     char buffer[4096];
     for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.err.append(buffer, n);
@@ -27,13 +31,17 @@ Outcome Start(const std::string& environment) {
 }
 
 TEST(NoDisplay, OneLineSaysWhyAndTheExitStatusIsOne) {
+  // A display whose socket is a path in the test's own folder, where
+  // nothing listens: no server of the machine can answer for it.
+  const platform::test::TempDir dir;
+  const std::string none = dir.File("no-display") + ":0";
   struct Case {
-    const char* environment;
-    const char* says;
+    std::string environment;
+    std::string says;
   };
   for (const Case& c : {Case{"QT_QPA_PLATFORM=xcb", "neither DISPLAY nor WAYLAND_DISPLAY is set"},
                         Case{"-u QT_QPA_PLATFORM", "neither DISPLAY nor WAYLAND_DISPLAY is set"},
-                        Case{"QT_QPA_PLATFORM=xcb DISPLAY=:97", ":97"}}) {
+                        Case{"QT_QPA_PLATFORM=xcb DISPLAY='" + none + "'", none}}) {
     SCOPED_TRACE(c.environment);
     const Outcome run = Start(c.environment);
     EXPECT_EQ(run.status, 1);
