@@ -522,19 +522,4 @@ bool ReadRestWhole(HFILE handle) {
   return true;
 }
 
-bool PeekRead(HFILE handle, const char** bytes, std::size_t* size) {
-  *bytes = nullptr;
-  *size = 0;
-  ReadView* view = ReadViewOf(handle);
-  if (view == nullptr || !RefillRead(handle)) return false;
-  *bytes = view->next;
-  *size = static_cast<std::size_t>(view->end - view->next);
-  return true;
-}
-
-void ConsumeRead(HFILE handle, std::size_t count) {
-  ReadView* view = ReadViewOf(handle);
-  if (view != nullptr) view->next += std::min<std::size_t>(count, view->end - view->next);
-}
-
 }  // namespace platform

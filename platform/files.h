@@ -108,9 +108,4 @@ HFILE OpenWholeForReading(const char* path);
 // reading, a file grown too large to hold, or when memory for the text ran
 // out: the reader then reads on through the view as before.
 bool ReadRestWhole(HFILE file);
-// The view as a pointer and a size, refilled first when it is empty: false,
-// and size 0, at the end of the file or for a handle not open for reading.
-// ConsumeRead(count) marks count of those bytes (at most size) as read.
-bool PeekRead(HFILE file, const char** bytes, std::size_t* size);
-void ConsumeRead(HFILE file, std::size_t count);
 }  // namespace platform

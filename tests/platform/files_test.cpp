@@ -108,23 +108,23 @@ TEST(FileReads, ByteAtATimeAndChunksGiveTheFileAcrossBufferEdges) {
   EXPECT_EQ(byByte, bytes);
 }
 
-TEST(FileReads, PeekAndConsumeGiveTheSameBytesAsRead) {
+TEST(FileReads, TheViewAndItsRefillsGiveTheSameBytesAsRead) {
   TempDir dir;
   const std::string bytes = Pattern(150 * 1024);
   WriteBytes(dir / "big.dat", bytes);
   HFILE f = _lopen((dir / "big.dat").c_str(), OF_READ);
   std::string seen;
-  const char* data;
-  std::size_t size;
   char first[5];
   ASSERT_EQ(_lread(f, first, 5), 5u);
   seen.append(first, 5);
-  while (platform::PeekRead(f, &data, &size)) {
-    const std::size_t take = std::min<std::size_t>(size, 1000);
-    seen.append(data, take);
-    platform::ConsumeRead(f, take);
+  platform::ReadView* view = platform::ReadViewOf(f);
+  ASSERT_NE(view, nullptr);
+  while (view->next != view->end || platform::RefillRead(f)) {
+    const std::size_t take = std::min<std::size_t>(view->end - view->next, 1000);
+    seen.append(view->next, take);
+    view->next += take;
   }
-  EXPECT_EQ(size, 0u);
+  EXPECT_EQ(view->next, view->end);
   _lclose(f);
   EXPECT_EQ(seen, bytes);
 }
