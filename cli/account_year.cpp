@@ -208,12 +208,6 @@ bool ForEachMonthEntry(std::string_view bytes, int month, const std::string& sho
   return CheckEntries(bytes, month, shown, take, count, problem);
 }
 
-bool ReadMonthEntries(std::string_view bytes, int month, const std::string& shown, std::vector<YearEntry>& entries,
-                      Problem& problem) {
-  int count = 0;
-  return ForEachMonthEntry(bytes, month, shown, [&](const YearEntry& e) { entries.push_back(e); }, count, problem);
-}
-
 bool ReadAccountYear(const std::string& accountArgument, AccountYear& year, Problem& problem, const EntryFilter& keep) {
   if (!SetAccountPath(accountArgument, problem)) return false;
   year.Shown = ShownName(AccountPath);

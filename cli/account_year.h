@@ -96,12 +96,6 @@ struct AccountYear {
 bool ReadAccountYear(const std::string& accountArgument, AccountYear& year, Problem& problem,
                      const EntryFilter& keep = {});
 
-// The entries of one month file's bytes (which must outlive them),
-// appended to entries; false with the problem where the bytes break the
-// layout. shown names the file in the problem.
-bool ReadMonthEntries(std::string_view bytes, int month, const std::string& shown, std::vector<YearEntry>& entries,
-                      Problem& problem);
-
 // Each entry of one month file's bytes (which must outlive them), handed to
 // take, and the count its count line gives; false with the problem where
 // the bytes break the layout.

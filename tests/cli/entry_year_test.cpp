@@ -26,11 +26,16 @@ TEST(EntryYear, TheCounterNamesTheYearNamedYearsNames) {
       }
     months[0] = {{"1", "1/1/19", "Carried", "1.00", "", false}, {"1", "1/2/19", "Carried", "1.00", "", false}};
     std::vector<std::string> texts;
-    std::vector<YearEntry> entries;
     for (int m = 0; m <= 12; ++m) texts.push_back(clitest::MonthBytes(months[m]));
     Problem problem;
-    for (int m = 0; m <= 12; ++m) ASSERT_TRUE(ReadMonthEntries(texts[m], m, "test", entries, problem)) << Describe(problem);
+    std::vector<YearEntry> entries;
     EntryYearCounter counter(DayOrder::MonthFirst);
+    for (int m = 0; m <= 12; ++m) {
+      int count = 0;
+      ASSERT_TRUE(ForEachMonthEntry(texts[m], m, "test", [&](const YearEntry& e) { entries.push_back(e); }, count,
+                                    problem))
+          << Describe(problem);
+    }
     for (const YearEntry& e : entries) counter.Add(e);
     EXPECT_EQ(counter.Years().Most(), direct.Most()) << c.texts;
     EXPECT_EQ(counter.Years().Most(), 2020 + c.leader) << c.texts;

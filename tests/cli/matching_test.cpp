@@ -20,7 +20,10 @@ class EntryList {
   EntryList& Add(int month, const clitest::Entry& e) {
     texts_.push_back(clitest::MonthBytes({e}));
     Problem problem;
-    EXPECT_TRUE(ReadMonthEntries(texts_.back(), month, "test", entries_, problem)) << Describe(problem);
+    int count = 0;
+    EXPECT_TRUE(ForEachMonthEntry(texts_.back(), month, "test", [this](const YearEntry& e) { entries_.push_back(e); },
+                                  count, problem))
+        << Describe(problem);
     return *this;
   }
   const std::vector<YearEntry>& Entries() const { return entries_; }
