@@ -11,17 +11,6 @@ namespace {
 
 std::int32_t Wrap(std::uint32_t v) { return static_cast<std::int32_t>(v); }
 
-// Each kept character's code minus 48 at its decimal place (Horner's rule,
-// the same as adding and then multiplying by ten before the next one).
-std::int32_t DigitsSkipping(const char* text, char skipped) {
-  std::uint32_t n = 0;
-  for (const char* p = text; *p != 0; ++p) {
-    if (*p == skipped) continue;
-    n = n * 10u + static_cast<std::uint32_t>(static_cast<unsigned char>(*p)) - 48u;
-  }
-  return Wrap(n);
-}
-
 // What completing to two decimals appends: from the last three characters.
 const char* CompletionOf(const char* text, std::size_t length) {
   if (length >= 1 && text[length - 1] == '.') return "00";
@@ -54,9 +43,14 @@ void RemovePoints(char* text) {
   *out = 0;
 }
 
-std::int32_t DigitsToNumber(const char* text) { return DigitsSkipping(text, 0); }
-
-std::int32_t AmountToCents(const char* text) { return DigitsSkipping(text, '.'); }
+std::int32_t AmountToCents(const char* text) {
+  std::uint32_t n = 0;
+  for (const char* p = text; *p != 0; ++p) {
+    if (*p == '.') continue;
+    n = n * 10u + static_cast<std::uint32_t>(static_cast<unsigned char>(*p)) - 48u;
+  }
+  return Wrap(n);
+}
 
 std::size_t CompletedLength(const char* text) {
   const std::size_t length = std::strlen(text);
@@ -75,7 +69,7 @@ bool CompleteDecimals(char* text, std::size_t bufferSize) {
 
 std::int32_t BalanceTextToCents(const char* text) {
   const bool negative = text[0] == '-';
-  const std::int32_t n = DigitsSkipping(negative ? text + 1 : text, '.');
+  const std::int32_t n = AmountToCents(negative ? text + 1 : text);
   return negative ? Wrap(0u - static_cast<std::uint32_t>(n)) : n;
 }
 

@@ -20,10 +20,9 @@ std::int32_t CentsPlus(std::int32_t a, std::int32_t b);
 std::int32_t CentsMinus(std::int32_t a, std::int32_t b);
 // Removes every '.' in place.
 void RemovePoints(char* text);
-// Each character counts its code minus 48 at its decimal place: the decimal
-// value for a text of digits, 0 for an empty text.
-std::int32_t DigitsToNumber(const char* text);
-// Cents of an amount text (points removed, digits read); the text is unchanged.
+// Cents of an amount text (points skipped, each other character counting
+// its code minus 48 at its decimal place: the decimal value for a text of
+// digits, 0 for an empty one); the text is unchanged.
 std::int32_t AmountToCents(const char* text);
 // Completes an amount to two decimals in place (12 -> 12.00, 12. -> 12.00,
 // 12.5 -> 12.50). bufferSize is the room of text's buffer, terminator

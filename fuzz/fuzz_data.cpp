@@ -176,7 +176,7 @@ void CheckMoney(const std::uint8_t* data, std::size_t size) {
   const std::int32_t cents = AmountToCents(text);
   Require(std::memcmp(copy, text, sizeof copy) == 0);
   RemovePoints(copy);
-  Require(DigitsToNumber(copy) == cents);
+  Require(AmountToCents(copy) == cents);
   Require(std::strchr(copy, '.') == nullptr);
   WholeNumber(text);
   char label[BalanceLabelSize];

@@ -47,16 +47,16 @@ TEST(Money, CentsSumsWrapInsteadOfOverflowing) {
   EXPECT_EQ(CentsMinus(0, INT32_MIN), INT32_MIN);
 }
 
-TEST(Money, DigitsToNumberCountsEveryCharacterAtItsPlace) {
+TEST(Money, AmountToCentsCountsEveryCharacterButPointsAtItsPlace) {
   const NumberCase cases[] = {
       {"0", 0},          {"007", 7},     {"", 0},          {"1A", 27},
-      {"123", 123},      {".", -2},      {"-", -3},        {"1.5", 85},
+      {"123", 123},      {".", 0},       {"-", -3},        {"1.5", 15},
       {"2147483647", INT32_MAX},
       {"2147483648", INT32_MIN},  // wraps as 32-bit two's complement
       {"4294967296", 0},
       {"\xE9", 233 - 48},  // a code page 1252 letter counts its code
   };
-  for (const auto& c : cases) EXPECT_EQ(DigitsToNumber(c.text), c.value) << "of \"" << c.text << "\"";
+  for (const auto& c : cases) EXPECT_EQ(AmountToCents(c.text), c.value) << "of \"" << c.text << "\"";
 }
 
 TEST(Money, AmountToCentsLeavesItsTextAlone) {
