@@ -7,7 +7,9 @@
 // and read a month file's records one by one for the commands that work on
 // the files (search, reconcile, print, new year).
 // Does not: open or name files for its callers (see account_file.h for
-// names), or show messages.
+// names), or show messages, but for one: a Save whose commit is recorded
+// and not yet all in place says that it will be completed at the next open
+// (CommitOrReportRecorded, interrupted_work.h).
 #pragma once
 
 #include <cstdint>
@@ -41,8 +43,9 @@ MonthLoad ReadMonthFile(HFILE file);
 
 // Writes the check list to the month file at path and the account file
 // (AccountPath), as one set: both files are replaced, or neither. True, and
-// MonthSaved true, only when both are in place; on false both files stay
-// as they were.
+// MonthSaved true, once the set is recorded: both files are in place, or
+// the user was told that the rest is put in place at the next open. On
+// false both files stay as they were.
 bool SaveMonthAndAccount(const char* path, HFILE& handle);
 
 // Stages the account file (the account globals, Balance formatted as a
