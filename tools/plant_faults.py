@@ -75,7 +75,7 @@ def run(cmd, cwd, quiet=True):
 
 
 def failed_tests(output):
-    return sorted({line.split()[3] for line in output.splitlines()
+    return sorted({line.split()[3].rstrip(",") for line in output.splitlines()
                    if line.startswith("[  FAILED  ]") and len(line.split()) > 3 and "." in line.split()[3]})
 
 
