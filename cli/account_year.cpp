@@ -81,14 +81,10 @@ bool Refuse(const TextCheck& check, const std::string& shown, Problem& problem) 
   return true;
 }
 
+// A balance as the program writes one: an amount, after a minus sign or not.
 bool IsBalanceText(std::string_view text) {
   if (!text.empty() && text.front() == '-') text.remove_prefix(1);
-  bool digit = false;
-  for (char c : text) {
-    if (c >= '0' && c <= '9') digit = true;
-    else if (c != '.') return false;
-  }
-  return digit;
+  return IsAmountText(text);
 }
 
 bool FitsCents(std::string_view digitsAndPoints) {

@@ -29,10 +29,10 @@ std::int32_t CentsMinus(std::int32_t a, std::int32_t b) {
   return Wrap(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
 }
 
-bool OnlyDigitsAndPoints(const char* text) {
-  for (; *text != 0; ++text)
-    if ((*text < '0' || *text > '9') && *text != '.') return false;
-  return true;
+bool OnlyDigitsAndPoints(std::string_view text) { return text.find_first_not_of("0123456789.") == std::string_view::npos; }
+
+bool IsAmountText(std::string_view text) {
+  return OnlyDigitsAndPoints(text) && text.find_first_of("0123456789") != std::string_view::npos;
 }
 
 void RemovePoints(char* text) {

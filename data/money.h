@@ -9,11 +9,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 // True when every character of the text is a digit 0 to 9 or a point (no
 // sign, blank, comma or currency sign); an empty text passes, callers that
 // need one test for it.
-bool OnlyDigitsAndPoints(const char* text);
+bool OnlyDigitsAndPoints(std::string_view text);
+// An amount as the program writes one: digits and points, at least one digit.
+bool IsAmountText(std::string_view text);
 // Sums and differences of cents as 32-bit two's complement, wrapping
 // instead of overflowing (defined behaviour whatever the figures).
 std::int32_t CentsPlus(std::int32_t a, std::int32_t b);

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "data/check_list.h"
+#include "data/money.h"
 
 namespace {
 
@@ -23,16 +24,6 @@ bool ReadCount(std::string_view text, int& count) {
   if (text.empty() || text.size() > 5) return false;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
   return error == std::errc() && end == text.data() + text.size() && text.front() != '-' && count <= MaxMonthEntries;
-}
-
-// Digits and points, at least one digit: what the program writes.
-bool IsAmountText(std::string_view text) {
-  bool digit = false;
-  for (char c : text) {
-    if (c >= '0' && c <= '9') digit = true;
-    else if (c != '.') return false;
-  }
-  return digit;
 }
 
 // One entry's six lines; false with the fault.

@@ -32,11 +32,19 @@ TEST(Money, RemovePoints) {
   }
 }
 
-TEST(Money, OnlyDigitsAndPointsRefusesSignsBlanksCommasAndCurrency) {
-  const std::pair<const char*, bool> cases[] = {{"250", true},    {"1.2.3", true}, {".", true},   {"", true},
-                                                {"-5", false},    {"5,00", false}, {"$5", false}, {"12 ", false},
-                                                {"1e3", false},   {"\xE9", false}};
-  for (const auto& [text, expected] : cases) EXPECT_EQ(OnlyDigitsAndPoints(text), expected) << text;
+// An amount is digits and points with at least one digit; the bare
+// character rule passes an empty text, which its callers test for.
+TEST(Money, AnAmountIsDigitsAndPointsRefusingSignsBlanksCommasAndCurrency) {
+  struct Case {
+    const char* text;
+    bool onlyDigitsAndPoints, amount;
+  } cases[] = {{"250", true, true},  {"1.2.3", true, true}, {".5", true, true},   {".", true, false},
+               {"", true, false},    {"-5", false, false},  {"5,00", false, false}, {"$5", false, false},
+               {"12 ", false, false}, {"1e3", false, false}, {"\xE9", false, false}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(OnlyDigitsAndPoints(c.text), c.onlyDigitsAndPoints) << c.text;
+    EXPECT_EQ(IsAmountText(c.text), c.amount) << c.text;
+  }
 }
 
 TEST(Money, CentsSumsWrapInsteadOfOverflowing) {
