@@ -5,31 +5,23 @@
 
 #include "platform/accessible.h"
 #include "platform/gdi.h"
+#include "register/register_line.h"
 
 namespace {
 
 constexpr int LineTop = 4, LineBottom = 21;
-constexpr int WhiteColumnLines[] = {68, 130, 212, 412};
-constexpr int BlackColumnLines[] = {67, 129, 211, 411};
+constexpr RegisterColumnIndex Headed[] = {NumberColumn, DateColumn, AmountColumn, PayeeColumn, MemoColumn};
 
-void ColumnLines(HDC dc, const int (&xs)[4]) {
-  for (int x : xs) {
-    MoveTo(dc, x, LineTop);
-    LineTo(dc, x, LineBottom);
+// A raised line after each column but the last: black at its right edge,
+// white just after it (offset 1).
+void ColumnLines(HDC dc, int offset) {
+  for (RegisterColumnIndex column : {NumberColumn, DateColumn, AmountColumn, PayeeColumn}) {
+    MoveTo(dc, RegisterColumns[column].right + offset, LineTop);
+    LineTo(dc, RegisterColumns[column].right + offset, LineBottom);
   }
 }
 
 void Text(HDC dc, int x, const char* text) { TextOut(dc, x, 5, text, static_cast<int>(std::strlen(text))); }
-
-// Each heading in its own column for assistive technology: the first
-// three are drawn as one string.
-struct Heading {
-  const char* text;
-  int left, right;
-};
-constexpr Heading Headings[] = {
-    {"Number", 5, 67}, {"Date", 69, 129}, {"Amount", 131, 211}, {"Payee", 213, 411}, {"Memo", 413, 599},
-};
 
 }  // namespace
 
@@ -45,12 +37,16 @@ void Ribbon2::GetWindowClass(WindowClass& wc) {
   wc.background = COLOR_BACKGROUND + 1;
 }
 
-// The headings never change: they are told once.
+// The headings never change: they are told once, each in its own column
+// (the first three are drawn as one string; Number's covers the mark too).
 void Ribbon2::SetupWindow() {
   Window::SetupWindow();
   int id = 1;
-  for (const Heading& h : Headings)
-    SetAccessibleText(HWindow, id++, h.text, RECT{h.left, LineTop, h.right, LineBottom}, AccessibleTextKind::ColumnHeading);
+  for (RegisterColumnIndex column : Headed) {
+    const RegisterColumn& c = RegisterColumns[column];
+    const int left = column == NumberColumn ? RegisterHeadingLeft : c.left;
+    SetAccessibleText(HWindow, id++, c.name, RECT{left, LineTop, c.right, LineBottom}, AccessibleTextKind::ColumnHeading);
+  }
 }
 
 // The three left headings are one string: they meet their columns through
@@ -63,12 +59,12 @@ void Ribbon2::Paint(HDC dc, const RECT&) {
   MoveTo(dc, 4, 21);
   LineTo(dc, 4, 4);
   LineTo(dc, 600, 4);
-  ColumnLines(dc, WhiteColumnLines);
+  ColumnLines(dc, 1);
   SelectObject(dc, GetStockObject(BLACK_PEN));
   MoveTo(dc, 5, 21);
   LineTo(dc, 599, 21);
   LineTo(dc, 599, 4);
-  ColumnLines(dc, BlackColumnLines);
+  ColumnLines(dc, 0);
   SelectObject(dc, oldBrush);
   SelectObject(dc, oldPen);
   int oldMode = SetBkMode(dc, TRANSPARENT);

@@ -1,5 +1,5 @@
-// The register's paint: one line per entry, in list order, at fixed x
-// positions that fall into the heading ribbon's columns.
+// The register's paint: one line per entry, in list order, each field at
+// its column's place (register_line.h).
 #include <algorithm>
 #include <cstring>
 
@@ -17,20 +17,22 @@ void Text(HDC dc, int x, int y, const char* text, std::size_t length) {
   TextOut(dc, x, y, text, static_cast<int>(length));
 }
 
+int X(RegisterColumnIndex column) { return RegisterColumns[column].textX; }
+
 void PaintLine(HDC dc, int y, const CheckRec& check) {
-  if (check.Cancelled) Text(dc, 5, y, "*", 1);
-  Text(dc, 20, y, check.Number, strnlen(check.Number, sizeof check.Number));
-  Text(dc, 72, y, check.Date, strnlen(check.Date, sizeof check.Date));
+  if (check.Cancelled) Text(dc, X(ClearedColumn), y, "*", 1);
+  Text(dc, X(NumberColumn), y, check.Number, strnlen(check.Number, sizeof check.Number));
+  Text(dc, X(DateColumn), y, check.Date, strnlen(check.Date, sizeof check.Date));
   SetTextAlign(dc, TA_RIGHT);
-  Text(dc, 205, y, check.Amount, strnlen(check.Amount, sizeof check.Amount));
+  Text(dc, X(AmountColumn), y, check.Amount, strnlen(check.Amount, sizeof check.Amount));
   SetTextAlign(dc, TA_LEFT);
-  Text(dc, 215, y, check.Payee, strnlen(check.Payee, RegisterPayeeShown));
-  Text(dc, 410, y, "  ", 2);
+  Text(dc, X(PayeeColumn), y, check.Payee, strnlen(check.Payee, RegisterPayeeShown));
+  Text(dc, RegisterMemoWipeX, y, "  ", 2);
   char memo[MemoRoom + MemoPadding + 1];
   std::size_t length = strnlen(check.Memo, MemoRoom);
   std::memcpy(memo, check.Memo, length);
   std::memset(memo + length, ' ', MemoPadding);
-  Text(dc, 415, y, memo, length + MemoPadding);
+  Text(dc, X(MemoColumn), y, memo, length + MemoPadding);
 }
 
 }  // namespace

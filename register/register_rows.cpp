@@ -11,51 +11,38 @@
 
 namespace {
 
-struct Column {
-  const char* name;
-  int left, right;  // the heading ribbon's column, in the register's pixels
-};
-
-// The mark is drawn at x = 5, left of the number: its column ends where
-// the number begins.
-constexpr Column Columns[] = {
-    {"Number", 20, 67}, {"Date", 69, 129}, {"Amount", 131, 211}, {"Payee", 213, 411},
-    {"Memo", 413, 599}, {"Cleared", 0, 20},
-};
-constexpr int MarkColumn = 5;
-
 std::string Field(const char* text, std::size_t room) { return std::string(text, strnlen(text, room)); }
 
 }  // namespace
 
 long RegisterRows::RowCount() const { return CheckCount; }
 
-int RegisterRows::ColumnCount() const { return static_cast<int>(std::size(Columns)); }
+int RegisterRows::ColumnCount() const { return static_cast<int>(std::size(RegisterColumns)); }
 
 std::string RegisterRows::ColumnName(int column) const {
-  return column >= 0 && column < ColumnCount() ? Columns[column].name : "";
+  return column >= 0 && column < ColumnCount() ? RegisterColumns[column].name : "";
 }
 
 std::string RegisterRows::CellText(long row, int column) const {
   if (row < 0 || row >= CheckCount) return "";
   const CheckRec& check = *CheckAt(static_cast<std::int16_t>(row + 1));
   switch (column) {
-    case 0: return Field(check.Number, sizeof check.Number);
-    case 1: return Field(check.Date, sizeof check.Date);
-    case 2: return Field(check.Amount, sizeof check.Amount);
-    case 3: return Field(check.Payee, RegisterPayeeShown);
-    case 4: return Field(check.Memo, sizeof check.Memo - 1);
-    case MarkColumn: return check.Cancelled ? "*" : "";
+    case NumberColumn: return Field(check.Number, sizeof check.Number);
+    case DateColumn: return Field(check.Date, sizeof check.Date);
+    case AmountColumn: return Field(check.Amount, sizeof check.Amount);
+    case PayeeColumn: return Field(check.Payee, RegisterPayeeShown);
+    case MemoColumn: return Field(check.Memo, sizeof check.Memo - 1);
+    case ClearedColumn: return check.Cancelled ? "*" : "";
     default: return "";
   }
 }
 
-bool RegisterRows::IsMarkColumn(int column) const { return column == MarkColumn; }
+bool RegisterRows::IsMarkColumn(int column) const { return column == ClearedColumn; }
 
 void RegisterRows::ColumnSpan(int column, int& left, int& right) const {
   if (column < 0 || column >= ColumnCount()) return;
-  left = Columns[column].left;
-  right = Columns[column].right;
+  left = RegisterColumns[column].left;
+  right = RegisterColumns[column].right;
 }
 
 void RegisterRows::Activate(long row) { window_.ActivateRow(row); }

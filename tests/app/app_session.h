@@ -21,6 +21,7 @@
 #include "platform/testing/scripted_user.h"
 #include "platform/window.h"
 #include "register/check_window.h"
+#include "register/register_line.h"
 
 namespace qftest {
 

@@ -26,7 +26,7 @@ TEST(Ribbon, PanelLinesAndLabel) {
                {410, 26, 410, 1, WHITE_PEN}, {411, 25, 411, 2, BLACK_PEN}, {411, 2, 599, 2, BLACK_PEN},
                {601, 1, 601, 26, BLACK_PEN}};
   for (const L& l : lines) EXPECT_TRUE(HasLine(log, l.x, l.y, l.x2, l.y2, l.pen)) << l.x << "," << l.y;
-  EXPECT_TRUE(HasText(log, 440, 6, "Balance:  $0.00"));
+  EXPECT_TRUE(HasText(log, RibbonBalanceBox.left, RibbonBalanceBox.top, "Balance:  $0.00"));
 }
 
 TEST(Ribbon, RepaintShowsTheLabelEvenWhenHidden) {
@@ -113,8 +113,12 @@ TEST(Ribbon2, HeadingsAndColumnsOfThePanel) {
   EXPECT_TRUE(HasText(log, 8, 5, "Number      Date        Amount"));
   EXPECT_TRUE(HasText(log, 287, 5, "Payee"));
   EXPECT_TRUE(HasText(log, 481, 5, "Memo"));
-  for (int x : {68, 130, 212, 412}) EXPECT_TRUE(HasLine(log, x, 4, x, 21, WHITE_PEN)) << x;
-  for (int x : {67, 129, 211, 411}) EXPECT_TRUE(HasLine(log, x, 4, x, 21, BLACK_PEN)) << x;
+  // A raised line ends each column but the last.
+  for (RegisterColumnIndex c : {NumberColumn, DateColumn, AmountColumn, PayeeColumn}) {
+    const int x = RegisterColumns[c].right;
+    EXPECT_TRUE(HasLine(log, x + 1, 4, x + 1, 21, WHITE_PEN)) << x;
+    EXPECT_TRUE(HasLine(log, x, 4, x, 21, BLACK_PEN)) << x;
+  }
   EXPECT_TRUE(HasLine(log, 4, 21, 4, 4, WHITE_PEN));
   EXPECT_TRUE(HasLine(log, 5, 21, 599, 21, BLACK_PEN));
   int rects = 0;

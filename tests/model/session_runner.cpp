@@ -29,6 +29,7 @@
 #include "platform/testing/scripted_user.h"
 #include "platform/window.h"
 #include "register/check_window.h"
+#include "register/register_line.h"
 #include "tests/support/account_files.h"
 
 extern char** environ;
@@ -333,12 +334,13 @@ struct Runner::Impl {
     for (const Drawn& d : DrawLog(reg)) {
       if (d.kind != Drawn::Text || RowHeight <= 0 || d.y % RowHeight != 0) continue;
       Row& r = rows[d.y / RowHeight];
-      if (d.x == 20) r.number = d.text;
-      else if (d.x == 72) r.date = d.text;
-      else if (d.x == 205 && d.align == TA_RIGHT) r.amount = d.text;
-      else if (d.x == 215) r.payee = d.text;
-      else if (d.x == 415) r.memo = d.text;
-      else if (d.x == 5) r.mark = d.text;
+      const auto at = [&d](RegisterColumnIndex column) { return d.x == RegisterColumns[column].textX; };
+      if (at(NumberColumn)) r.number = d.text;
+      else if (at(DateColumn)) r.date = d.text;
+      else if (at(AmountColumn) && d.align == TA_RIGHT) r.amount = d.text;
+      else if (at(PayeeColumn)) r.payee = d.text;
+      else if (at(MemoColumn)) r.memo = d.text;
+      else if (at(ClearedColumn)) r.mark = d.text;
     }
     std::string problem;
     const int shown = std::min<int>(static_cast<int>(p.list.size()), 2 * kVisibleRows);

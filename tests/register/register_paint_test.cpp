@@ -13,6 +13,30 @@ std::vector<Drawn> Line(const std::vector<Drawn>& texts, int y) {
   return line;
 }
 
+// The one table every reader of the columns takes them from: the designed
+// register's places, each text inside its column, the columns in order
+// with a line's room between them.
+TEST(RegisterColumns, StandWhereTheDesignedRegisterHasThem) {
+  const RegisterColumn designed[] = {
+      {"Number", 20, 67, 20},   {"Date", 69, 129, 72},   {"Amount", 131, 211, 205},
+      {"Payee", 213, 411, 215}, {"Memo", 413, 599, 415}, {"Cleared", 0, 20, 5},
+  };
+  ASSERT_EQ(std::size(RegisterColumns), std::size(designed));
+  for (std::size_t i = 0; i < std::size(designed); ++i) {
+    const RegisterColumn& c = RegisterColumns[i];
+    EXPECT_STREQ(c.name, designed[i].name);
+    EXPECT_EQ(c.left, designed[i].left) << c.name;
+    EXPECT_EQ(c.right, designed[i].right) << c.name;
+    EXPECT_EQ(c.textX, designed[i].textX) << c.name;
+    EXPECT_TRUE(c.left <= c.textX && c.textX < c.right) << c.name;
+    if (i > 0 && i < ClearedColumn) {
+      EXPECT_EQ(c.left, RegisterColumns[i - 1].right + 2) << c.name;
+    }
+  }
+  EXPECT_EQ(RegisterColumns[ClearedColumn].right, RegisterColumns[NumberColumn].left);
+  EXPECT_EQ(RegisterMemoWipeX, 410);
+}
+
 TEST(RegisterPaint, EachFieldStandsInItsColumn) {
   Session s;
   s.Open();
@@ -23,14 +47,15 @@ TEST(RegisterPaint, EachFieldStandsInItsColumn) {
     UINT align;
   };
   // The second entry: cancelled, with a payee of 29 characters and no memo.
+  const auto x = [](RegisterColumnIndex column) { return RegisterColumns[column].textX; };
   const Field second[] = {
-      {5, "*", TA_LEFT},
-      {20, "0102", TA_LEFT},
-      {72, "1/3/92", TA_LEFT},
-      {205, "40.00", TA_RIGHT},
-      {215, "City Water Department Bi", TA_LEFT},
-      {410, "  ", TA_LEFT},
-      {415, std::string(25, ' '), TA_LEFT},
+      {x(ClearedColumn), "*", TA_LEFT},
+      {x(NumberColumn), "0102", TA_LEFT},
+      {x(DateColumn), "1/3/92", TA_LEFT},
+      {x(AmountColumn), "40.00", TA_RIGHT},
+      {x(PayeeColumn), "City Water Department Bi", TA_LEFT},
+      {RegisterMemoWipeX, "  ", TA_LEFT},
+      {x(MemoColumn), std::string(25, ' '), TA_LEFT},
   };
   std::vector<Drawn> line = Line(texts, RowHeight);
   ASSERT_EQ(line.size(), std::size(second));
@@ -41,7 +66,7 @@ TEST(RegisterPaint, EachFieldStandsInItsColumn) {
   }
   std::vector<Drawn> first = Line(texts, 0);
   ASSERT_EQ(first.size(), 6u);  // no mark
-  EXPECT_EQ(first[0].x, 20);
+  EXPECT_EQ(first[0].x, RegisterColumns[NumberColumn].textX);
   EXPECT_EQ(first.back().text, "nails" + std::string(25, ' '));
   EXPECT_EQ(Line(texts, 5 * RowHeight).size(), 6u);
   EXPECT_TRUE(Line(texts, 6 * RowHeight).empty());
