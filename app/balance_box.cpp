@@ -14,12 +14,13 @@ void QFWindow::DrawBalance() {
   ScratchDC = GetDC(Ribbon->HWindow);
   HGDIOBJ oldBrush = SelectObject(ScratchDC, GetStockObject(LTGRAY_BRUSH));
   HGDIOBJ oldPen = SelectObject(ScratchDC, GetStockObject(NULL_PEN));
-  Rectangle(ScratchDC, 440, 6, 590, 26);
+  const RECT& box = RibbonBalanceBox;
+  Rectangle(ScratchDC, box.left, box.top, box.right, box.bottom);
   if (BalanceShown) {
     char label[BalanceLabelSize];
     FormatBalanceLabel(Balance, label);
     int oldMode = SetBkMode(ScratchDC, TRANSPARENT);
-    TextOut(ScratchDC, 440, 6, label, static_cast<int>(std::strlen(label)));
+    TextOut(ScratchDC, box.left, box.top, label, static_cast<int>(std::strlen(label)));
     SetBkMode(ScratchDC, oldMode);
     Ribbon->ShowsBalance(label);
   } else {

@@ -25,7 +25,6 @@ constexpr RibbonButton Buttons[] = {
 };
 constexpr int ButtonTop = 2, ButtonWidth = 75, ButtonHeight = 24;
 constexpr int BalanceTextId = 1;
-constexpr RECT BalanceBox = {440, 6, 590, 26};
 
 void Polyline(HDC dc, std::initializer_list<POINT> points) {
   const POINT* p = points.begin();
@@ -78,11 +77,11 @@ void Ribbon::Paint(HDC dc, const RECT&) {
   char label[BalanceLabelSize];
   FormatBalanceLabel(Balance, label);
   int oldMode = SetBkMode(dc, TRANSPARENT);
-  TextOut(dc, 440, 6, label, static_cast<int>(std::strlen(label)));
+  TextOut(dc, RibbonBalanceBox.left, RibbonBalanceBox.top, label, static_cast<int>(std::strlen(label)));
   SetBkMode(dc, oldMode);
   ShowsBalance(label);
 }
 
 void Ribbon::ShowsBalance(const char* label) {
-  SetAccessibleText(HWindow, BalanceTextId, label, BalanceBox, AccessibleTextKind::Status);
+  SetAccessibleText(HWindow, BalanceTextId, label, RibbonBalanceBox, AccessibleTextKind::Status);
 }

@@ -8,6 +8,11 @@
 
 #include "platform/window.h"
 
+// Where the balance label stands on the ribbon (its text begins at the top
+// left corner): the panel's paint, the frame's DrawBalance, which fills the
+// box first, and what assistive technology is told all take it from here.
+inline constexpr RECT RibbonBalanceBox = {440, 6, 590, 26};
+
 class Ribbon : public Window {
  public:
   explicit Ribbon(Window* parent);

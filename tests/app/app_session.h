@@ -117,8 +117,9 @@ class Session {
   std::string BalanceShownOnRibbon() const {
     std::string shown;
     for (const Drawn& d : DrawLog(RibbonWnd())) {
-      if (d.kind == Drawn::Rectangle && d.x == 440 && d.y == 6) shown.clear();
-      if (d.kind == Drawn::Text && d.x == 440 && d.y == 6) shown = d.text;
+      const bool atBox = d.x == RibbonBalanceBox.left && d.y == RibbonBalanceBox.top;
+      if (d.kind == Drawn::Rectangle && atBox) shown.clear();
+      if (d.kind == Drawn::Text && atBox) shown = d.text;
     }
     return shown;
   }

@@ -79,10 +79,10 @@ TEST(Startup, BalanceBoxIsAGrayFillWithoutOutline) {
   std::vector<Drawn> log = DrawLog(s.RibbonWnd());
   auto box = std::find_if(log.rbegin(), log.rend(), [](const Drawn& d) { return d.kind == Drawn::Rectangle; });
   ASSERT_NE(box, log.rend());
-  EXPECT_EQ(box->x, 440);
-  EXPECT_EQ(box->y, 6);
-  EXPECT_EQ(box->x2, 590);
-  EXPECT_EQ(box->y2, 26);
+  EXPECT_EQ(box->x, RibbonBalanceBox.left);
+  EXPECT_EQ(box->y, RibbonBalanceBox.top);
+  EXPECT_EQ(box->x2, RibbonBalanceBox.right);
+  EXPECT_EQ(box->y2, RibbonBalanceBox.bottom);
   EXPECT_EQ(box->brush, LTGRAY_BRUSH);
   EXPECT_EQ(box->pen, NULL_PEN);
   EXPECT_EQ(log.back().bkMode, TRANSPARENT);
