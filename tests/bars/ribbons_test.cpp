@@ -27,6 +27,10 @@ TEST(Ribbon, PanelLinesAndLabel) {
                {601, 1, 601, 26, BLACK_PEN}};
   for (const L& l : lines) EXPECT_TRUE(HasLine(log, l.x, l.y, l.x2, l.y2, l.pen)) << l.x << "," << l.y;
   EXPECT_TRUE(HasText(log, RibbonBalanceBox.left, RibbonBalanceBox.top, "Balance:  $0.00"));
+  // The box every reader takes: the designed one, inside the panel.
+  const RECT& box = RibbonBalanceBox;
+  EXPECT_EQ((std::vector<int>{box.left, box.top, box.right, box.bottom}), (std::vector<int>{440, 6, 590, 26}));
+  EXPECT_TRUE(box.left > 411 && box.right < 599 && box.top > 2 && box.bottom <= 26);
 }
 
 TEST(Ribbon, RepaintShowsTheLabelEvenWhenHidden) {
