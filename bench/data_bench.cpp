@@ -50,7 +50,6 @@ void FillFullMonth() {
     std::snprintf(c->Memo, sizeof c->Memo, "Memo %025d", i);
     c->Cancelled = (i % 3) == 0;
     AppendCheck(c);
-    ++CheckCount;
   }
 }
 

@@ -29,7 +29,6 @@ void FillMonth(int entries) {
                                i % 3 == 0, nullptr};
     AppendCheck(check);
   }
-  CheckCount = static_cast<std::int16_t>(entries);
 }
 
 // Shows a month of `entries`, at its top or with its last lines in view.

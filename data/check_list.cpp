@@ -126,7 +126,7 @@ bool IsDeposit(const char* number) { return std::strcmp(number, DepositNumber) =
 
 void AppendCheck(CheckRec* check) {
   if (check != ThePool.lastHanded) ++ThePool.others;
-  AppendPooledChecks(check, check);
+  AppendPooledChecks(check, check, 1);
 }
 
 CheckRec* NewPooledCheck() {
@@ -157,8 +157,9 @@ bool TakePooledChecks(std::size_t n, std::vector<std::span<CheckRec>>& runs) {
   return true;
 }
 
-void AppendPooledChecks(CheckRec* first, CheckRec* last) {
+void AppendPooledChecks(CheckRec* first, CheckRec* last, std::size_t count) {
   last->Next = nullptr;
+  CheckCount = static_cast<std::int16_t>(CheckCount + static_cast<std::int16_t>(count));
   if (CheckHead == nullptr) {
     CheckHead = first;
   } else {

@@ -8,8 +8,9 @@
 // pooled records at once and fill them on several threads. ClearCheckList
 // frees the single ones and keeps the pool's blocks for the next month the
 // list reads.
-// Does not: read or write files, change the balance, or keep the count:
-// whoever appends keeps CheckCount (the month reader, the entry dialog).
+// Appending counts the records appended in CheckCount.
+// Does not: read or write files, change the balance, or refuse a record
+// beyond a month's room (whoever appends asks MaxMonthEntries first).
 #pragma once
 
 #include <cstddef>
@@ -38,8 +39,8 @@ extern std::int16_t CheckCount;
 // The most entries one month can hold (CheckCount's largest value).
 inline constexpr std::int16_t MaxMonthEntries = 32767;
 
-// Links a record behind the tail: one made with new, or one from
-// NewPooledCheck. Does not change CheckCount.
+// Links a record behind the tail, one more in CheckCount: one made with
+// new, or one from NewPooledCheck.
 void AppendCheck(CheckRec* check);
 // A zeroed record from the list's pool, for a reader that brings many; it
 // lives until ClearCheckList. nullptr when memory ran out.
@@ -48,9 +49,10 @@ CheckRec* NewPooledCheck();
 // zeroed), as runs of consecutive records in list order. They live until
 // ClearCheckList. False when memory ran out: then none is taken.
 bool TakePooledChecks(std::size_t n, std::vector<std::span<CheckRec>>& runs);
-// Links records taken with TakePooledChecks behind the tail: the caller has
-// linked first through last by their Next. Does not change CheckCount.
-void AppendPooledChecks(CheckRec* first, CheckRec* last);
+// Links records taken with TakePooledChecks behind the tail, count more in
+// CheckCount: the caller has linked the count records first through last
+// by their Next.
+void AppendPooledChecks(CheckRec* first, CheckRec* last, std::size_t count);
 // Frees the records made with new and hands the pool's back to the pool
 // (their memory stays for the next month); the list is empty and
 // CheckCount 0.

@@ -69,7 +69,6 @@ MonthLoad ReadMonthFile(HFILE file) {
     if (check == nullptr) return MonthLoad::OutOfMemory;
     record_fields::ReadCheckRecord(fields, *check);
     AppendCheck(check);
-    ++CheckCount;
   }
   if (platform::ReadFailed(file)) return MonthLoad::ReadError;
   return MonthLoad::Complete;

@@ -77,8 +77,7 @@ bool ReadRecordsOfText(platform::ReadView& text, std::int32_t count, int parts) 
   if (!TakePooledChecks(split.records, runs)) return false;
   platform::RunInParallel(static_cast<int>(split.parts.size()),
                           [&](int i) { ReadPart(split.parts[static_cast<std::size_t>(i)], split, runs); });
-  AppendPooledChecks(&runs.front().front(), &runs.back().back());
-  CheckCount = static_cast<std::int16_t>(CheckCount + static_cast<std::int16_t>(split.records));
+  AppendPooledChecks(&runs.front().front(), &runs.back().back(), split.records);
   text.next = ReadUpTo(split, text.next);
   return true;
 }

@@ -64,7 +64,6 @@ bool AddNewEntry() {
   auto* check = new (std::nothrow) CheckRec{};
   if (!check) return false;
   MonthSaved = false;
-  ++CheckCount;
   CopyText(check->Number, CheckEntryData.Number);
   CopyText(check->Date, CheckEntryData.Date);
   CopyText(check->Payee, CheckEntryData.Payee);

@@ -77,7 +77,6 @@ const Command Save{
       std::strcpy(check->Payee, "Grocer");
       std::strcpy(check->Amount, "23.10");
       AppendCheck(check);
-      ++CheckCount;
       Balance -= 2310;
       MonthSaved = false;
     },

@@ -32,13 +32,14 @@ TEST_F(CheckListTest, AppendLinksBehindTheTail) {
   EXPECT_EQ(CheckHead, first);
   EXPECT_EQ(CheckTail, first);
   EXPECT_EQ(first->Next, nullptr);
-  EXPECT_EQ(CheckCount, 0) << "the appender keeps the count";
+  EXPECT_EQ(CheckCount, 1) << "appending counts";
   CheckRec* second = NewCheck("102");
   AppendCheck(second);
   EXPECT_EQ(CheckHead, first);
   EXPECT_EQ(first->Next, second);
   EXPECT_EQ(CheckTail, second);
   EXPECT_EQ(second->Next, nullptr);
+  EXPECT_EQ(CheckCount, 2);
 }
 
 TEST_F(CheckListTest, AppendTestsEmptinessByTheHead) {
@@ -55,7 +56,6 @@ TEST_F(CheckListTest, CheckAtCountsFromOne) {
   for (int i = 0; i < 3; ++i) {
     records[i] = NewCheck(numbers[i]);
     AppendCheck(records[i]);
-    ++CheckCount;
   }
   for (std::int16_t n = 1; n <= CheckCount; ++n) EXPECT_EQ(CheckAt(n), records[n - 1]);
   EXPECT_EQ(CheckAt(1), CheckHead);
@@ -65,7 +65,6 @@ TEST_F(CheckListTest, CheckAtCountsFromOne) {
 TEST_F(CheckListTest, ClearEmptiesTheListAndTheCount) {
   for (int i = 0; i < 5; ++i) {
     AppendCheck(NewCheck("1"));
-    ++CheckCount;
   }
   ClearCheckList();
   EXPECT_EQ(CheckHead, nullptr);
@@ -96,7 +95,6 @@ TEST_F(CheckListTest, PooledAndSingleRecordsMixInEntryOrder) {
       ASSERT_NE(check, nullptr);
       std::snprintf(check->Number, sizeof check->Number, "%d", static_cast<int>(made.size() + 1));
       AppendCheck(check);
-      ++CheckCount;
       made.push_back(check);
     };
     for (int i = 0; i < c.pooled; ++i) add(NewPooledCheck());
@@ -146,7 +144,7 @@ TEST_F(CheckListTest, PooledRecordsAppendedOutOfOrder) {
   AppendCheck(b);
   AppendCheck(NewCheck("2"));
   AppendCheck(a);
-  CheckCount = 3;
+  EXPECT_EQ(CheckCount, 3);
   EXPECT_EQ(CheckAt(1), b);
   EXPECT_EQ(CheckAt(3), a);
   ClearCheckList();

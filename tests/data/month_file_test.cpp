@@ -28,7 +28,6 @@ CheckRec* AddCheck(const char* number, const char* date, const char* payee, cons
   std::snprintf(c->Memo, sizeof c->Memo, "%s", memo);
   c->Cancelled = cancelled;
   AppendCheck(c);
-  ++CheckCount;
   return c;
 }
 

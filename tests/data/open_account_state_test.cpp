@@ -20,7 +20,6 @@ TEST(OpenAccountState, ResetGivesTheStartUpValues) {
   HMENU menu = reinterpret_cast<HMENU>(0x10);
   MainMenu = menu;
   AppendCheck(new CheckRec{});
-  CheckCount = 1;
   Balance = 42;
   MonthSaved = false;
   AccountOpen = true;

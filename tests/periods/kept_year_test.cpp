@@ -190,7 +190,6 @@ TEST_F(KeptYearCommand, KeepsTheYearAsAReadOnlyAccountThatOpensLikeAnyOther) {
   EXPECT_EQ(PrintRegister(), printed);
   // A change there cannot be saved: the designed save error, nothing written.
   AppendCheck(new CheckRec{"1003", "1/9/26", "Newco", "7.00", "", false, nullptr});
-  ++CheckCount;
   MonthSaved = false;
   user.ExpectBox("File save error!", "Error", IDOK);
   ChooseMenu(106);

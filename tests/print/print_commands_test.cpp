@@ -78,7 +78,6 @@ TEST_F(PrintCommand, PrintWindowPrintsTheOpenMonthUnderTheHeading) {
 TEST_F(PrintCommand, PrintWindowPrintsUnsavedEntriesFromMemory) {
   OpenAccount();
   AppendCheck(new CheckRec{"1003", "1/9/26", "Newco", "7.00", "", false, nullptr});
-  ++CheckCount;
   MonthSaved = false;
   ChooseMenu(120);
   EXPECT_EQ(Texts(Printed()[0]).back(), " 1003 Newco                          7.00     1/9/26");
@@ -88,7 +87,6 @@ TEST_F(PrintCommand, PrintWindowPrintsUnsavedEntriesFromMemory) {
 TEST_F(PrintCommand, PrintRegisterPrintsEveryMonthOneColumnToTheRight) {
   OpenAccount();
   AppendCheck(new CheckRec{"1003", "1/9/26", "Newco", "7.00", "", false, nullptr});
-  ++CheckCount;
   MonthSaved = false;
   ASSERT_TRUE(ChooseMenu(121));
   EXPECT_TRUE(MonthSaved);  // saved first, so the new check is printed

@@ -200,7 +200,6 @@ TEST_F(PrintServerTest, EntriesThatExactlyFillThePageEndWithoutABlankPage) {
       std::strcpy(CheckTail->Amount, e.amount.c_str());
       std::strcpy(CheckTail->Memo, e.memo.c_str());
       CheckTail->Cancelled = e.cancelled;
-      ++CheckCount;
     }
     const std::string queued = PrintOnQueue(120);
     std::vector<std::string> lines;

@@ -131,7 +131,6 @@ TEST_F(ReconcileCommand, AMissingMonthIsReportedOnceAndTheReportStillShows) {
 TEST_F(ReconcileCommand, AnUnsavedEntryIsSavedBeforeTheDialogAndCounted) {
   OpenAccount();
   AppendCheck(new CheckRec{"150", "1/9/26", "Newco", "7.00", "", false, nullptr});
-  ++CheckCount;
   MonthSaved = false;
   user.InDialog(140, {Press(2)});  // cancelled: nothing computed, but saved
   ChooseMenu(145);

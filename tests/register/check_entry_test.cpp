@@ -187,7 +187,6 @@ TEST(CheckEntry, AFullMonthTakesNoNewEntry) {
   s.Open();
   while (CheckCount < MaxMonthEntries) {
     AppendCheck(new CheckRec{"1", "d", "p", "1.00", "", false, nullptr});
-    ++CheckCount;
   }
   s.user.InDialog(110, {Type(108, "1"), Type(110, "d"), Type(106, "p"), Type(112, "5"), Press(IDOK), Press(119),
                         Press(IDCANCEL)})

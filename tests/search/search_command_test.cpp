@@ -160,7 +160,6 @@ TEST_F(SearchCommand, AnUnsavedEntryIsSavedFirstAndFound) {
   OpenAccount();
   auto* check = new CheckRec{"150", "1/9/26", "Newco", "7.00", "", false, nullptr};
   AppendCheck(check);
-  ++CheckCount;
   MonthSaved = false;
   user.InDialog(150, {ClearText(112), Type(112, "new"), Press(1)});
   QueueMatches(1);
