@@ -152,6 +152,11 @@ int Unlink(const char* path) {
   return ::unlink(path);
 }
 
+int UnlinkAt(int dirFd, const char* name) {
+  if (Injected(Kind::Unlink)) return -1;
+  return ::unlinkat(dirFd, name, 0);
+}
+
 int MakeDir(const char* path, mode_t mode) {
   if (Injected(Kind::MakeDir)) return -1;
   return ::mkdir(path, mode);
@@ -165,6 +170,21 @@ int RemoveDir(const char* path) {
 int Lock(int fd, int operation) {
   if (Injected(Kind::Lock)) return -1;
   return RetryInterrupted([&] { return ::flock(fd, operation); });
+}
+
+int ChangeMode(int fd, mode_t mode) {
+  if (Injected(Kind::Chmod)) return -1;
+  return RetryInterrupted([&] { return ::fchmod(fd, mode); });
+}
+
+int ChangeOwner(int fd, uid_t owner, gid_t group) {
+  if (Injected(Kind::Chown)) return -1;
+  return RetryInterrupted([&] { return ::fchown(fd, owner, group); });
+}
+
+int SetTimes(int fd, const struct timespec times[2]) {
+  if (Injected(Kind::SetTimes)) return -1;
+  return ::futimens(fd, times);
 }
 
 }  // namespace calls
@@ -199,8 +219,9 @@ void Reset() {
 }
 
 const char* KindName(calls::Kind kind) {
-  static constexpr const char* names[calls::KindCount] = {"open",   "list",     "read",  "write", "fsync",
-                                                          "rename", "dirfsync", "close", "unlink", "mkdir", "rmdir", "flock"};
+  static constexpr const char* names[calls::KindCount] = {"open",   "list",  "read",  "write",   "fsync",
+                                                          "rename", "dirfsync", "close", "unlink", "mkdir",
+                                                          "rmdir",  "flock", "chmod", "chown", "utimens"};
   return names[static_cast<std::size_t>(kind)];
 }
 

@@ -2,7 +2,8 @@
 //
 // Does: wrap open, the directory listing, read, write, fsync (of a file and
 // of a directory), rename, close, unlink, the making and removing of a
-// directory and the advisory locks of folders, retrying EINTR; count each
+// directory, the advisory locks of folders, and the setting of a written
+// file's mode, owner and times, retrying EINTR; count each
 // kind's calls; and, for tests, make the Nth call of a kind fail with a
 // chosen errno, or kill the process just before the Nth call of any kind
 // (a crash at that point).
@@ -13,13 +14,15 @@
 
 #include <dirent.h>
 #include <sys/types.h>
+#include <time.h>
 
 #include <cstddef>
 
 namespace platform::calls {
 
-enum class Kind { Open, List, Read, Write, Sync, Rename, SyncDir, Close, Unlink, MakeDir, RemoveDir, Lock };
-inline constexpr int KindCount = 12;
+enum class Kind { Open, List, Read, Write, Sync, Rename, SyncDir, Close, Unlink, MakeDir, RemoveDir, Lock,
+                  Chmod, Chown, SetTimes };
+inline constexpr int KindCount = 15;
 
 int Open(const char* path, int flags, mode_t mode = 0);
 // The directory listing: opening it and each entry read count as List.
@@ -46,10 +49,16 @@ int RenameNew(const char* from, const char* to);
 // The descriptor is closed even when the call reports a failure.
 int Close(int fd);
 int Unlink(const char* path);
+// unlinkat of a name in the directory dirFd: an Unlink to the seam.
+int UnlinkAt(int dirFd, const char* name);
 int MakeDir(const char* path, mode_t mode);
 int RemoveDir(const char* path);
 // flock, for the locks of folders (an account's, a year's staging folder).
 int Lock(int fd, int operation);
+// fchmod, fchown and futimens of a descriptor being written.
+int ChangeMode(int fd, mode_t mode);
+int ChangeOwner(int fd, uid_t owner, gid_t group);
+int SetTimes(int fd, const struct timespec times[2]);
 
 }  // namespace platform::calls
 

@@ -116,14 +116,14 @@ bool OpenStagingFile(const CreateTarget& target, std::string& tempPath, StagingF
     if (fd < 0 && errno == EEXIST) continue;
     if (fd < 0) return false;
     out.fd = fd;
-    bool ok = LockStaging(out) && (!hasOld || ::fchmod(fd, mode) == 0);
+    bool ok = LockStaging(out) && (!hasOld || calls::ChangeMode(fd, mode) == 0);
     // The old file's group is kept where its owner may set it (a shared
     // folder's group); root keeps the owner as well.
     struct stat made;
     if (ok && hasOld && ::fstat(fd, &made) == 0 &&
         (made.st_gid != old.st_gid || (::geteuid() == 0 && made.st_uid != old.st_uid))) {
       const uid_t owner = ::geteuid() == 0 ? old.st_uid : static_cast<uid_t>(-1);
-      if (::fchown(fd, owner, old.st_gid) == 0 && (mode & 06000) != 0) ok = ::fchmod(fd, mode) == 0;
+      if (calls::ChangeOwner(fd, owner, old.st_gid) == 0 && (mode & 06000) != 0) ok = calls::ChangeMode(fd, mode) == 0;
     }
     if (ok) return true;
     const int error = errno;

@@ -122,7 +122,7 @@ bool CopyOne(const std::string& source, const std::string& staging, char* chunk,
     }
   }
   const struct timespec times[2] = {st.st_atim, st.st_mtim};
-  if (ok && ::futimens(fd, times) != 0) { /* the bytes are what matters; the time is a courtesy */ }
+  if (ok && calls::SetTimes(fd, times) != 0) { /* the bytes are what matters; the time is a courtesy */ }
   ok = ok && calls::Sync(fd) == 0;
   return calls::Close(fd) == 0 && ok;
 }
@@ -161,7 +161,7 @@ bool RemoveIfStale(const std::string& path) {
   ::closedir(listing);
   if (!plain) return false;
   bool emptied = true;
-  for (const std::string& name : names) emptied = ::unlinkat(folder.fd, name.c_str(), 0) == 0 && emptied;
+  for (const std::string& name : names) emptied = calls::UnlinkAt(folder.fd, name.c_str()) == 0 && emptied;
   return emptied && calls::RemoveDir(path.c_str()) == 0;
 }
 
@@ -214,7 +214,7 @@ bool CopyIntoNewFolder(const std::string& folder, const std::vector<std::string>
   std::unique_ptr<char[]> chunk(new char[kChunk]);
   for (const std::string& source : files) ok = ok && CopyOne(source, staging, chunk.get(), made);
   ok = ok && calls::SyncDir(staging.c_str()) == 0;
-  ok = ok && ::fchmod(lock.fd, dirStat.st_mode & 0777) == 0;
+  ok = ok && calls::ChangeMode(lock.fd, dirStat.st_mode & 0777) == 0;
   ok = ok && calls::RenameNew(staging.c_str(), Join(dir, name).c_str()) == 0;
   if (!ok) {
     RemoveStaging(staging, made);

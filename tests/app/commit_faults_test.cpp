@@ -1,6 +1,7 @@
 // Every command that writes several files of an account, with each system
 // call of the file layer failing in turn (ENOSPC and EIO at the Nth open,
-// listing, read, write, fsync, rename, directory fsync, close, unlink):
+// listing, read, write, fsync, rename, directory fsync, close, unlink,
+// mkdir, rmdir, and the setting of a new file's mode, owner and times):
 // either the command says it failed and every file is as before, or it says
 // it succeeded and every file is as after; and once the next start's
 // recovery has run, the account is exactly one of the two, with no work
@@ -8,6 +9,7 @@
 // most the one complete kept folder (or none), as after, exactly that one;
 // a retry once recovered gives the clean run's year and that folder alone.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -84,6 +86,17 @@ const Command Save{
       ChooseMenu(106);
       return FromBoxes(user, "File Saved", {"File save error!"});
     }};
+
+// The account's files of another owner and group (a shared folder's, as
+// root finds them): the new files are given the old ones' owner and group.
+// Without the right to change them, a plain Save.
+void WriteYearOfAnotherOwner(const TempDir& dir) {
+  WriteYear(dir);
+  for (const auto& [name, bytes] : qftest::AccountFiles(dir.Path()))
+    if (::chown(dir.File(name).c_str(), 65534, 65534) != 0) return;
+}
+
+const Command SaveOfAnotherOwner{"Save Of Another Owner", WriteYearOfAnotherOwner, Save.before, Save.run};
 
 const Command NewAccount{
     "New Account", WriteYear, [](ScriptedUser&, const TempDir&) {},
@@ -174,6 +187,15 @@ CommandRun RunOnce(const Command& command, Kind kind, long n, int error) {
   return run;
 }
 
+// The loop fails each kind only where a command makes its calls: the new
+// files' mode, owner and times are set through the seam.
+TEST(CommitFaultsReach, TheModeOwnerAndTimesOfNewFiles) {
+  EXPECT_GT(RunOnce(Save, Kind::Chmod, 0, 0).calls, 0);
+  EXPECT_GT(RunOnce(StartNewYear, Kind::SetTimes, 0, 0).calls, 0) << "the kept year's copies keep their times";
+  if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file another owner";
+  EXPECT_GT(RunOnce(SaveOfAnotherOwner, Kind::Chown, 0, 0).calls, 0);
+}
+
 // As before the command: no kept folder, or the complete one.
 bool KeptAsBefore(const Kept& kept, const Kept& clean) { return kept.empty() || kept == clean; }
 
@@ -237,7 +259,8 @@ TEST_P(CommitFaults, EveryFailingCallLeavesTheAccountAsBeforeOrAsAfter) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, CommitFaults,
-                         ::testing::Combine(::testing::Values(&Save, &NewAccount, &StartNewYear, &StartNewYearLongMonths),
+                         ::testing::Combine(::testing::Values(&Save, &SaveOfAnotherOwner, &NewAccount, &StartNewYear,
+                                                              &StartNewYearLongMonths),
                                             ::testing::Range(0, platform::calls::KindCount), ::testing::Values(ENOSPC, EIO)),
                          [](const ::testing::TestParamInfo<std::tuple<const Command*, int, int>>& info) {
                            std::string name = std::get<0>(info.param)->name;
