@@ -3,6 +3,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cassert>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +15,7 @@
 #include "platform/file_family.h"
 #include "platform/file_set_steps.h"
 #include "platform/file_staging.h"
+#include "platform/file_target.h"
 #include "platform/files.h"
 #include "platform/folder_lock.h"
 #include "platform/host_path.h"
@@ -32,17 +35,44 @@ bool WriteJournal(const std::string& path, const platform::Journal& journal, pla
 
 }  // namespace
 
+// What holds in the set's state (the list at the top of file_set.h).
+void FileSet::CheckState() const {
+  switch (state_) {
+    case State::Staging:
+      assert(lock_ && !lock_->HeldElsewhere());
+      [[fallthrough]];
+    case State::Broken:
+      assert(std::all_of(files_.begin(), files_.end(), [](const auto& file) {
+        return file && !file->staged.empty() && DirOf(file->staged) == file->dir &&
+               platform::IsStagingNameOf(NameOf(file->staged), NameOf(file->target));
+      }));
+      break;
+    case State::Abandoned:
+    case State::Committed:
+    case State::Recorded:
+      assert(files_.empty());
+      break;
+  }
+}
+
+void FileSet::Enter(State next) {
+  assert(!Final());
+  assert(next != State::Staging);
+  assert(state_ == State::Staging || next == State::Broken || next == State::Abandoned);
+  state_ = next;
+}
+
 FileSet::FileSet(const char* command, const char* accountPath) : command_(command) {
   std::string name;
   if (accountPath == nullptr || !AccountPlace(accountPath, dir_, name)) {
-    failed_ = true;
+    Enter(State::Broken);
     return;
   }
   lock_ = std::make_unique<platform::FolderLock>(dir_);
   if (lock_->HeldElsewhere()) {
     std::fprintf(stderr, "%s: %s: another copy of Quillfen or quillfen-cli is working in this folder\n",
                  platform::DiagnosticName(), dir_.c_str());
-    failed_ = true;
+    Enter(State::Broken);
     return;
   }
   journal_ = Join(dir_, JournalName(name));
@@ -55,16 +85,17 @@ FileSet::FileSet(const char* command, const char* accountPath) : command_(comman
       outcome != Recovery::Elsewhere) {
     std::fprintf(stderr, "%s: %s: an interrupted command cannot be completed\n", platform::DiagnosticName(),
                  journal_.c_str());
-    failed_ = true;
+    Enter(State::Broken);
   }
+  CheckState();
 }
 
 FileSet::~FileSet() {
-  if (!done_) Abandon();
+  if (!Final()) Abandon();
 }
 
 HFILE FileSet::Create(const char* path) {
-  if (failed_ || done_ || path == nullptr) return HFILE_ERROR;
+  if (state_ != State::Staging || path == nullptr) return HFILE_ERROR;
   // Every file of the set is one of the account's own, in its folder: the
   // journal names them by name alone.
   std::string given, name, dir;
@@ -75,16 +106,17 @@ HFILE FileSet::Create(const char* path) {
   if (platform::Resolve(given, dir) != platform::Lookup::Found || !IdOf(dir.empty() ? "." : dir, here, true) ||
       !IdOf(dir_, account, true) || here != account || !platform::AccountFamily(accountName).Owns(name)) {
     std::fprintf(stderr, "%s: %s: not one of the files of %s\n", platform::DiagnosticName(), path, accountName.c_str());
-    failed_ = true;
+    Enter(State::Broken);
     return HFILE_ERROR;
   }
   auto staged = std::make_unique<platform::StagedFile>();
   const HFILE file = platform::CreateStaged(platform::HostPathFromAnsi(path), staged.get());
   if (file == HFILE_ERROR) {
-    failed_ = true;
+    Enter(State::Broken);
     return HFILE_ERROR;
   }
   files_.push_back(std::move(staged));
+  CheckState();
   return file;
 }
 
@@ -99,7 +131,8 @@ void FileSet::Abandon() {
   for (const auto& file : files_)
     if (!file->staged.empty()) platform::calls::Unlink(file->staged.c_str());
   files_.clear();  // and their locks dropped, once they are gone
-  done_ = true;
+  Enter(State::Abandoned);
+  CheckState();
 }
 
 // The staged file is still the one this set wrote, where it wrote it.
@@ -109,8 +142,8 @@ static bool StillStaged(const platform::StagedFile& file) {
 }
 
 bool FileSet::Commit() {
-  if (done_) return false;
-  bool ready = !failed_ && !files_.empty();
+  if (Final()) return false;
+  bool ready = state_ == State::Staging && !files_.empty();
   platform::Journal journal{command_, {}};
   std::set<std::string> dirs;
   for (const auto& file : files_) {
@@ -128,11 +161,12 @@ bool FileSet::Commit() {
     Abandon();
     return false;
   }
-  done_ = true;  // from here the command has happened: the staged files belong to the journal
+  // From here the command has happened: the staged files belong to the journal.
   if (platform::calls::SyncDir(DirOf(journal_).c_str()) != 0) platform::calls::SyncDir(DirOf(journal_).c_str());
   const bool placed = CarryOut();
-  recorded_ = !placed;
   files_.clear();
+  Enter(placed ? State::Committed : State::Recorded);
+  CheckState();
   return placed;
 }
 

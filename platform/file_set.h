@@ -17,6 +17,26 @@
 // (or where a symbolic link there leads); the set holds the folder's lock
 // (folder_lock.h) from its start to its end.
 //
+// States, and what holds in each (checked by CheckState in builds with
+// assertions, at every change of state):
+//   Staging    taking files. The folder's lock is held (or the folder has
+//              none); no journal of this set exists yet; every file of
+//              files_ is a staged file written by this set under its
+//              target's staging name, beside the target, not yet in place.
+//   Broken     a file could not be staged, or the set could not begin: as
+//              Staging, but it takes no more files and Commit abandons it.
+//   Abandoned  the staged files removed (files_ empty); every target as it
+//              was; no journal of this set. Final.
+//   Committed  the journal was renamed into place and carried out: every
+//              file in place, files_ empty, the journal removed (or, where
+//              removing it failed twice, left naming files all in place,
+//              which a recovery only removes). Final.
+//   Recorded   the journal was renamed into place, but carrying it out
+//              failed twice: files_ empty, the journal stays for
+//              RecoverAccountFiles. Final, and the command has happened.
+// Staging and Broken go to Abandoned, or (Staging only) through Commit's
+// rename of the journal to Committed or Recorded; nothing else.
+//
 // The set is file_set.cpp, its recovery and clean-up file_recovery.cpp.
 // Does not: read or format the files' contents, or show messages.
 #pragma once
@@ -54,7 +74,7 @@ class FileSet {
   bool Commit();
   // After a false Commit: the command was recorded in its journal and will
   // be completed by the next recovery, so it has happened all the same.
-  bool Recorded() const { return recorded_; }
+  bool Recorded() const { return state_ == State::Recorded; }
   // The command named at the set's making.
   const std::string& Command() const { return command_; }
   // A file staged and closed so far: the name of the file it replaces, as
@@ -68,6 +88,10 @@ class FileSet {
   std::vector<Staged> StagedFiles() const;
 
  private:
+  enum class State { Staging, Broken, Abandoned, Committed, Recorded };
+  void Enter(State next);
+  void CheckState() const;
+  bool Final() const { return state_ == State::Abandoned || state_ == State::Committed || state_ == State::Recorded; }
   void Abandon();
   bool CarryOut();
   std::string command_;
@@ -75,9 +99,7 @@ class FileSet {
   std::string journal_;  // host path of the journal
   std::unique_ptr<platform::FolderLock> lock_;
   std::vector<std::unique_ptr<platform::StagedFile>> files_;
-  bool failed_ = false;
-  bool done_ = false;
-  bool recorded_ = false;
+  State state_ = State::Staging;
 };
 
 // What a recovery found for an account.
