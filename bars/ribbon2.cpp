@@ -10,12 +10,12 @@
 namespace {
 
 constexpr int LineTop = 4, LineBottom = 21;
-constexpr RegisterColumnIndex Headed[] = {NumberColumn, DateColumn, AmountColumn, PayeeColumn, MemoColumn};
+constexpr RegisterColumnIndex Headed[] = {RegisterNumber, RegisterDate, RegisterAmount, RegisterPayee, RegisterMemo};
 
 // A raised line after each column but the last: black at its right edge,
 // white just after it (offset 1).
 void ColumnLines(HDC dc, int offset) {
-  for (RegisterColumnIndex column : {NumberColumn, DateColumn, AmountColumn, PayeeColumn}) {
+  for (RegisterColumnIndex column : {RegisterNumber, RegisterDate, RegisterAmount, RegisterPayee}) {
     MoveTo(dc, RegisterColumns[column].right + offset, LineTop);
     LineTo(dc, RegisterColumns[column].right + offset, LineBottom);
   }
@@ -44,7 +44,7 @@ void Ribbon2::SetupWindow() {
   int id = 1;
   for (RegisterColumnIndex column : Headed) {
     const RegisterColumn& c = RegisterColumns[column];
-    const int left = column == NumberColumn ? RegisterHeadingLeft : c.left;
+    const int left = column == RegisterNumber ? RegisterHeadingLeft : c.left;
     SetAccessibleText(HWindow, id++, c.name, RECT{left, LineTop, c.right, LineBottom}, AccessibleTextKind::ColumnHeading);
   }
 }

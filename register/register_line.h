@@ -8,7 +8,7 @@
 inline constexpr int RegisterPayeeShown = 24;
 
 // The columns in the order the rows tell them.
-enum RegisterColumnIndex { NumberColumn, DateColumn, AmountColumn, PayeeColumn, MemoColumn, ClearedColumn };
+enum RegisterColumnIndex { RegisterNumber, RegisterDate, RegisterAmount, RegisterPayee, RegisterMemo, RegisterCleared };
 
 struct RegisterColumn {
   const char* name;
@@ -26,4 +26,4 @@ inline constexpr RegisterColumn RegisterColumns[] = {
 // Where the heading ribbon's frame begins inside, left of every column.
 inline constexpr int RegisterHeadingLeft = 5;
 // Two blanks drawn just left of the memo, over the end of a payee drawn wider.
-inline constexpr int RegisterMemoWipeX = RegisterColumns[PayeeColumn].right - 1;
+inline constexpr int RegisterMemoWipeX = RegisterColumns[RegisterPayee].right - 1;

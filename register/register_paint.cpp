@@ -20,19 +20,19 @@ void Text(HDC dc, int x, int y, const char* text, std::size_t length) {
 int X(RegisterColumnIndex column) { return RegisterColumns[column].textX; }
 
 void PaintLine(HDC dc, int y, const CheckRec& check) {
-  if (check.Cancelled) Text(dc, X(ClearedColumn), y, "*", 1);
-  Text(dc, X(NumberColumn), y, check.Number, strnlen(check.Number, sizeof check.Number));
-  Text(dc, X(DateColumn), y, check.Date, strnlen(check.Date, sizeof check.Date));
+  if (check.Cancelled) Text(dc, X(RegisterCleared), y, "*", 1);
+  Text(dc, X(RegisterNumber), y, check.Number, strnlen(check.Number, sizeof check.Number));
+  Text(dc, X(RegisterDate), y, check.Date, strnlen(check.Date, sizeof check.Date));
   SetTextAlign(dc, TA_RIGHT);
-  Text(dc, X(AmountColumn), y, check.Amount, strnlen(check.Amount, sizeof check.Amount));
+  Text(dc, X(RegisterAmount), y, check.Amount, strnlen(check.Amount, sizeof check.Amount));
   SetTextAlign(dc, TA_LEFT);
-  Text(dc, X(PayeeColumn), y, check.Payee, strnlen(check.Payee, RegisterPayeeShown));
+  Text(dc, X(RegisterPayee), y, check.Payee, strnlen(check.Payee, RegisterPayeeShown));
   Text(dc, RegisterMemoWipeX, y, "  ", 2);
   char memo[MemoRoom + MemoPadding + 1];
   std::size_t length = strnlen(check.Memo, MemoRoom);
   std::memcpy(memo, check.Memo, length);
   std::memset(memo + length, ' ', MemoPadding);
-  Text(dc, X(MemoColumn), y, memo, length + MemoPadding);
+  Text(dc, X(RegisterMemo), y, memo, length + MemoPadding);
 }
 
 }  // namespace

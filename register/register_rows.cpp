@@ -27,17 +27,17 @@ std::string RegisterRows::CellText(long row, int column) const {
   if (row < 0 || row >= CheckCount) return "";
   const CheckRec& check = *CheckAt(static_cast<std::int16_t>(row + 1));
   switch (column) {
-    case NumberColumn: return Field(check.Number, sizeof check.Number);
-    case DateColumn: return Field(check.Date, sizeof check.Date);
-    case AmountColumn: return Field(check.Amount, sizeof check.Amount);
-    case PayeeColumn: return Field(check.Payee, RegisterPayeeShown);
-    case MemoColumn: return Field(check.Memo, sizeof check.Memo - 1);
-    case ClearedColumn: return check.Cancelled ? "*" : "";
+    case RegisterNumber: return Field(check.Number, sizeof check.Number);
+    case RegisterDate: return Field(check.Date, sizeof check.Date);
+    case RegisterAmount: return Field(check.Amount, sizeof check.Amount);
+    case RegisterPayee: return Field(check.Payee, RegisterPayeeShown);
+    case RegisterMemo: return Field(check.Memo, sizeof check.Memo - 1);
+    case RegisterCleared: return check.Cancelled ? "*" : "";
     default: return "";
   }
 }
 
-bool RegisterRows::IsMarkColumn(int column) const { return column == ClearedColumn; }
+bool RegisterRows::IsMarkColumn(int column) const { return column == RegisterCleared; }
 
 void RegisterRows::ColumnSpan(int column, int& left, int& right) const {
   if (column < 0 || column >= ColumnCount()) return;

@@ -118,7 +118,7 @@ TEST(Ribbon2, HeadingsAndColumnsOfThePanel) {
   EXPECT_TRUE(HasText(log, 287, 5, "Payee"));
   EXPECT_TRUE(HasText(log, 481, 5, "Memo"));
   // A raised line ends each column but the last.
-  for (RegisterColumnIndex c : {NumberColumn, DateColumn, AmountColumn, PayeeColumn}) {
+  for (RegisterColumnIndex c : {RegisterNumber, RegisterDate, RegisterAmount, RegisterPayee}) {
     const int x = RegisterColumns[c].right;
     EXPECT_TRUE(HasLine(log, x + 1, 4, x + 1, 21, WHITE_PEN)) << x;
     EXPECT_TRUE(HasLine(log, x, 4, x, 21, BLACK_PEN)) << x;

@@ -335,12 +335,12 @@ struct Runner::Impl {
       if (d.kind != Drawn::Text || RowHeight <= 0 || d.y % RowHeight != 0) continue;
       Row& r = rows[d.y / RowHeight];
       const auto at = [&d](RegisterColumnIndex column) { return d.x == RegisterColumns[column].textX; };
-      if (at(NumberColumn)) r.number = d.text;
-      else if (at(DateColumn)) r.date = d.text;
-      else if (at(AmountColumn) && d.align == TA_RIGHT) r.amount = d.text;
-      else if (at(PayeeColumn)) r.payee = d.text;
-      else if (at(MemoColumn)) r.memo = d.text;
-      else if (at(ClearedColumn)) r.mark = d.text;
+      if (at(RegisterNumber)) r.number = d.text;
+      else if (at(RegisterDate)) r.date = d.text;
+      else if (at(RegisterAmount) && d.align == TA_RIGHT) r.amount = d.text;
+      else if (at(RegisterPayee)) r.payee = d.text;
+      else if (at(RegisterMemo)) r.memo = d.text;
+      else if (at(RegisterCleared)) r.mark = d.text;
     }
     std::string problem;
     const int shown = std::min<int>(static_cast<int>(p.list.size()), 2 * kVisibleRows);

@@ -29,11 +29,11 @@ TEST(RegisterColumns, StandWhereTheDesignedRegisterHasThem) {
     EXPECT_EQ(c.right, designed[i].right) << c.name;
     EXPECT_EQ(c.textX, designed[i].textX) << c.name;
     EXPECT_TRUE(c.left <= c.textX && c.textX < c.right) << c.name;
-    if (i > 0 && i < ClearedColumn) {
+    if (i > 0 && i < RegisterCleared) {
       EXPECT_EQ(c.left, RegisterColumns[i - 1].right + 2) << c.name;
     }
   }
-  EXPECT_EQ(RegisterColumns[ClearedColumn].right, RegisterColumns[NumberColumn].left);
+  EXPECT_EQ(RegisterColumns[RegisterCleared].right, RegisterColumns[RegisterNumber].left);
   EXPECT_EQ(RegisterMemoWipeX, 410);
 }
 
@@ -49,13 +49,13 @@ TEST(RegisterPaint, EachFieldStandsInItsColumn) {
   // The second entry: cancelled, with a payee of 29 characters and no memo.
   const auto x = [](RegisterColumnIndex column) { return RegisterColumns[column].textX; };
   const Field second[] = {
-      {x(ClearedColumn), "*", TA_LEFT},
-      {x(NumberColumn), "0102", TA_LEFT},
-      {x(DateColumn), "1/3/92", TA_LEFT},
-      {x(AmountColumn), "40.00", TA_RIGHT},
-      {x(PayeeColumn), "City Water Department Bi", TA_LEFT},
+      {x(RegisterCleared), "*", TA_LEFT},
+      {x(RegisterNumber), "0102", TA_LEFT},
+      {x(RegisterDate), "1/3/92", TA_LEFT},
+      {x(RegisterAmount), "40.00", TA_RIGHT},
+      {x(RegisterPayee), "City Water Department Bi", TA_LEFT},
       {RegisterMemoWipeX, "  ", TA_LEFT},
-      {x(MemoColumn), std::string(25, ' '), TA_LEFT},
+      {x(RegisterMemo), std::string(25, ' '), TA_LEFT},
   };
   std::vector<Drawn> line = Line(texts, RowHeight);
   ASSERT_EQ(line.size(), std::size(second));
@@ -66,7 +66,7 @@ TEST(RegisterPaint, EachFieldStandsInItsColumn) {
   }
   std::vector<Drawn> first = Line(texts, 0);
   ASSERT_EQ(first.size(), 6u);  // no mark
-  EXPECT_EQ(first[0].x, RegisterColumns[NumberColumn].textX);
+  EXPECT_EQ(first[0].x, RegisterColumns[RegisterNumber].textX);
   EXPECT_EQ(first.back().text, "nails" + std::string(25, ' '));
   EXPECT_EQ(Line(texts, 5 * RowHeight).size(), 6u);
   EXPECT_TRUE(Line(texts, 6 * RowHeight).empty());
