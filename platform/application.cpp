@@ -20,6 +20,7 @@
 #include "platform/qt/text_scale.h"
 #include "platform/instance_lock.h"
 #include "platform/qt/user_interface.h"
+#include "platform/qt/window_native_size.h"
 #include "platform/qt/window_system.h"
 
 namespace {
@@ -71,6 +72,7 @@ void InitPlatform(int& argc, char** argv) {
   // before the first frame).
   QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
   ApplyRequestedScale();
+  WaitForLateFrames();
   {
     const DisplayGuard noDisplayIsExitOne;
     toolkit = new QApplication(argc, argv);

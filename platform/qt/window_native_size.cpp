@@ -1,12 +1,15 @@
 #include "platform/qt/window_native_size.h"
 
+#include <QByteArray>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <functional>
 
 namespace platform {
 namespace {
@@ -18,6 +21,20 @@ constexpr Qt::WindowStates Enlarged = Qt::WindowMaximized | Qt::WindowFullScreen
 QMargins FrameMargins(const QWidget& window) {
   const QWindow* handle = window.windowHandle();
   return handle ? handle->frameMargins() : QMargins();
+}
+
+// The toolkit may deliver a window's new size before its new state: the
+// size a maximized configure gives can reach the window while it still
+// counts itself in the normal state. A window is therefore sized by its
+// state only once the events already queued have been delivered (a
+// zero-time timer runs after them), never at once.
+void WhenQueuedEventsAreIn(QObject& context, bool& pending, std::function<void()> then) {
+  if (pending) return;
+  pending = true;
+  QTimer::singleShot(0, &context, [&pending, then = std::move(then)] {
+    pending = false;
+    then();
+  });
 }
 
 // Holds a window's designed size where the compositor owns sizes: no size
@@ -32,7 +49,10 @@ class DesignedSize : public QObject {
     window_.setMinimumSize(0, 0);
     window_.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     Widen();
-    window_.resize(normal_);
+    if (window_.isVisible())
+      BackToNormalLater();
+    else
+      window_.resize(normal_);
   }
 
  protected:
@@ -42,7 +62,7 @@ class DesignedSize : public QObject {
       case QEvent::ShowToParent:  // the frame margins are known now
       case QEvent::WindowTitleChange: Widen(); [[fallthrough]];
       case QEvent::Resize:
-      case QEvent::WindowStateChange: BackToNormal(); break;
+      case QEvent::WindowStateChange: BackToNormalLater(); break;
       default: break;
     }
     return false;
@@ -61,15 +81,19 @@ class DesignedSize : public QObject {
   }
 
   // A configured size in the normal state (an interactive resize, a tiling
-  // layout) is a suggestion; the window keeps its own.
-  void BackToNormal() {
-    if (!(window_.windowState() & Enlarged) && window_.size() != normal_) window_.resize(normal_);
+  // layout) is a suggestion; the window keeps its own. Maximized or full
+  // screen, it keeps the configured size.
+  void BackToNormalLater() {
+    WhenQueuedEventsAreIn(*this, checkPending_, [this] {
+      if (!(window_.windowState() & Enlarged) && window_.size() != normal_) window_.resize(normal_);
+    });
   }
 
   QWidget& window_;
   QSize designed_;
   QSize normal_;
   QMargins titleBar_;
+  bool checkPending_ = false;
 };
 
 DesignedSize* DesignedSizeOf(QWidget& window) {
@@ -78,7 +102,8 @@ DesignedSize* DesignedSizeOf(QWidget& window) {
   return nullptr;
 }
 
-// Fits the frame once, when it is first shown.
+// Fits the frame once, when it is first shown, unless the compositor has
+// maximized it or made it full screen by then.
 class FrameFit : public QObject {
  public:
   explicit FrameFit(QWidget& frame) : QObject(&frame), frame_(frame) { frame.installEventFilter(this); }
@@ -86,20 +111,30 @@ class FrameFit : public QObject {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched != &frame_ || event->type() != QEvent::ShowToParent) return false;
-    if (QScreen* screen = frame_.screen())
-      frame_.resize(FittedFrameSize(frame_.size(), screen->availableGeometry().size(), FrameMargins(frame_)));
-    deleteLater();
     frame_.removeEventFilter(this);
+    WhenQueuedEventsAreIn(*this, pending_, [this] {
+      QScreen* screen = frame_.screen();
+      if (screen && !(frame_.windowState() & Enlarged))
+        frame_.resize(FittedFrameSize(frame_.size(), screen->availableGeometry().size(), FrameMargins(frame_)));
+      deleteLater();
+    });
     return false;
   }
 
  private:
   QWidget& frame_;
+  bool pending_ = false;
 };
 
 }  // namespace
 
 bool CompositorOwnsWindowSizes() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
+
+void WaitForLateFrames() {
+  // 0: no limit. Set whatever the environment says: any limit brings the
+  // fault back on a machine busy enough.
+  qputenv("QT_WAYLAND_FRAME_CALLBACK_TIMEOUT", "0");
+}
 
 void KeepDesignedSize(QWidget& window, QSize size) {
   if (!CompositorOwnsWindowSizes()) {

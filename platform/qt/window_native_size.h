@@ -31,6 +31,14 @@ namespace platform {
 // True where the compositor sizes and places the windows (Wayland).
 bool CompositorOwnsWindowSizes();
 
+// Before the toolkit starts: a window whose frame the compositor is late to
+// show (a busy machine) stays shown to the toolkit. Where the toolkit gives
+// up waiting (after 100 ms by default) it counts the window hidden and, until
+// the frame is shown, answers configures without telling the compositor the
+// window's new geometry: a maximized configure then ends the connection at
+// the next commit, which still has the old one.
+void WaitForLateFrames();
+
 // Gives a top-level window its designed size and keeps it there (see
 // above). Call it again when the designed size changes.
 void KeepDesignedSize(QWidget& window, QSize size);

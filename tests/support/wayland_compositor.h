@@ -3,6 +3,8 @@
 // and socket under /tmp, on one 1024 by 768 output, with the desktop shell
 // (its panel hidden, so that the output is the whole room a window has) or
 // the kiosk shell (which makes every window without a parent full screen).
+// Given a configure number, the client reaches it through a relay that has
+// it maximize every new window at that configure (wayland_relay.h).
 // RunClient runs one case of the Wayland client test program under it, as
 // its own process on the toolkit's wayland platform. Header-only.
 #pragma once
@@ -18,10 +20,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "tests/support/wayland_relay.h"
 
 extern char** environ;
 
@@ -36,7 +41,7 @@ struct ClientRun {
 
 class Compositor {
  public:
-  explicit Compositor(Shell shell = Shell::Desktop) {
+  explicit Compositor(Shell shell = Shell::Desktop, int maximizeAt = 0) {
     namespace fs = std::filesystem;
     std::string pattern = "/tmp/quillfen-weston-XXXXXX";
     if (!::mkdtemp(pattern.data())) {
@@ -66,9 +71,17 @@ class Compositor {
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    if (!fs::exists(Socket(), ec)) why_ = "weston made no socket in 20 s: " + Log();
+    if (!fs::exists(Socket(), ec)) {
+      why_ = "weston made no socket in 20 s: " + Log();
+      return;
+    }
+    if (maximizeAt > 0) {
+      relay_ = std::make_unique<MaximizingRelay>(dir_ + "/wayland-relay", Socket(), maximizeAt);
+      if (!relay_->Running()) why_ = "no relay socket in " + dir_;
+    }
   }
   ~Compositor() {
+    relay_.reset();
     if (pid_ > 0) {
       ::kill(pid_, SIGTERM);
       int status = 0;
@@ -83,6 +96,11 @@ class Compositor {
   bool Running() const { return pid_ > 0 && why_.empty(); }
   const std::string& Why() const { return why_; }
   std::string Socket() const { return dir_ + "/wayland-qf"; }
+  // The socket clients connect to: the relay's where there is one.
+  std::string ClientSocket() const { return relay_ ? dir_ + "/wayland-relay" : Socket(); }
+  // Where there is a relay: for each top-level window, the configure that
+  // first maximized it (see MaximizingRelay).
+  std::vector<int> MaximizedAt() const { return relay_ ? relay_->MaximizedAt() : std::vector<int>(); }
   // The compositor's own log, for a failure's message.
   std::string Log() const {
     std::ifstream in(dir_ + "/weston.log");
@@ -103,7 +121,7 @@ class Compositor {
     ClientRun run;
     const std::string output = dir_ + "/client.out";
     pid_t client = Spawn({program, "--gtest_filter=" + testCase},
-                         {"WAYLAND_DISPLAY=" + Socket(), "QT_QPA_PLATFORM=wayland", "QT_IM_MODULE=none",
+                         {"WAYLAND_DISPLAY=" + ClientSocket(), "QT_QPA_PLATFORM=wayland", "QT_IM_MODULE=none",
                           "DISPLAY="}, output);
     if (client <= 0) {
       run.output = "the client program cannot be started";
@@ -162,6 +180,7 @@ class Compositor {
   std::string dir_;
   pid_t pid_ = -1;
   std::string why_;
+  std::unique_ptr<MaximizingRelay> relay_;
 };
 
 }  // namespace wayland

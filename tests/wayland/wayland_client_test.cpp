@@ -6,14 +6,17 @@
 // would drive it: maximized, then full screen, then normal again, with a
 // repaint in each state (a repaint commits the state; a size the
 // compositor did not configure ends the connection there, and this program
-// with exit code 1). Dialogs are worked through by the scripted user; the
-// file dialog and message boxes, which the scripted user answers without
-// showing, are shown for real here.
+// with exit code 1). Under a compositor that maximizes every new window
+// itself, each window is only seen to take the room it is given. Dialogs
+// are worked through by the scripted user; the file dialog and message
+// boxes, which the scripted user answers without showing, are shown for
+// real here.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QScreen>
@@ -97,10 +100,38 @@ void MaximizeThenFullScreen(QWidget& window, const std::string& what) {
   Commit(window);
 }
 
+// A window the compositor maximizes as it opens: it takes the whole output
+// (the panel is hidden) and commits there.
+void TakesTheRoom(QWidget& window, const std::string& what) {
+  SCOPED_TRACE(what);
+  ASSERT_TRUE(Shown(window)) << "never shown";
+  const QSize output = window.windowHandle()->screen()->size();
+  EXPECT_TRUE(WaitFor([&] { return (window.windowState() & Qt::WindowMaximized) && window.frameGeometry().size() == output; }))
+      << "not maximized: " << window.frameGeometry().width() << "x" << window.frameGeometry().height();
+  Commit(window);
+}
+
+using Enlarging = void (*)(QWidget&, const std::string&);
+
+// A compositor that answers at once: as each window is shown, the answer to
+// its first commit is taken before the events the toolkit queued while
+// showing it (its geometry among them) are delivered.
+class AnsweredAsShown : public QObject {
+ public:
+  AnsweredAsShown() { QCoreApplication::instance()->installEventFilter(this); }
+  ~AnsweredAsShown() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::ShowToParent && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
+      QGuiApplication::sync();
+    return false;
+  }
+};
+
 QWidget& DialogWidget(const DialogView& view) { return *platform::AsDialogWindow(view.hwnd)->Widget(); }
 
-DialogStep Enlarge(const std::string& what) {
-  return Look([what](const DialogView& view) { MaximizeThenFullScreen(DialogWidget(view), what); });
+DialogStep Enlarge(const std::string& what, Enlarging how = MaximizeThenFullScreen) {
+  return Look([what, how](const DialogView& view) { how(DialogWidget(view), what); });
 }
 
 QWidget& Frame(const Session& s) { return *s.frameWnd->widget; }
@@ -109,7 +140,10 @@ QWidget& Frame(const Session& s) { return *s.frameWnd->widget; }
 // scripted user. Each box is enlarged, then answered with Esc.
 class ShownBoxes : public platform::UserInterface {
  public:
-  ShownBoxes() : scripted_(platform::CurrentUserInterface()) { platform::InstallUserInterface(this); }
+  explicit ShownBoxes(Enlarging enlarge = MaximizeThenFullScreen)
+      : scripted_(platform::CurrentUserInterface()), enlarge_(enlarge) {
+    platform::InstallUserInterface(this);
+  }
   ~ShownBoxes() override { platform::InstallUserInterface(&scripted_); }
 
   std::vector<std::string> titles;   // of each box shown
@@ -124,7 +158,7 @@ class ShownBoxes : public platform::UserInterface {
     Commit(*box);
     const QMargins frame = box->windowHandle()->frameMargins();
     titleRoom.push_back(box->frameGeometry().width() - platform::TitleBarWidth(box->windowTitle(), frame));
-    MaximizeThenFullScreen(*box, std::string("message box ") + text);
+    enlarge_(*box, std::string("message box ") + text);
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QCoreApplication::sendEvent(box.get(), &escape);
     Settle();
@@ -136,7 +170,7 @@ class ShownBoxes : public platform::UserInterface {
     if (!files) return scripted_.RunDialog(dialog);
     auto shown = platform::MakeFileDialog(*files);
     shown->show();
-    MaximizeThenFullScreen(*shown, "the file dialog");
+    enlarge_(*shown, "the file dialog");
     shown->selectFile(QString::fromStdString(chosenFile));
     QMetaObject::invokeMethod(shown.get(), "accept", Qt::DirectConnection);  // its Open button
     Settle();
@@ -153,6 +187,7 @@ class ShownBoxes : public platform::UserInterface {
 
  private:
   platform::UserInterface& scripted_;
+  Enlarging enlarge_;
 };
 
 class WaylandClient : public ::testing::Test {
@@ -165,8 +200,8 @@ class WaylandClient : public ::testing::Test {
 
 // An entry typed in Check Entry and not saved: it is still there after each
 // window below has been enlarged.
-void EnterUnsaved(Session& s) {
-  s.user.InDialog(110, {Type(108, "0107"), Type(110, "1/31/92"), Type(106, "Gas"), Enlarge("Check Entry"),
+void EnterUnsaved(Session& s, Enlarging how = MaximizeThenFullScreen) {
+  s.user.InDialog(110, {Type(108, "0107"), Type(110, "1/31/92"), Type(106, "Gas"), Enlarge("Check Entry", how),
                         Type(112, "12"), Look([](const DialogView& v) {
                           EXPECT_EQ(v.Text(106), "Gas");
                           EXPECT_EQ(v.Text(112), "12");
@@ -301,6 +336,48 @@ TEST_F(WaylandClient, UnderTheKioskShell) {
   ExpectTheEntry();
   Commit(frame);
   EXPECT_TRUE(IsMaximized(s.Register()));
+}
+
+// Under a compositor that maximizes every new window as it opens: the
+// frame, each dialog and message box and the file dialog open maximized,
+// take typing and close, and the program goes on.
+TEST_F(WaylandClient, EveryWindowMaximizedAsItOpens) {
+  AnsweredAsShown atOnce;
+  Session s;
+  // Reconcile reads every month of the year.
+  for (int month : {0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12})
+    WriteFileBytes(s.File("home" + std::to_string(month) + ".dat"), MonthBytes({}));
+  TakesTheRoom(Frame(s), "the frame");
+  ShownBoxes shown(TakesTheRoom);
+  shown.chosenFile = s.File("home.qfn");
+  s.user.InDialog(130, {Enlarge("New Account", TakesTheRoom), Type(101, "Jane Doe"),
+                        Look([](const DialogView& v) { EXPECT_EQ(v.Text(101), "Jane Doe"); }), Press(IDCANCEL)});
+  ASSERT_TRUE(ChooseMenu(100));
+  s.user.InDialog(120, {Enlarge("New Month", TakesTheRoom), Tick(MonthButton(1)), Press(IDOK)});
+  ASSERT_TRUE(ChooseMenu(105));
+  ASSERT_TRUE(AccountOpen);
+  EnterUnsaved(s, TakesTheRoom);
+  s.user.InDialog(150, {Enlarge("Search", TakesTheRoom), ClearText(100), Type(100, "1"),
+                        Look([](const DialogView& v) { EXPECT_EQ(v.Text(100), "1"); }), Press(IDCANCEL)});
+  PressCtrl('H');
+  // Close asks whether to save (Esc: Cancel); New Month asks too (no
+  // answer for Esc: No), then its dialog is cancelled.
+  ASSERT_TRUE(ChooseMenu(107));
+  EXPECT_TRUE(AccountOpen);
+  s.user.InDialog(120, {Enlarge("New Month", TakesTheRoom), Press(IDCANCEL)});
+  PressCtrl('M');
+  ExpectTheEntry();
+  PressCtrl('S');
+  EXPECT_TRUE(MonthSaved);
+  s.user.InDialog(140, {Enlarge("Reconcile", TakesTheRoom), ClearText(100), Type(100, "100.00"), Press(IDOK)});
+  s.user.InDialog(160, {Enlarge("Reconciliation Report", TakesTheRoom), Press(IDOK)});
+  ASSERT_TRUE(ChooseMenu(145));
+  s.user.InDialog(170, {Enlarge("About", TakesTheRoom), PressEscape()});
+  ASSERT_TRUE(ChooseMenu(165));
+  EXPECT_TRUE(s.user.Done());
+  EXPECT_EQ(shown.titles, (std::vector<std::string>{"Warning!", "Save", "Message"}));
+  Commit(Frame(s));
+  ExpectTheEntry();
 }
 
 }  // namespace
