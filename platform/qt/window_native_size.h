@@ -10,9 +10,12 @@
 // answered with exactly its size ends the connection. So there a window of
 // designed size gets no size bounds: maximized or full screen (by a key
 // binding of the compositor, a tiling layout, or the maximize button the
-// toolkit's own title bar draws on every window) it takes the size it is
-// given, its content staying at its place from the top left; back in the
-// normal state it returns to its designed size. Where the toolkit draws the
+// toolkit's own title bar draws on every window, or by the compositor as
+// the window opens) it takes the size it is given, its content staying at
+// its place from the top left; back in the normal state it returns to its
+// designed size. Which of the two a new size calls for is decided once the
+// toolkit has delivered the events it queued with it: it can deliver a
+// maximized configure's size before the maximized state. Where the toolkit draws the
 // title bar itself, a small window is made wide enough to show its title.
 //
 // Does not: place windows (a Wayland compositor places them itself and
@@ -49,7 +52,8 @@ void KeepDesignedSize(QWidget& window, QSize size);
 // bounded by the room the desktop reports, and the frame's margins come off
 // it. Where no margins are reported, only the room bounds it.
 QSize FittedFrameSize(QSize designed, QSize room, QMargins frame);
-// Once shown (when its frame margins are known), the frame is fitted so;
+// Once shown (when its frame margins are known), the frame is fitted so,
+// unless the compositor has maximized it or made it full screen by then;
 // where the compositor does not own sizes nothing changes.
 void FitFrameWhenShown(QWidget& frame);
 

@@ -147,8 +147,9 @@ class MaximizingRelay {
       }
       if (::poll(fds.data(), fds.size(), Wait(links)) < 0) continue;
       if (fds[0].revents) break;
+      const std::size_t polled = links.size();  // a client accepted now is polled next time
       if (fds[1].revents & POLLIN) Accept(links);
-      for (std::size_t i = 0; i < links.size(); ++i) {
+      for (std::size_t i = 0; i < polled; ++i) {
         Link& l = links[i];
         bool open = (!fds[2 + 2 * i].revents || Pass(l, true)) && (!fds[3 + 2 * i].revents || Pass(l, false));
         open = open && Timed(l);

@@ -323,13 +323,15 @@ TEST_F(WaylandClient, UnderTheKioskShell) {
   Commit(frame);
   EXPECT_EQ(frame.size(), frame.screen()->size());
   s.Open();
-  s.user.InDialog(110, {Type(108, "0107"), Look([](const DialogView& v) {
+  QSize designed;  // as the dialog is shown, before the compositor has configured it
+  s.user.InDialog(110, {Look([&designed](const DialogView& v) { designed = DialogWidget(v).size(); }),
+                        Type(108, "0107"), Look([&designed](const DialogView& v) {
                           QWidget& dialog = DialogWidget(v);
                           ASSERT_TRUE(Shown(dialog));
-                          const QSize designed = dialog.size();
                           Commit(dialog);
                           Settle(500);
                           EXPECT_EQ(dialog.size(), designed);
+                          EXPECT_NE(dialog.size(), dialog.screen()->size());
                         }),
                         Type(110, "1/31/92"), Type(106, "Gas"), Type(112, "12"), Press(IDOK)});
   PressCtrl('E');
