@@ -26,14 +26,17 @@ QMargins FrameMargins(const QWidget& window) {
 // The toolkit may deliver a window's new size before its new state: the
 // size a maximized configure gives can reach the window while it still
 // counts itself in the normal state. A window is therefore sized by its
-// state only once the events already queued have been delivered (a
-// zero-time timer runs after them), never at once.
+// state only once the window system's events already queued have been
+// delivered, never at once: two rounds of the event loop later (a round
+// delivers the posted events, then the window system's).
 void WhenQueuedEventsAreIn(QObject& context, bool& pending, std::function<void()> then) {
   if (pending) return;
   pending = true;
-  QTimer::singleShot(0, &context, [&pending, then = std::move(then)] {
-    pending = false;
-    then();
+  QTimer::singleShot(0, &context, [&context, &pending, then = std::move(then)]() mutable {
+    QTimer::singleShot(0, &context, [&pending, then = std::move(then)] {
+      pending = false;
+      then();
+    });
   });
 }
 
