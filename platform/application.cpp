@@ -64,6 +64,8 @@ void WindowDestroyed(Window* object) {
 void InitPlatform(int& argc, char** argv) {
   static QApplication* toolkit = nullptr;
   if (toolkit || QCoreApplication::instance()) return;
+  // The environment is set before any thread of ours reads it.
+  WaitForLateFrames();
   // The font configuration is read while the toolkit reaches the display.
   StartFontSetup();
   // The menu bar stays in the frame, where the frame's layout and its
@@ -72,7 +74,6 @@ void InitPlatform(int& argc, char** argv) {
   // before the first frame).
   QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
   ApplyRequestedScale();
-  WaitForLateFrames();
   {
     const DisplayGuard noDisplayIsExitOne;
     toolkit = new QApplication(argc, argv);

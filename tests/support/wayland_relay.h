@@ -227,7 +227,9 @@ class MaximizingRelay {
     message.msg_iovlen = 1;
     message.msg_control = control;
     message.msg_controllen = sizeof control;
-    const ssize_t n = ::recvmsg(fromClient ? l.client : l.server, &message, MSG_CMSG_CLOEXEC);
+    ssize_t n;
+    do n = ::recvmsg(fromClient ? l.client : l.server, &message, MSG_CMSG_CLOEXEC);
+    while (n < 0 && errno == EINTR);
     if (n <= 0) return false;
     std::vector<int>& fds = fromClient ? l.fdsFromClient : l.fdsFromServer;
     for (cmsghdr* c = CMSG_FIRSTHDR(&message); c; c = CMSG_NXTHDR(&message, c)) {
