@@ -6,6 +6,7 @@
 #include "cli/text.h"
 #include "data/account_file.h"
 #include "data/balance_record.h"
+#include "data/money.h"
 #include "data/month_file_clash.h"
 #include "data/open_account_state.h"
 #include "platform/file_set.h"
@@ -50,24 +51,86 @@ bool MarkedBytes(const AccountYear& year, const MonthFileText& month, std::strin
   return true;
 }
 
+// The month's additions after its entries, and its count line saying them
+// (written as the program writes it).
+void AppendAdditions(int month, int count, const std::vector<Addition>& additions, std::string& bytes) {
+  int added = 0;
+  for (const Addition& a : additions)
+    if (a.Month == month) {
+      bytes += a.Record;
+      ++added;
+    }
+  if (added == 0) return;
+  const std::size_t countEnd = bytes.find("\r\n");  // the strict reading found it
+  bytes.replace(0, countEnd, std::to_string(count + added));
+}
+
+// The account file's bytes with the balance line moved by the additions,
+// its other lines as they are. False when the file no longer says the
+// balance the year read.
+bool AccountBytes(const AccountYear& year, const std::vector<Addition>& additions, std::string& bytes,
+                  Problem& problem) {
+  MonthFileText account;
+  account.Path = AccountPath;
+  account.Shown = year.Shown;
+  if (!ReadMonthBytes(account, bytes, problem)) return false;
+  std::size_t start = 0;
+  for (int line = 0; line < 3 && start != std::string::npos; ++line) {
+    start = bytes.find("\r\n", start);
+    if (start != std::string::npos) start += 2;
+  }
+  const std::size_t end = start == std::string::npos ? start : bytes.find("\r\n", start);
+  if (end == std::string::npos || BalanceTextToCents(bytes.substr(start, end - start).c_str()) != year.Balance)
+    return Fail(problem, year.Shown, 0, "was changed while the import read it; nothing was changed");
+  std::int32_t after = 0;
+  if (!BalanceAfter(year.Balance, additions, after))
+    return Fail(problem, year.Shown, 4, "the balance after the additions is beyond the program's 32-bit cents; nothing was changed");
+  char balance[16];
+  FormatBalanceText(after, balance, sizeof balance);
+  bytes.replace(start, end - start, balance);
+  return true;
+}
+
+// Stages one file of the set with these bytes.
+bool StageBytes(FileSet& files, const std::string& path, const std::string& shown, const std::string& bytes,
+                Problem& problem) {
+  const HFILE file = files.Create(path.c_str());
+  if (file == HFILE_ERROR) return Fail(problem, shown, 0, "cannot be replaced; nothing was changed");
+  const UINT size = static_cast<UINT>(bytes.size());
+  const bool written = _lwrite(file, bytes.data(), size) == size;
+  if (_lclose(file) == HFILE_ERROR || !written) return Fail(problem, shown, 0, "cannot be written; nothing was changed");
+  return true;
+}
+
 }  // namespace
 
-bool CommitMonths(const AccountYear& year, const std::vector<int>& months, Problem& problem) {
-  FileSet files("Import", AccountPath);
+std::vector<int> ChangedMonths(std::vector<int> marked, const std::vector<Addition>& additions) {
+  for (const Addition& a : additions) marked.push_back(a.Month);
+  std::sort(marked.begin(), marked.end());
+  marked.erase(std::unique(marked.begin(), marked.end()), marked.end());
+  return marked;
+}
+
+bool StageImport(const AccountYear& year, const std::vector<int>& months, const std::vector<Addition>& additions,
+                 FileSet& files, Problem& problem) {
   std::string bytes;
   for (int m : months) {
     const MonthFileText& month = year.Months[static_cast<std::size_t>(m)];
     if (!MarkedBytes(year, month, bytes, problem)) return false;
-    const HFILE file = files.Create(month.Path.c_str());
-    if (file == HFILE_ERROR) return Fail(problem, month.Shown, 0, "cannot be replaced; no month file was changed");
-    const UINT size = static_cast<UINT>(bytes.size());
-    const bool written = _lwrite(file, bytes.data(), size) == size;
-    if (_lclose(file) == HFILE_ERROR || !written)
-      return Fail(problem, month.Shown, 0, "cannot be written; no month file was changed");
+    AppendAdditions(m, month.Count, additions, bytes);
+    if (!StageBytes(files, month.Path, month.Shown, bytes, problem)) return false;
   }
+  if (additions.empty()) return true;
+  return AccountBytes(year, additions, bytes, problem) && StageBytes(files, AccountPath, year.Shown, bytes, problem);
+}
+
+bool CommitMonths(const AccountYear& year, const std::vector<int>& months, const std::vector<Addition>& additions,
+                  Problem& problem) {
+  FileSet files("Import", AccountPath);
+  if (!StageImport(year, months, additions, files, problem)) return false;
   if (!StageBalanceRecord(files, AccountPath) || !files.Commit())
     return Fail(problem, year.Shown, 0,
-                "the month files could not be replaced; they are as they were, or the next run completes the change");
+                "the account's files could not be replaced; they are as they were, or the next run completes the change");
   return true;
 }
 

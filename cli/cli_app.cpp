@@ -25,6 +25,9 @@ constexpr const char kImportFooter[] =
     "check number takes the one its description gives (CHECK 101, CHK 101, CHQ 101, #101). Each entry matches at most "
     "once. Entry dates typed without a year are the register's year (month 0's the year before). Matched entries get the "
     "cancelled mark in whichever month file they are, all files at once or none.\n"
+    "Adding: a line added becomes a ticked entry at the end of the month of its date (December of the year before: "
+    "month 0), numbered by its check number (9999 for money in), with its description as payee and its memo; the "
+    "balance moves by its amount. A line dated outside the register's year, or of more than 99999.99, is not added.\n"
     "CSV presets: us-signed (comma, %m/%d/%Y, Date,Check Number,Description,Amount), eu-split "
     "(semicolon, %d.%m.%Y, decimal comma, Date;Description;Check Number;Debit;Credit), us-direction (Mint's "
     "export: comma, %m/%d/%Y, the columns Date, Description, Amount, Transaction Type, Notes by name) and "
@@ -124,7 +127,12 @@ CLI::App* AddImport(CLI::App& app, ImportCommand& c) {
   CLI::App* import = app.add_subcommand("import", "Tick the entries a bank statement (OFX or CSV) shows as cleared");
   import->add_option("ACCOUNT", c.Options.Account, "The account file (.QFN)")->required();
   import->add_option("STATEMENT", c.Options.Statement, "The statement: OFX 1.x or 2.x, or CSV")->required();
-  import->add_flag("--dry-run", c.Options.DryRun, "Show what would be ticked; change nothing");
+  import->add_flag("--dry-run", c.Options.DryRun, "Show what would be ticked and added; change nothing");
+  import->add_flag("--add-missing", c.Options.AddMissing,
+                   "Add every statement line with no entry to the register, ticked, in the month of its date");
+  import->add_option("--add", c.Options.AddLines,
+                     "Add these statement lines (by the line numbers the report gives) with no entry, ticked")
+      ->expected(1, -1)->check(CLI::PositiveNumber);
   import->add_flag("--no-lock", c.Options.NoLock,
                    "Write even where the account's folder cannot be locked (only when nothing else writes it)");
   import->add_option("--type", c.Type, "Statement kind; detect looks at the file's start")

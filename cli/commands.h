@@ -7,6 +7,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cli/csv_layout.h"
 #include "cli/matching.h"
@@ -27,6 +28,8 @@ struct ImportOptions {
   CsvLayout Layout;
   MatchOptions Match;     // Year 0: the register's own (entry_year.h)
   std::optional<std::int32_t> EndingBalance;  // instead of the statement's ledger balance
+  bool AddMissing = false;      // every line with no entry becomes one
+  std::vector<long> AddLines;   // these lines (of the statement file) become entries
 };
 int RunImport(const ImportOptions& options, std::ostream& out, std::ostream& err);
 // The option that gives a CSV layout's column ("--date-col"), for wording

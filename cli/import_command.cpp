@@ -1,7 +1,7 @@
 // import ACCOUNT STATEMENT: reads the statement, matches it against the
 // year's entries, sets the cancelled mark of the matched entries that lack
-// it (all month files at once, or none), and prints what it did and the
-// reconciliation.
+// it and adds the lines asked for (--add-missing, --add) as entries, all
+// files at once or none, and prints what it did and the reconciliation.
 #include <chrono>
 #include <future>
 #include <ostream>
@@ -15,6 +15,7 @@
 #include "cli/import_report.h"
 #include "cli/ofx_statement.h"
 #include "cli/statement_file.h"
+#include "cli/statement_import.h"
 
 namespace {
 
@@ -67,16 +68,14 @@ std::vector<std::size_t> MatchedEntries(const Matching& matching, const AccountY
 
 }  // namespace
 
-int RunImport(const ImportOptions& options, std::ostream& out, std::ostream& err) {
-  Problem problem;
-  Statement statement;
-  bool ofx = false;
+int PrepareImport(const ImportOptions& options, const YearReader& readYear, ImportWork& work, Problem& problem,
+                  std::ostream& err) {
+  Statement& statement = work.Bank;
   OfxReading reading;
-  const int read = ReadStatement(options, statement, ofx, reading, problem, err);
-  if (read == ExitUsage) return read;
-  if (read != ExitDone) return ReportProblem(problem, err);
+  const int read = ReadStatement(options, statement, work.Ofx, reading, problem, err);
+  if (read != ExitDone) return read;
   EntryYearCounter named(options.Match.EntryDates);
-  const LineNumbers numbers = ofx ? LineNumbers::MayChange : LineNumbers::Final;
+  const LineNumbers numbers = work.Ofx ? LineNumbers::MayChange : LineNumbers::Final;
   const EntryFilter candidates = CountingNamedYears(EntriesThatCanMatch(statement, options.Match, numbers), named);
   // libofx reads the statement while the year is read: the filter and the
   // options hold what the year needs of it, so that this thread does not
@@ -84,38 +83,88 @@ int RunImport(const ImportOptions& options, std::ostream& out, std::ostream& err
   // refuses is reported before anything about the account.
   Problem statementProblem;
   std::future<bool> statementRead;
-  if (ofx)
+  if (work.Ofx)
     statementRead = std::async(kBeside, [&] {
       return ReadOfxThroughLibofx(options.Statement, reading, statement, statementProblem);
     });
+  const bool yearRead = readYear(work.Year, problem, candidates);
+  if (work.Ofx && !statementRead.get()) {
+    problem = statementProblem;
+    return ExitDataError;
+  }
+  if (!yearRead) return ExitDataError;
+  AddNumbersFromDescriptions(statement);
+  work.Match = WithYear(options.Match, named.Years(), statement);
+  work.Matched = MatchStatement(statement, work.Year.Entries, work.Match);
+  return ExitDone;
+}
+
+void AddableLines(const ImportWork& work, std::vector<std::size_t>& addable,
+                  std::vector<std::pair<std::size_t, std::string>>& refused) {
+  for (std::size_t i : work.Matched.UnmatchedLines) {
+    std::string why = AdditionRefusal(work.Bank.Lines[i], work.Match.Year);
+    if (why.empty()) addable.push_back(i);
+    else refused.emplace_back(i, std::move(why));
+  }
+}
+
+namespace {
+
+// The additions the options ask for: every line with no entry that can be
+// added (--add-missing, the others reported), and the lines named (--add,
+// each of which must be one). False, with the problem, for a line named
+// that is no line or cannot be added.
+bool ChosenAdditions(const ImportOptions& options, const ImportWork& work, std::vector<Addition>& additions,
+                     std::vector<std::pair<std::size_t, std::string>>& notAdded, Problem& problem) {
+  std::vector<std::size_t> lines;
+  if (options.AddMissing) AddableLines(work, lines, notAdded);
+  for (long fileLine : options.AddLines) {
+    std::size_t index = 0;
+    if (!LineAt(work.Bank, fileLine, index))
+      return Fail(problem, work.Bank.Shown, fileLine, "no transaction stands at this line; nothing was changed");
+    lines.push_back(index);
+  }
+  return PlanAdditions(work.Bank, work.Matched, lines, work.Match, work.Year, additions, problem);
+}
+
+}  // namespace
+
+int RunImport(const ImportOptions& options, std::ostream& out, std::ostream& err) {
+  Problem problem;
+  ImportWork work;
   AccountGuard guard;
   const AccountAccess access = options.DryRun  ? AccountAccess::Read
                                : options.NoLock ? AccountAccess::WriteWithoutLock
                                                 : AccountAccess::Write;
-  AccountYear year;
-  const bool yearRead = ReadGuardedYear(options.Account, access, guard, year, problem, candidates);
-  if (ofx && !statementRead.get()) return ReportProblem(statementProblem, err);
-  if (!yearRead) return ReportProblem(problem, err);
+  const YearReader readYear = [&](AccountYear& year, Problem& p, const EntryFilter& keep) {
+    return ReadGuardedYear(options.Account, access, guard, year, p, keep);
+  };
+  const int prepared = PrepareImport(options, readYear, work, problem, err);
+  if (prepared == ExitUsage) return prepared;
+  if (prepared != ExitDone) return ReportProblem(problem, err);
+  AccountYear& year = work.Year;
   if (!options.DryRun && !TornSetProblem(year.Shown, problem)) return ReportProblem(problem, err);
-  AddNumbersFromDescriptions(statement);
-  const MatchOptions match = WithYear(options.Match, named.Years(), statement);
-  const Matching matching = MatchStatement(statement, year.Entries, match);
+  std::vector<Addition> additions;
+  std::vector<std::pair<std::size_t, std::string>> notAdded;
+  if (!ChosenAdditions(options, work, additions, notAdded, problem)) return ReportProblem(problem, err);
   std::vector<bool> alreadyCleared;
-  const std::vector<int> changed = SetCancelledMarks(year, MatchedEntries(matching, year, alreadyCleared));
-  ImportSummary summary{statement, year, matching, alreadyCleared, changed, options.DryRun, options.EndingBalance,
-                        "given"};
-  if (!summary.EndingBalance && statement.LedgerBalance) {
-    summary.EndingBalance = statement.LedgerBalance;
+  const std::vector<int> changed =
+      ChangedMonths(SetCancelledMarks(year, MatchedEntries(work.Matched, year, alreadyCleared)), additions);
+  ImportSummary summary{work.Bank, year,    work.Matched, alreadyCleared, changed, options.DryRun, options.EndingBalance,
+                        "given",   additions, notAdded};
+  if (!summary.EndingBalance && work.Bank.LedgerBalance) {
+    summary.EndingBalance = work.Bank.LedgerBalance;
     summary.EndingSource = "the statement's ledger balance";
   }
   if (options.DryRun || changed.empty()) {
     out << ImportReport(summary);
     return ExitDone;
   }
-  // The report is written while the month files go to disk: both only read
-  // the year, and the report is printed once they are in place, or dropped.
+  // The report is written while the files go to disk: both only read the
+  // year, and the report is printed once they are in place, or dropped.
   std::future<std::string> report = std::async(kBeside, [&] { return ImportReport(summary); });
-  if (!CheckOwnMonthFiles(year, problem) || !CommitMonths(year, changed, problem)) return ReportProblem(problem, err);
+  if (!CheckOwnMonthFiles(year, problem) || !CommitMonths(year, changed, additions, problem))
+    return ReportProblem(problem, err);
   for (int m : changed)
     if (year.Months[static_cast<std::size_t>(m)].LfOnly)
       err << "quillfen-cli: " << year.Months[static_cast<std::size_t>(m)].Shown

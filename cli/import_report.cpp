@@ -115,29 +115,53 @@ std::string UnmatchedEntries(const ImportSummary& s) {
   return Section("Entries the statement does not show", s.Matched.UnmatchedEntries.size(), table);
 }
 
+std::string Additions(const ImportSummary& s) {
+  std::string text;
+  if (!s.Added.empty()) {
+    TextTable table({">Line", ">Month", "Number", "Date", ">Amount", "Payee"});
+    for (const Addition& a : s.Added)
+      table.Add({std::to_string(s.Bank.Lines[a.Line].Line), std::to_string(a.Month), Utf8FromAnsi(a.Number),
+                 Utf8FromAnsi(a.Date), AmountText(a.SignedCents), Utf8FromAnsi(a.Payee)});
+    text += Section(s.DryRun ? "Entries to add, ticked" : "Entries added, ticked", s.Added.size(), table);
+  }
+  if (!s.NotAdded.empty()) {
+    TextTable table({">Line", "Why"});
+    for (const auto& [line, why] : s.NotAdded) table.Add({std::to_string(s.Bank.Lines[line].Line), why});
+    text += Section("Lines not added", s.NotAdded.size(), table);
+  }
+  return text;
+}
+
 std::string Changes(const ImportSummary& s) {
   std::size_t ticked = 0;
   for (bool cleared : s.AlreadyCleared) ticked += cleared ? 0 : 1;
   std::string months;
   for (int m : s.ChangedMonths) months += (months.empty() ? "" : ", ") + std::to_string(m);
-  if (ticked == 0) return "\nNothing to tick; no file was changed.\n";
-  return std::string("\n") + (s.DryRun ? "Would tick " : "Ticked ") + Plural(ticked, "entry", "entries") +
-         (s.ChangedMonths.size() == 1 ? " in month " : " in months ") + months +
+  if (ticked == 0 && s.Added.empty()) return "\nNothing to tick; no file was changed.\n";
+  std::string done;
+  if (ticked > 0) done = (s.DryRun ? "Would tick " : "Ticked ") + Plural(ticked, "entry", "entries");
+  if (!s.Added.empty())
+    done += (done.empty() ? (s.DryRun ? "Would add " : "Added ") : (s.DryRun ? " and add " : " and added ")) +
+            Plural(s.Added.size(), "entry", "entries");
+  return "\n" + done + (s.ChangedMonths.size() == 1 ? " in month " : " in months ") + months +
          (s.DryRun ? " (dry run: no file was changed).\n" : ".\n");
 }
 
 std::string Reconciliation(const ImportSummary& s) {
   OutstandingTotals totals = s.Year.Unlisted;
   for (const YearEntry& e : s.Year.Entries) e.AddTo(totals);
+  // The added entries come in ticked: they move the balance, not the sums.
+  std::int32_t balance = s.Year.Balance;
+  if (!BalanceAfter(s.Year.Balance, s.Added, balance)) balance = s.Year.Balance;
   std::string text = std::string("\nReconciliation") + (s.DryRun ? " (as it would be after the import)" : "") + ":\n";
   TextTable table({"", ">"});
   if (!s.EndingBalance) {
     table.Add({"Outstanding checks", AmountText(totals.Checks)});
     table.Add({"Outstanding deposits", AmountText(totals.Deposits)});
-    table.Add({"Your balance is", AmountText(s.Year.Balance)});
+    table.Add({"Your balance is", AmountText(balance)});
     return text + table.Text() + "  The statement gives no ending balance (--ending-balance gives one).\n";
   }
-  const ReconcileFigures f = FiguresOf(*s.EndingBalance, totals, s.Year.Balance);
+  const ReconcileFigures f = FiguresOf(*s.EndingBalance, totals, balance);
   table.Add({"Ending balance (" + s.EndingSource + ")", AmountText(f.EndingBalance)});
   table.Add({"- Outstanding checks", AmountText(f.OutstandingChecks)});
   table.Add({"Subtotal", AmountText(f.Subtotal)});
@@ -152,6 +176,5 @@ std::string Reconciliation(const ImportSummary& s) {
 
 std::string ImportReport(const ImportSummary& summary) {
   return StatementHeading(summary.Bank) + MatchTable(summary) + UnmatchedLines(summary) + RepeatedLines(summary) +
-         UnmatchedEntries(summary) +
-         Changes(summary) + Reconciliation(summary);
+         UnmatchedEntries(summary) + Additions(summary) + Changes(summary) + Reconciliation(summary);
 }

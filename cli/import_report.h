@@ -1,7 +1,8 @@
 // What an import prints: the statement in one line with its account, what
 // its reading went past, the table of matches (each ticked, to be ticked on
 // a dry run, or already cleared), the statement lines with no entry, the
-// lines it gives twice, the entries the statement does not show,
+// lines it gives twice, the entries the statement does not show, the
+// entries added for lines with none (and the lines that could not be),
 // what was changed, and the reconciliation as Reconcile computes it,
 // against the statement's ledger balance when there is one.
 //
@@ -16,6 +17,7 @@
 #include "cli/account_year.h"
 #include "cli/matching.h"
 #include "cli/statement.h"
+#include "cli/statement_additions.h"
 #include "reconcile/reconcile_sums.h"
 
 struct ImportSummary {
@@ -27,6 +29,9 @@ struct ImportSummary {
   bool DryRun = false;
   std::optional<std::int32_t> EndingBalance;
   std::string EndingSource;         // where the ending balance comes from
+  std::vector<Addition> Added;      // the entries added (to add, on a dry run)
+  // Lines asked to be added that cannot be, each with why.
+  std::vector<std::pair<std::size_t, std::string>> NotAdded;
 };
 
 std::string ImportReport(const ImportSummary& summary);

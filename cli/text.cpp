@@ -34,6 +34,8 @@ std::string Utf8FromAnsi(std::string_view ansi) {
   }
 }
 
+std::string AnsiFromUtf8(std::string_view utf8) { return platform::AnsiFromHostPath(utf8); }
+
 bool IsUtf8(std::string_view bytes) {
   for (std::size_t i = 0; i < bytes.size();) {
     const unsigned char lead = static_cast<unsigned char>(bytes[i]);

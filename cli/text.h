@@ -10,6 +10,8 @@
 
 // Code page 1252 to UTF-8, every character as it is (a '\\' stays).
 std::string Utf8FromAnsi(std::string_view ansi);
+// UTF-8 to code page 1252, '?' for a character it cannot hold.
+std::string AnsiFromUtf8(std::string_view utf8);
 // The same as a view: ansi itself when it is ASCII, else its conversion,
 // kept in converted.
 std::string_view Utf8View(std::string_view ansi, std::string& converted);

@@ -201,7 +201,7 @@ TEST(YearRead, AMonthFileChangedAfterTheReadIsNotWrittenOver) {
     const std::string changed = c.change(ReadBytes(dir.File("HOME1.DAT")));
     WriteBytes(dir.File("HOME1.DAT"), changed);
     const auto files = DirectoryFiles(dir.Path());
-    EXPECT_FALSE(CommitMonths(year, {1}, problem)) << c.name;
+    EXPECT_FALSE(CommitMonths(year, {1}, {}, problem)) << c.name;
     EXPECT_EQ(Describe(problem), dir.File("HOME1.DAT") + ": was changed while the import read it; no month file was changed")
         << c.name;
     EXPECT_EQ(DirectoryFiles(dir.Path()), files) << c.name;
