@@ -109,6 +109,17 @@ inline Months JanuaryMonthsAfterImport() {
   return m;
 }
 
+// The service charge the January statement shows and the register lacks,
+// as --add-missing adds it: ticked, at the end of January, the balance 5.00
+// lower.
+inline Entry JanuaryServiceCharge() { return {"", "1/31/24", "SERVICE CHARGE", "5.00", "", true}; }
+inline constexpr const char JanuaryBalanceAfterAdding[] = "210567";
+inline Months JanuaryMonthsAfterAdding() {
+  Months m = JanuaryMonthsAfterImport();
+  m[1].push_back(JanuaryServiceCharge());
+  return m;
+}
+
 struct CliRun {
   int Code = -1;
   std::string Out, Err;

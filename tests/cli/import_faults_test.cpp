@@ -1,5 +1,6 @@
 // import with each system call of the file layer failing in turn, and with
-// the process killed before each call in turn: the account is afterwards
+// the process killed before each call in turn, ticking only and ticking
+// with an entry added (which writes the account file too): the account is afterwards
 // exactly as before the import or exactly as after it, once the recovery
 // the next run (or the program) makes has run, with no work file left; and
 // the import says which of the two it was.
@@ -26,28 +27,40 @@ Files Before(const TempDir& dir) {
   return qftest::AccountFiles(dir.Path());
 }
 
-std::vector<std::string> ImportArgs(const TempDir& dir);
+// The two imports: their extra options and the account after them.
+struct ImportCase {
+  const char* name;
+  std::vector<std::string> options;
+  bool adds;
+};
+const ImportCase kImports[] = {{"Ticks", {}, false}, {"TicksAndAdds", {"--add-missing"}, true}};
 
-// The files of a clean import: the months as expected, and the balance
-// record that import wrote with them.
-Files After() {
-  TempDir expected, dir;
-  WriteAccount(expected, "HOME", JanuaryBalance, JanuaryMonthsAfterImport());
-  Before(dir);
-  EXPECT_EQ(Cli(ImportArgs(dir)).Code, 0);
-  Files files = qftest::AccountFiles(dir.Path());
-  Files months = files;
-  months.erase(".HOME.QFN.qf-balance");
-  EXPECT_EQ(months, qftest::AccountFiles(expected.Path()));
-  EXPECT_EQ(files.count(".HOME.QFN.qf-balance"), 1u);
-  return files;
-}
+class ImportFaults : public ::testing::TestWithParam<ImportCase> {
+ protected:
+  // The files of a clean import: the account as expected, and the balance
+  // record that import wrote with it.
+  Files After() {
+    TempDir expected, dir;
+    if (GetParam().adds) WriteAccount(expected, "HOME", JanuaryBalanceAfterAdding, JanuaryMonthsAfterAdding());
+    else WriteAccount(expected, "HOME", JanuaryBalance, JanuaryMonthsAfterImport());
+    Before(dir);
+    EXPECT_EQ(Cli(ImportArgs(dir)).Code, 0);
+    Files files = qftest::AccountFiles(dir.Path());
+    Files account = files;
+    account.erase(".HOME.QFN.qf-balance");
+    EXPECT_EQ(account, qftest::AccountFiles(expected.Path()));
+    EXPECT_EQ(files.count(".HOME.QFN.qf-balance"), 1u);
+    return files;
+  }
+  std::vector<std::string> ImportArgs(const TempDir& dir) {
+    std::vector<std::string> args = {"import", dir.File("HOME.QFN"), Fixture("january.ofx")};
+    args.insert(args.end(), GetParam().options.begin(), GetParam().options.end());
+    return args;
+  }
+  bool CrashBefore(long n, const TempDir& dir);
+};
 
-std::vector<std::string> ImportArgs(const TempDir& dir) {
-  return {"import", dir.File("HOME.QFN"), Fixture("january.ofx")};
-}
-
-TEST(ImportFaults, EveryFailingCallLeavesTheAccountAsBeforeOrAsAfter) {
+TEST_P(ImportFaults, EveryFailingCallLeavesTheAccountAsBeforeOrAsAfter) {
   const Files after = After();
   for (int k = 0; k < platform::calls::KindCount; ++k) {
     const Kind kind = static_cast<Kind>(k);
@@ -76,7 +89,7 @@ TEST(ImportFaults, EveryFailingCallLeavesTheAccountAsBeforeOrAsAfter) {
 
 // Runs the import in a child killed just before its nth call of the file
 // layer; false when it ran to its end first.
-bool CrashBefore(long n, const TempDir& dir) {
+bool ImportFaults::CrashBefore(long n, const TempDir& dir) {
   const pid_t child = ::fork();
   if (child == 0) {
     platform::fault::Reset();
@@ -90,7 +103,7 @@ bool CrashBefore(long n, const TempDir& dir) {
   return killed;
 }
 
-TEST(ImportFaults, ACrashBeforeAnyCallLeavesTheAccountAsBeforeOrAsAfterOnceRecovered) {
+TEST_P(ImportFaults, ACrashBeforeAnyCallLeavesTheAccountAsBeforeOrAsAfterOnceRecovered) {
   const Files after = After();
   bool completed = false;
   for (long n = 1;; ++n) {
@@ -107,7 +120,7 @@ TEST(ImportFaults, ACrashBeforeAnyCallLeavesTheAccountAsBeforeOrAsAfterOnceRecov
   EXPECT_TRUE(completed) << "some crash came after the journal was in place";
 }
 
-TEST(ImportFaults, TheNextImportFinishesACrashedOneBeforeItReads) {
+TEST_P(ImportFaults, TheNextImportFinishesACrashedOneBeforeItReads) {
   const Files after = After();
   for (long n = 1;; ++n) {
     TempDir dir;
@@ -121,5 +134,8 @@ TEST(ImportFaults, TheNextImportFinishesACrashedOneBeforeItReads) {
     if (!killed) break;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Imports, ImportFaults, ::testing::ValuesIn(kImports),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

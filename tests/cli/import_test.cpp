@@ -325,4 +325,131 @@ TEST(Import, UsageErrorsOfTheLayoutExitWithTwo) {
   }
 }
 
+
+
+// Adding the lines with no entry: the statements of every form add the
+// service charge the same way, byte for byte, with the balance; a second run
+// adds nothing; a dry run adds nothing but says what it would.
+class AddMissing : public ImportStatement {
+ protected:
+  void ExpectAdded() {
+    const Months months = JanuaryMonthsAfterAdding();
+    for (int m = 0; m <= 12; ++m)
+      EXPECT_EQ(ReadBytes(dir.File("HOME" + std::to_string(m) + ".DAT")), MonthBytes(months[m])) << "month " << m;
+    EXPECT_EQ(ReadBytes(dir.File("HOME.QFN")), AccountBytes(JanuaryBalanceAfterAdding));
+  }
+};
+
+TEST_P(AddMissing, AddsTheServiceChargeTickedAndMovesTheBalance) {
+  const CliRun run = Import({"--add-missing"});
+  ASSERT_EQ(run.Code, 0) << run.Err;
+  ExpectAdded();
+  EXPECT_NE(run.Out.find("Entries added, ticked (1):"), std::string::npos) << run.Out;
+  EXPECT_EQ(LinesWith(run.Out, {"1/31/24", "-5.00", "SERVICE CHARGE"}), 1) << run.Out;
+  EXPECT_NE(run.Out.find("Ticked 6 entries and added 1 entry in months 0, 1, 2."), std::string::npos) << run.Out;
+  EXPECT_EQ(Figure(run.Out, "Your balance is"), "2105.67") << run.Out;
+  EXPECT_EQ(Figure(run.Out, "Difference"), "0.00") << run.Out;
+}
+
+TEST_P(AddMissing, ASecondImportMatchesTheAddedEntryAndChangesNothing) {
+  ASSERT_EQ(Import({"--add-missing"}).Code, 0);
+  const auto files = DirectoryFiles(dir.Path());
+  const CliRun again = Import({"--add-missing"});
+  ASSERT_EQ(again.Code, 0) << again.Err;
+  EXPECT_EQ(DirectoryFiles(dir.Path()), files);
+  EXPECT_NE(again.Out.find("Statement lines with no entry (0):"), std::string::npos) << again.Out;
+  EXPECT_EQ(LinesWith(again.Out, {"SERVICE CHARGE", "already cleared"}), 1) << again.Out;
+  EXPECT_NE(again.Out.find("Nothing to tick; no file was changed."), std::string::npos) << again.Out;
+}
+
+TEST_P(AddMissing, ADryRunSaysWhatItWouldAddAndChangesNothing) {
+  const auto files = DirectoryFiles(dir.Path());
+  const CliRun run = Import({"--add-missing", "--dry-run"});
+  ASSERT_EQ(run.Code, 0) << run.Err;
+  EXPECT_EQ(DirectoryFiles(dir.Path()), files);
+  EXPECT_NE(run.Out.find("Entries to add, ticked (1):"), std::string::npos) << run.Out;
+  EXPECT_NE(run.Out.find("Would tick 6 entries and add 1 entry in months 0, 1, 2 (dry run"), std::string::npos)
+      << run.Out;
+  EXPECT_EQ(Figure(run.Out, "Difference"), "0.00") << run.Out;
+}
+
+INSTANTIATE_TEST_SUITE_P(January, AddMissing, ::testing::ValuesIn(kStatements),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The line of the service charge in each statement file.
+long ServiceChargeLine(const std::string& out) {
+  const std::size_t at = out.find("SERVICE CHARGE", out.find("Statement lines with no entry"));
+  const std::size_t start = out.rfind('\n', at) + 1;
+  return std::stol(out.substr(start, at - start));
+}
+
+TEST(AddLines, TheLineNamedIsAddedAndALineWithAnEntryOrNoneIsRefusedWithNothingChanged) {
+  TempDir dir;
+  WriteAccount(dir, "HOME", JanuaryBalance, JanuaryMonths());
+  const std::string csv = Fixture("january-us.csv");
+  const std::vector<std::string> base = {"import", dir.File("HOME.QFN"), csv, "--ending-balance", "2345.67"};
+  const auto with = [&](std::vector<std::string> extra) {
+    std::vector<std::string> args = base;
+    args.insert(args.end(), extra.begin(), extra.end());
+    return Cli(args);
+  };
+  const CliRun dry = with({"--dry-run"});
+  ASSERT_EQ(dry.Code, 0) << dry.Err;
+  const long charge = ServiceChargeLine(dry.Out);
+  EXPECT_EQ(charge, 8) << "the CSV's header is its line 1";
+  const auto files = DirectoryFiles(dir.Path());
+  const struct {
+    const char* name;
+    std::string line;
+    std::string message;
+  } refused[] = {
+      {"a line with an entry", "5", csv + ":5: this line has an entry already"},
+      {"no transaction's line", "1", csv + ":1: no transaction stands at this line"},
+      {"past the end", "40", csv + ":40: no transaction stands at this line"},
+  };
+  for (const auto& c : refused) {
+    const CliRun run = with({"--add", std::to_string(charge), c.line});
+    EXPECT_EQ(run.Code, 1) << c.name;
+    EXPECT_NE(run.Err.find(c.message), std::string::npos) << c.name << ": " << run.Err;
+    EXPECT_EQ(DirectoryFiles(dir.Path()), files) << c.name;
+  }
+  const CliRun run = with({"--add", std::to_string(charge)});
+  ASSERT_EQ(run.Code, 0) << run.Err;
+  Months months = JanuaryMonthsAfterAdding();
+  for (int m = 0; m <= 12; ++m)
+    EXPECT_EQ(ReadBytes(dir.File("HOME" + std::to_string(m) + ".DAT")), MonthBytes(months[m])) << "month " << m;
+  EXPECT_EQ(ReadBytes(dir.File("HOME.QFN")), AccountBytes(JanuaryBalanceAfterAdding));
+}
+
+// How a line becomes an entry: its number, its month (December of the year
+// before is month 0's), its texts cut to the fields and in code page 1252;
+// a line outside the year or too large is reported and not added.
+TEST(AddLines, EachLineBecomesTheEntryOfItsKindAndMonth) {
+  TempDir dir;
+  WriteAccount(dir, "HOME", JanuaryBalance, JanuaryMonths());
+  const std::string csv = dir.File("lines.csv");
+  WriteBytes(csv,
+             "Date,Check Number,Description,Amount\n"
+             "03/04/2024,0123,PLUMBER,-80.10\n"
+             "12/30/2023,,INTEREST,0.42\n"
+             "06/01/2024,12345,A VERY LONG DESCRIPTION OF THIRTY-FIVE,-1.00\n"
+             "07/02/2024,9999,CAF\xC3\x89 \xE2\x82\xAC,-2.00\n"
+             "01/05/2025,,NEXT YEAR,-3.00\n"
+             "11/11/2024,,HUGE,-100000.00\n");
+  const CliRun run = Cli({"import", dir.File("HOME.QFN"), csv, "--add-missing", "--year", "2024"});
+  ASSERT_EQ(run.Code, 0) << run.Err;
+  Months months = JanuaryMonths();
+  months[3].push_back({"0123", "3/4/24", "PLUMBER", "80.10", "", true});
+  months[0].push_back({"9999", "12/30/23", "INTEREST", "0.42", "", true});
+  months[6].push_back({"", "6/1/24", "A VERY LONG DESCRIPTION OF THI", "1.00", "", true});
+  months[7].push_back({"", "7/2/24", "CAF\xC9 \x80", "2.00", "", true});
+  for (int m = 0; m <= 12; ++m)
+    EXPECT_EQ(ReadBytes(dir.File("HOME" + std::to_string(m) + ".DAT")), MonthBytes(months[m])) << "month " << m;
+  // 2110.67 - 80.10 + 0.42 - 1.00 - 2.00
+  EXPECT_EQ(ReadBytes(dir.File("HOME.QFN")), AccountBytes("202799"));
+  EXPECT_NE(run.Out.find("Lines not added (2):"), std::string::npos) << run.Out;
+  EXPECT_EQ(LinesWith(run.Out, {"6", "2025-01-05, outside the register's year 2024"}), 1) << run.Out;
+  EXPECT_EQ(LinesWith(run.Out, {"7", "more than an entry holds"}), 1) << run.Out;
+}
+
 }  // namespace
