@@ -14,7 +14,7 @@ struct MenuItemState {
 // Exit (125), About (165) and Show Balance (175) are never grayed.
 constexpr MenuItemState Items[] = {
     {100, true},  {105, true},  {106, false}, {107, false}, {115, false}, {120, false},
-    {121, false}, {130, false}, {135, false}, {140, false}, {145, false}, {160, true},
+    {121, false}, {130, false}, {135, false}, {140, false}, {145, false}, {150, false}, {160, true},
 };
 
 void ApplyMenuStates(bool accountOpen) {

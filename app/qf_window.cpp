@@ -18,6 +18,7 @@
 #include "reconcile/reconcile_command.h"
 #include "register/check_window.h"
 #include "search/search_command.h"
+#include "statement/import_statement_command.h"
 
 namespace {
 
@@ -43,6 +44,7 @@ const FrameCommand Commands[] = {
     {125, [](QFWindow& f) { f.ExitProgram(); }},
     {135, [](QFWindow& f) { SearchCommand(&f); }},
     {145, [](QFWindow& f) { ReconcileCommand(&f); }},
+    {150, [](QFWindow& f) { ImportStatementCommand(&f); }},
     {160, [](QFWindow& f) { StartNewYearCommand(&f); }},
     {165, [](QFWindow& f) { f.ShowAbout(); }},
     {175, [](QFWindow& f) { f.ToggleBalance(); }},

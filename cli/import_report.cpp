@@ -19,28 +19,6 @@ std::string NetText(std::int64_t cents) {
   return (cents < 0 ? "-" : "") + std::to_string(magnitude / 100) + "." + fraction;
 }
 
-std::string StatementHeading(const Statement& s) {
-  std::string text = "Statement " + s.Shown + (s.Account.empty() ? "" : " of " + s.Account) + ": " +
-                     Plural(s.Lines.size(), "transaction", "transactions");
-  if (!s.Lines.empty()) {
-    Day first = s.Lines.front().Date, last = first;
-    std::int64_t net = 0;  // of up to kStatementTransactionLimit lines of 32-bit cents
-    for (const StatementLine& l : s.Lines) {
-      if (l.Date < first) first = l.Date;
-      if (l.Date > last) last = l.Date;
-      net += l.Cents;
-    }
-    // The net, to hold against the bank's own figures: a layout that reads
-    // the money's direction wrongly shows here at once.
-    text += ", " + DayText(first) + " to " + DayText(last) + ", net " + NetText(net);
-  }
-  if (s.LedgerBalance)
-    text += "; ledger balance " + AmountText(*s.LedgerBalance) + (s.LedgerDate ? " on " + DayText(*s.LedgerDate) : "");
-  text += "\n";
-  for (const std::string& w : s.Warnings) text += "Warning: " + w + "\n";
-  return text;
-}
-
 // The columns of a statement line, and of an entry.
 struct LineText {
   explicit LineText(const StatementLine& l)
@@ -148,20 +126,16 @@ std::string Changes(const ImportSummary& s) {
 }
 
 std::string Reconciliation(const ImportSummary& s) {
-  OutstandingTotals totals = s.Year.Unlisted;
-  for (const YearEntry& e : s.Year.Entries) e.AddTo(totals);
-  // The added entries come in ticked: they move the balance, not the sums.
-  std::int32_t balance = s.Year.Balance;
-  if (!BalanceAfter(s.Year.Balance, s.Added, balance)) balance = s.Year.Balance;
+  const ImportReconciliation r = ReconciliationOf(s);
   std::string text = std::string("\nReconciliation") + (s.DryRun ? " (as it would be after the import)" : "") + ":\n";
   TextTable table({"", ">"});
-  if (!s.EndingBalance) {
-    table.Add({"Outstanding checks", AmountText(totals.Checks)});
-    table.Add({"Outstanding deposits", AmountText(totals.Deposits)});
-    table.Add({"Your balance is", AmountText(balance)});
+  if (!r.Figures) {
+    table.Add({"Outstanding checks", AmountText(r.Totals.Checks)});
+    table.Add({"Outstanding deposits", AmountText(r.Totals.Deposits)});
+    table.Add({"Your balance is", AmountText(r.Balance)});
     return text + table.Text() + "  The statement gives no ending balance (--ending-balance gives one).\n";
   }
-  const ReconcileFigures f = FiguresOf(*s.EndingBalance, totals, balance);
+  const ReconcileFigures& f = *r.Figures;
   table.Add({"Ending balance (" + s.EndingSource + ")", AmountText(f.EndingBalance)});
   table.Add({"- Outstanding checks", AmountText(f.OutstandingChecks)});
   table.Add({"Subtotal", AmountText(f.Subtotal)});
@@ -173,6 +147,43 @@ std::string Reconciliation(const ImportSummary& s) {
 }
 
 }  // namespace
+
+std::string StatementHeading(const Statement& s) {
+  std::string text = "Statement " + s.Shown + (s.Account.empty() ? "" : " of " + s.Account) + ": " +
+                     Plural(s.Lines.size(), "transaction", "transactions");
+  if (!s.Lines.empty()) {
+    Day first = s.Lines.front().Date, last = first;
+    std::int64_t net = 0;  // of up to kStatementTransactionLimit lines of 32-bit cents
+    for (const StatementLine& l : s.Lines) {
+      if (l.Date < first) first = l.Date;
+      if (l.Date > last) last = l.Date;
+      net += l.Cents;
+    }
+    // The net, to hold against the bank's own figures: a layout that reads
+    // the money's direction wrongly shows here at once.
+    text += ", " + DayText(first) + " to " + DayText(last) + ", net " + NetText(net);
+  }
+  if (s.LedgerBalance)
+    text += "; ledger balance " + AmountText(*s.LedgerBalance) + (s.LedgerDate ? " on " + DayText(*s.LedgerDate) : "");
+  text += "\n";
+  for (const std::string& w : s.Warnings) text += "Warning: " + w + "\n";
+  return text;
+}
+
+ImportReconciliation ReconciliationOf(const ImportSummary& s) {
+  ImportReconciliation r;
+  r.Totals = s.Year.Unlisted;
+  for (const YearEntry& e : s.Year.Entries) e.AddTo(r.Totals);
+  // The added entries come in ticked: they move the balance, not the sums.
+  if (!BalanceAfter(s.Year.Balance, s.Added, r.Balance)) r.Balance = s.Year.Balance;
+  if (s.EndingBalance) r.Figures = FiguresOf(*s.EndingBalance, r.Totals, r.Balance);
+  return r;
+}
+
+std::string ChangesLine(const ImportSummary& summary) {
+  const std::string text = Changes(summary);
+  return text.substr(1, text.size() - 2);
+}
 
 std::string ImportReport(const ImportSummary& summary) {
   return StatementHeading(summary.Bank) + MatchTable(summary) + UnmatchedLines(summary) + RepeatedLines(summary) +

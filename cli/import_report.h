@@ -35,3 +35,19 @@ struct ImportSummary {
 };
 
 std::string ImportReport(const ImportSummary& summary);
+// The report's first part: the statement in one line with its account and
+// days, then a line for each thing its reading went past.
+std::string StatementHeading(const Statement& statement);
+// The report's line of what was changed ("Ticked 6 entries and added 1
+// entry in months 0, 1, 2."), without its line ends.
+std::string ChangesLine(const ImportSummary& summary);
+
+// The reconciliation after the import: the sums of the entries left
+// outstanding, the balance after the additions, and the figures against
+// the ending balance when there is one.
+struct ImportReconciliation {
+  OutstandingTotals Totals;
+  std::int32_t Balance = 0;
+  std::optional<ReconcileFigures> Figures;
+};
+ImportReconciliation ReconciliationOf(const ImportSummary& summary);

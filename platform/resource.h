@@ -33,7 +33,8 @@ struct AcceleratorEntry {
 };
 using AcceleratorTemplate = std::vector<AcceleratorEntry>;
 
-enum class ControlKind { Static, GroupBox, Edit, CheckBox, AutoRadioButton, PushButton, DefPushButton };
+// Table: rows of cells under column headings, filled by the dialog (table.h).
+enum class ControlKind { Static, GroupBox, Edit, CheckBox, AutoRadioButton, PushButton, DefPushButton, Table };
 
 // One control of a dialog template; position and size in dialog units.
 // style adds WS_TABSTOP, WS_GROUP, WS_BORDER, ES_AUTOHSCROLL, SS_RIGHT ...

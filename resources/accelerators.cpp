@@ -19,5 +19,6 @@ void RegisterAcceleratorTable() {
                                        {12, 140},  // Ctrl+L Cancel
                                        {18, 145},  // Ctrl+R Reconcile
                                        {25, 160},  // Ctrl+Y Start New Year
+                                       {20, 150},  // Ctrl+T Import Statement
                                    });
 }

@@ -24,6 +24,7 @@ void RegisterMainMenu() {
            {"&Search...\bCtrl+H", 135},
            {"&Cancel...\bCtrl+L", 140},
            {"&Reconcile...\bCtrl+R", 145},
+           {"&Import Statement...\bCtrl+T", 150},
        }},
       {"&Utilities", {{"&Start New Year...\bCtrl+Y", 160}}},
       {"&Options", {{"Show &Balance\bCtrl+B", 175, MF_CHECKED}}},

@@ -14,4 +14,5 @@ void RegisterResources() {
   RegisterSearchTemplate();
   RegisterReportTemplate();
   RegisterAboutTemplate();
+  RegisterImportTemplate();
 }

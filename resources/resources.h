@@ -1,5 +1,5 @@
 // The program's resources: menu CHKMENU, accelerator table 100, dialog
-// templates 110 to 170 and the icon QF_ICON, registered with the platform.
+// templates 110 to 180 and the icon QF_ICON, registered with the platform.
 #pragma once
 
 // Registers every resource (once; later calls do nothing).
@@ -15,3 +15,4 @@ void RegisterReconcileTemplate();  // 140
 void RegisterSearchTemplate();     // 150
 void RegisterReportTemplate();     // 160
 void RegisterAboutTemplate();      // 170
+void RegisterImportTemplate();     // 180

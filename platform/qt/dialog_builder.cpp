@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QScreen>
 #include <QWindow>
 
@@ -12,6 +13,7 @@
 #include "platform/qt/device_context.h"
 #include "platform/qt/dialog_units.h"
 #include "platform/qt/mnemonic.h"
+#include "platform/qt/table_window.h"
 #include "platform/qt/window_native.h"
 #include "platform/qt/window_native_size.h"
 
@@ -79,8 +81,24 @@ std::unique_ptr<ControlWindow> MakeButton(const ControlTemplate& t, DialogWindow
   return std::make_unique<ButtonWindow>(button, &window, t.id, t.kind);
 }
 
+// Whole rows are selected; Tab leaves the table for the next control, as in
+// every other control of a dialog.
+std::unique_ptr<ControlWindow> MakeTable(const ControlTemplate& t, DialogWindow& window) {
+  auto* table = new QTableWidget(window.Widget());
+  table->setFocusPolicy(FocusFor(t));
+  table->setSelectionBehavior(QAbstractItemView::SelectRows);
+  table->setSelectionMode(QAbstractItemView::SingleSelection);
+  table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table->setTabKeyNavigation(false);
+  table->setWordWrap(false);
+  table->verticalHeader()->setVisible(false);
+  table->horizontalHeader()->setStretchLastSection(true);
+  return std::make_unique<TableWindow>(table, &window, t.id);
+}
+
 std::unique_ptr<ControlWindow> MakeControl(const ControlTemplate& t, DialogWindow& window) {
   switch (t.kind) {
+    case ControlKind::Table: return MakeTable(t, window);
     case ControlKind::Static: return MakeStatic(t, window);
     case ControlKind::GroupBox: return MakeGroupBox(t, window);
     case ControlKind::Edit: return MakeEdit(t, window);

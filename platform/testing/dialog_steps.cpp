@@ -10,6 +10,7 @@
 
 #include "platform/qt/cp1252.h"
 #include "platform/qt/dialog_window.h"
+#include "platform/qt/table_window.h"
 #include "platform/testing/scripted_user_impl.h"
 
 namespace platform::test {
@@ -97,6 +98,24 @@ void SetCheck(ControlWindow& control, int resourceId, bool on) {
   for (int clicks = 0; button && button->Checked() != on && clicks < 2; ++clicks) button->Button()->click();
 }
 
+// The row current, then space until its tick box is as wanted (a row
+// without one does not change).
+void TickTableRow(ControlWindow& control, int resourceId, int row, bool on) {
+  auto* table = dynamic_cast<TableWindow*>(&control);
+  if (!table) {
+    ADD_FAILURE() << "Control " << control.id << " of dialog " << resourceId << " is not a table";
+    return;
+  }
+  if (row < 0 || row >= table->Table()->rowCount()) {
+    ADD_FAILURE() << "Table " << control.id << " of dialog " << resourceId << " has no row " << row;
+    return;
+  }
+  if (!ClickInto(control)) return;
+  table->Table()->setCurrentCell(row, 0);
+  for (int presses = 0; table->Tick(row) != (on ? 1 : 0) && presses < 2; ++presses)
+    SendKey(table->Table(), Qt::Key_Space, QStringLiteral(" "));
+}
+
 void CloseRequest(DialogWindow& window) {
   QCloseEvent close;
   QApplication::sendEvent(window.Widget(), &close);
@@ -104,7 +123,8 @@ void CloseRequest(DialogWindow& window) {
 
 bool NeedsControl(DialogStep::Kind kind) {
   return kind == DialogStep::Type || kind == DialogStep::Clear || kind == DialogStep::SetText || kind == DialogStep::Paste ||
-         kind == DialogStep::Check || kind == DialogStep::Uncheck || kind == DialogStep::Click;
+         kind == DialogStep::Check || kind == DialogStep::Uncheck || kind == DialogStep::Click ||
+         kind == DialogStep::TickRow || kind == DialogStep::UntickRow;
 }
 
 void RunOnControl(DialogWindow& window, int resourceId, const DialogStep& step, ControlWindow& control) {
@@ -115,6 +135,8 @@ void RunOnControl(DialogWindow& window, int resourceId, const DialogStep& step, 
     case DialogStep::SetText: control.SetText(QString::fromUtf8(step.text.c_str())); break;
     case DialogStep::Check: SetCheck(control, resourceId, true); break;
     case DialogStep::Uncheck: SetCheck(control, resourceId, false); break;
+    case DialogStep::TickRow: TickTableRow(control, resourceId, step.key, true); break;
+    case DialogStep::UntickRow: TickTableRow(control, resourceId, step.key, false); break;
     case DialogStep::Click:
       if (ButtonWindow* button = AsButton(control, resourceId)) button->Button()->click();
       break;

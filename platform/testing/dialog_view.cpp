@@ -3,6 +3,7 @@
 
 #include "platform/qt/cp1252.h"
 #include "platform/qt/dialog_window.h"
+#include "platform/qt/table_window.h"
 #include "platform/testing/scripted_user.h"
 
 namespace platform::test {
@@ -35,6 +36,22 @@ bool DialogView::Focused(int id) const {
   ControlWindow* control = Find(*this, id);
   DialogWindow* dialog = AsDialogWindow(hwnd);
   return control && dialog && dialog->Widget() && dialog->Widget()->focusWidget() == control->widget;
+}
+
+int DialogView::Rows(int id) const {
+  auto* table = dynamic_cast<TableWindow*>(Find(*this, id));
+  return table ? table->Table()->rowCount() : 0;
+}
+
+std::string DialogView::Cell(int id, int row, int column) const {
+  auto* table = dynamic_cast<TableWindow*>(Find(*this, id));
+  const QTableWidgetItem* item = table ? table->Table()->item(row, column) : nullptr;
+  return item ? ToAnsi(item->text()) : std::string();
+}
+
+bool DialogView::RowTicked(int id, int row) const {
+  auto* table = dynamic_cast<TableWindow*>(Find(*this, id));
+  return table && table->Tick(row) == 1;
 }
 
 }  // namespace platform::test

@@ -93,6 +93,8 @@ DialogStep ClearText(int id) { return {DialogStep::Clear, id, {}, {}, 0}; }
 DialogStep PasteText(int id, std::string utf8) { return {DialogStep::Paste, id, std::move(utf8), {}, 0}; }
 DialogStep Tick(int id) { return {DialogStep::Check, id, {}, {}, 0}; }
 DialogStep Untick(int id) { return {DialogStep::Uncheck, id, {}, {}, 0}; }
+DialogStep TickRow(int id, int row) { return {DialogStep::TickRow, id, {}, {}, row}; }
+DialogStep UntickRow(int id, int row) { return {DialogStep::UntickRow, id, {}, {}, row}; }
 DialogStep Press(int id) { return {DialogStep::Click, id, {}, {}, 0}; }
 DialogStep PressEnter() { return {DialogStep::Enter, 0, {}, {}, 0}; }
 DialogStep PressEscape() { return {DialogStep::Escape, 0, {}, {}, 0}; }

@@ -37,10 +37,14 @@ struct DialogView {
   bool Checked(int id) const;       // check box or radio button state
   bool Enabled(int id) const;
   bool Focused(int id) const;       // the control has the keyboard focus
+  // A table control's rows, the text of a cell, and whether a row is ticked.
+  int Rows(int id) const;
+  std::string Cell(int id, int row, int column) const;
+  bool RowTicked(int id, int row) const;
 };
 
 struct DialogStep {
-  enum Kind { Type, Clear, SetText, Check, Uncheck, Click, Enter, Escape, Close, Inspect, Key, Arrow, Paste } kind;
+  enum Kind { Type, Clear, SetText, Check, Uncheck, Click, Enter, Escape, Close, Inspect, Key, Arrow, Paste, TickRow, UntickRow } kind;
   int id = 0;
   std::string text;  // UTF-8 for Type and SetText, as a person types it
   std::function<void(const DialogView&)> inspect;
@@ -59,6 +63,10 @@ DialogStep ClearText(int id);                  // select all and delete
 DialogStep PasteText(int id, std::string utf8);
 DialogStep Tick(int id);                       // click a check box or radio button until it is on
 DialogStep Untick(int id);
+// In table control id: the row made current (as the arrow keys would), then
+// the space bar pressed on it while its tick box is not as wanted.
+DialogStep TickRow(int id, int row);
+DialogStep UntickRow(int id, int row);
 DialogStep Press(int id);                      // click a button
 DialogStep PressEnter();                       // the Enter key in the focused control
 DialogStep PressEscape();
