@@ -98,9 +98,17 @@ std::vector<PreviewRow> PreviewRows(const ImportWork& work) {
   return rows;
 }
 
+// The report's heading, the file by its name alone, in two lines: the
+// statement, then its days and balance.
 std::string PreviewHeading(const ImportWork& work) {
-  const std::string heading = StatementHeading(work.Bank);
-  return AnsiFromUtf8(heading.substr(0, heading.find('\n')));
+  std::string heading = StatementHeading(work.Bank);
+  heading.resize(heading.find('\n'));
+  const std::string& shown = work.Bank.Shown;
+  if (heading.compare(10, shown.size(), shown) == 0)
+    heading.replace(10, shown.size(), shown.substr(shown.find_last_of('/') + 1));
+  const std::size_t days = heading.find("transactions, ");
+  if (days != std::string::npos) heading.replace(days + 13, 1, "\n");
+  return AnsiFromUtf8(heading);
 }
 
 std::string PreviewReconciliation(ImportWork& work) {
@@ -115,12 +123,12 @@ std::string PreviewReconciliation(ImportWork& work) {
   for (std::size_t i = 0; i < before.size(); ++i) year.Entries[i].Cancelled = before[i];
   if (!r.Figures)
     return "Outstanding checks " + AmountText(r.Totals.Checks) + ", outstanding deposits " +
-           AmountText(r.Totals.Deposits) + "; your balance is " + AmountText(r.Balance) +
-           ". The statement gives no ending balance.";
+           AmountText(r.Totals.Deposits) + ";\nyour balance is " + AmountText(r.Balance) +
+           ".\nThe statement gives no ending balance.";
   const ReconcileFigures& f = *r.Figures;
-  return "Ending balance " + AmountText(f.EndingBalance) + " - outstanding checks " + AmountText(f.OutstandingChecks) +
-         " + outstanding deposits " + AmountText(f.OutstandingDeposits) + " = your balance should be " +
-         AmountText(f.ShouldBe) + ".\nYour balance is " + AmountText(f.Balance) + "; the difference is " +
+  return "Ending balance " + AmountText(f.EndingBalance) + ",\noutstanding checks " + AmountText(f.OutstandingChecks) +
+         ", outstanding deposits " + AmountText(f.OutstandingDeposits) + ":\nyour balance should be " +
+         AmountText(f.ShouldBe) + "; your balance is " + AmountText(f.Balance) + ".\nThe difference is " +
          AmountText(f.Difference) + ".";
 }
 

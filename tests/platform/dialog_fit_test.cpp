@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOption>
+#include <QHeaderView>
+#include <QTableWidget>
 #include <map>
 #include <memory>
 #include <string>
@@ -57,6 +59,12 @@ const std::map<std::pair<int, int>, std::string>& LongestContents() {
       // The report's seven figures.
       {{160, 100}, Figure}, {{160, 110}, Figure}, {{160, 120}, Figure}, {{160, 130}, Figure},
       {{160, 140}, Figure}, {{160, 150}, Figure}, {{160, 160}, Figure},
+      // Import Statement: the statement in two lines, the reconciliation in four.
+      {{180, 101}, "Statement january-checking.ofx of 123456789012 CHECKING: 20000 transactions,\n"
+                   "2024-01-01 to 2024-12-31; ledger balance " + Figure + " on 2024-12-31"},
+      {{180, 103}, "Ending balance " + Figure + ",\noutstanding checks " + Figure + ", outstanding deposits " + Figure +
+                   ":\nyour balance should be " + Figure + "; your balance is " + Figure + ".\nThe difference is " +
+                   Figure + "."},
   };
   return contents;
 }
@@ -174,6 +182,10 @@ TEST_P(DialogFit, EveryControlShowsItsLongestContent) {
       fit = ButtonFit(*button);
     } else if (auto* box = qobject_cast<QGroupBox*>(w)) {
       fit = GroupBoxFit(*box);
+    } else if (auto* table = qobject_cast<QTableWidget*>(w)) {
+      // Its headings and at least five rows show.
+      const int five = table->horizontalHeader()->sizeHint().height() + 5 * table->verticalHeader()->defaultSectionSize();
+      fit = {five, table->height(), true};
     } else {
       ADD_FAILURE() << what << ": a kind of control the test does not know";
       continue;
@@ -208,6 +220,16 @@ TEST_P(DialogFit, ABoxThatDoesNotScrollTakesOnlyWhatItShows) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Templates, DialogFit, ::testing::Values(110, 120, 130, 140, 150, 160, 170));
+// The dialog with its frame fits a screen of 1024 by 768 device pixels, at
+// the scale the test runs with (1.5 gives 144 dpi).
+TEST_P(DialogFit, TheWholeDialogFitsAScreenOf1024By768) {
+  platform::DialogWidget& widget = *session->Window()->Widget();
+  const double scale = widget.devicePixelRatioF();
+  const QSize frame = widget.frameGeometry().size();
+  EXPECT_LE(frame.width() * scale, 1024.0) << "dialog " << GetParam() << " at scale " << scale;
+  EXPECT_LE(frame.height() * scale, 768.0) << "dialog " << GetParam() << " at scale " << scale;
+}
+
+INSTANTIATE_TEST_SUITE_P(Templates, DialogFit, ::testing::Values(110, 120, 130, 140, 150, 160, 170, 180));
 
 }  // namespace

@@ -88,7 +88,7 @@ void ExpectJanuaryRows(const DialogView& v) {
   EXPECT_EQ(v.Cell(Table, charge, 9), "-5.00");
   for (const char* payee : {"City Water", "Gas Co", "Book Store"})
     EXPECT_EQ(v.Cell(Table, RowWith(v, 10, payee), 0), "Not shown") << payee;
-  EXPECT_NE(v.Text(PreviewReconciliationId).find("the difference is -5.00"), std::string::npos)
+  EXPECT_NE(v.Text(PreviewReconciliationId).find("The difference is -5.00"), std::string::npos)
       << v.Text(PreviewReconciliationId);
 }
 
@@ -152,7 +152,7 @@ TEST_F(ImportStatement, AnImportOfLinesAddedBeforeAddsNothing) {
   const std::vector<std::string> files = AllFiles();
   Import(Fixture("january.ofx"), {Look([](const DialogView& v) {
                                     EXPECT_EQ(v.Cell(Table, RowWith(v, 5, "SERVICE CHARGE"), 0), "Cleared");
-                                    EXPECT_NE(v.Text(PreviewReconciliationId).find("the difference is 0.00"),
+                                    EXPECT_NE(v.Text(PreviewReconciliationId).find("The difference is 0.00"),
                                               std::string::npos);
                                   }),
                                   Press(1)});
