@@ -259,8 +259,18 @@ void ExpectEveryCrashRecoversElsewhere(const std::string& command, void (*write)
   }
 }
 
+// January and a statement of it: check 101 to tick, a service charge to add
+// (which changes the account file too).
+void WriteSmallJanuaryAndStatement(const TempDir& dir) {
+  WriteSmallJanuary(dir);
+  WriteFileBytes(dir.File("statement.csv"),
+                 "Date,Check Number,Description,Amount\n01/06/2026,101,CHECK 101,-12.00\n"
+                 "01/20/2026,,SERVICE CHARGE,-3.00\n");
+}
+
 TEST(CrashElsewhere, EachCommandKilledThenItsFolderCopiedMovedOrReachedAnotherWayRecoversThere) {
   ExpectEveryCrashRecoversElsewhere("save", WriteSmallJanuary);
+  ExpectEveryCrashRecoversElsewhere("import", WriteSmallJanuaryAndStatement);
   ExpectEveryCrashRecoversElsewhere("newaccount", WriteSmallYear);
   ExpectEveryCrashRecoversElsewhere("newyear", WriteSmallYear);
 }
@@ -274,6 +284,9 @@ void WriteFullYear(const TempDir& dir) { fixture::WriteAccount(dir, "home", "800
 TEST(Crash, SaveOfAFullMonthIsWholeOrNotAtAll) { ExpectEveryCrashRecovers("save", WriteFullJanuary); }
 
 TEST(Crash, TakingInAConflictCopyIsWholeOrNotAtAll) { ExpectEveryCrashRecovers("takein", WriteJanuaryWithACopy); }
+TEST(Crash, ImportStatementWithALineAddedIsWholeOrNotAtAll) {
+  ExpectEveryCrashRecovers("import", WriteSmallJanuaryAndStatement);
+}
 
 TEST(Crash, NewAccountIsWholeOrNotAtAll) { ExpectEveryCrashRecovers("newaccount", WriteSmallYear); }
 

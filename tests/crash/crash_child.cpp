@@ -4,7 +4,9 @@
 // crash test starts it with
 //   QF_CRASH_COMMAND  save | newaccount | newyear | newyearalone (without
 //                     keeping the year, to count the calls of the copy) |
-//                     takein (the conflict copies beside it taken in)
+//                     takein (the conflict copies beside it taken in) |
+//                     import (statement.csv: its matches ticked and its
+//                     lines with no entry added)
 //   QF_CRASH_DIR      the account's directory (home.qfn and its months)
 //   QF_CRASH_AT       the call to die before (0: run to the end)
 //   QF_CRASH_REPORT   a file that receives the calls made, when it ends
@@ -14,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -28,6 +31,7 @@
 #include "platform/file_calls.h"
 #include "platform/files.h"
 #include "platform/testing/scripted_user.h"
+#include "statement/import_preview.h"
 #include "tests/support/account_files.h"
 
 namespace {
@@ -52,6 +56,30 @@ void OpenJanuaryWithANewCheck(const std::string& dir) {
   MonthSaved = false;
 }
 
+// Import Statement's work read before the kill can come: everything it
+// offers ticked, every line it can add chosen.
+struct ImportRun {
+  ImportWork work;
+  ImportChoice choice;
+};
+
+void PrepareImportOf(const std::string& dir, ImportRun& run) {
+  ImportOptions options;
+  options.Account = dir + "/home.qfn";
+  options.Statement = dir + "/statement.csv";
+  ASSERT_TRUE(CsvPreset("us-signed", options.Layout));
+  Problem problem;
+  std::ostringstream err;
+  const YearReader read = [&](AccountYear& year, Problem& p, const EntryFilter& keep) {
+    return ReadAccountYear(options.Account, year, p, keep);
+  };
+  ASSERT_EQ(PrepareImport(options, read, run.work, problem, err), ExitDone) << Describe(problem) << err.str();
+  const std::vector<PreviewRow> rows = PreviewRows(run.work);
+  std::vector<bool> ticked;
+  for (const PreviewRow& row : rows) ticked.push_back(row.Tick == 1 || row.What == PreviewRow::Addable);
+  run.choice = ChoiceOf(rows, ticked);
+}
+
 TEST(CrashChild, RunsOneCommand) {
   const std::string command = Env("QF_CRASH_COMMAND");
   const std::string dir = Env("QF_CRASH_DIR");
@@ -70,6 +98,8 @@ TEST(CrashChild, RunsOneCommand) {
     ASSERT_TRUE(PlanConflictCopies(AccountPath, -1, plan));
     ASSERT_TRUE(plan.AnyToTake());
   }
+  ImportRun import;
+  if (command == "import") PrepareImportOf(dir, import);
   platform::fault::Reset();
   platform::fault::CrashBeforeNth(std::atol(Env("QF_CRASH_AT").c_str()));
   bool done = false;
@@ -81,6 +111,11 @@ TEST(CrashChild, RunsOneCommand) {
   std::vector<std::string> notMoved;
   std::string folder;
   if (command == "takein") done = TakeInConflictCopies(AccountPath, plan, notMoved, folder);
+  if (command == "import") {
+    std::string summary;
+    Problem problem;
+    done = CommitImportChoice(import.work, import.choice, summary, problem) == ImportOutcome::Changed;
+  }
   const long calls = platform::fault::AllCallsMade();
   platform::fault::Reset();
   EXPECT_TRUE(done) << command;
