@@ -6,7 +6,7 @@ whose January holds three entries and checks what the tree says and which
 events come, the way a screen reader finds them: the New Month choices, the
 register's rows, cells and headings, the heading ribbon, the balance, the
 current row and its keys, Check Entry's and Search's named edits, cancel
-mode's marks, the menu items. Prints each failure; exits 1 when there was one.
+mode's marks, the menu items, Import Statement's preview table. Prints each failure; exits 1 when there was one.
 """
 import os
 import subprocess
@@ -278,6 +278,42 @@ def cancel_mode(app, table, events):
           "the mark's change is announced: %s" % changed)
 
 
+def import_preview(app):
+    """Import Statement's preview reads as the register does: a table with
+    column headers, its cells by row, a tick box's state on its first cell."""
+    statement = os.path.join(WORK, "statement.csv")
+    with open(statement, "w") as f:
+        f.write("Date,Check Number,Description,Amount\n01/04/1992,0101,CHECK 101,-12.50\n"
+                "01/31/1992,,SERVICE CHARGE,-3.00\n")
+    focus_window("Quillfen")
+    keys("ctrl+t")
+    # The month changed before: kept unsaved, since the preview will change nothing.
+    ask = wait_for(lambda: find(app, "alert"), "the question to save")
+    press(find(ask, "push button", "No"))
+    # The file dialog is the toolkit's own: found by its title, as the keys reach it.
+    subprocess.run(["timeout", "15", "xdotool", "search", "--sync", "--onlyvisible", "--name", "^Open$"],
+                   check=True, stdout=subprocess.DEVNULL)
+    pump(0.3)
+    subprocess.run(["xdotool", "type", "--delay", "10", statement], check=True)
+    keys("Return")
+    dialog = wait_for(lambda: find(app, "dialog", "Import Statement"), "the preview")
+    table = wait_for(lambda: find(dialog, "table"), "the preview's table")
+    t = table.queryTable()
+    check(t.nRows == 3, "the preview has 3 rows (a match, a line to add, an entry not shown), not %d" % t.nRows)
+    headings = [t.getColumnHeader(c).name for c in range(t.nColumns)]
+    check(headings[1:6] == ["Line", "Date", "Amount", "Check", "Description"] and headings[-1] == "Rule",
+          "the preview's column headers: %s" % headings)
+    rows = [[t.getAccessibleAt(r, c).name for c in range(t.nColumns)] for r in range(t.nRows)]
+    check(rows[0][:6] == ["Tick", "2", "1992-01-04", "-12.50", "0101", "CHECK 101"] and rows[0][7] == "0101",
+          "the match reads %s" % rows[0])
+    check(rows[1][0] == "Add" and rows[1][5] == "SERVICE CHARGE", "the line to add reads %s" % rows[1])
+    check(rows[2][0] == "Not shown" and rows[2][10] == "Paycheck", "the entry not shown reads %s" % rows[2])
+    ticked = [state(t.getAccessibleAt(r, 0), pyatspi.STATE_CHECKED) for r in range(t.nRows)]
+    check(ticked == [True, False, False], "the match is ticked, nothing else: %s" % ticked)
+    press(find(dialog, "push button", "No"))
+    wait_for(lambda: find(app, "dialog", "Import Statement") is None, "the preview to close")
+
+
 def menu_items(app):
     item = find(app, "menu item", "New...")
     check(item is not None, "File's first item reads 'New...' without its shortcut")
@@ -305,6 +341,7 @@ def main():
         balance_change(app, dialog, events)
         show_balance(app)
         search_dialog(app)
+        import_preview(app)
         cancel_mode(app, table, events)
     except Exception as e:  # a step that cannot go on fails the rest with it
         check(False, "%s: %s" % (type(e).__name__, e))
