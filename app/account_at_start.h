@@ -28,3 +28,16 @@ class QFAppWithAccount : public QFApp {
 
 // The open itself, on a frame that is shown; hostPath as the shell gave it.
 void OpenAccountAtStart(QFWindow& frame, const char* hostPath);
+
+// Start-up with a bank statement ("Open With" on it): once the frame is up,
+// Open as the File menu's (the user picks the account and its month), then
+// Import Statement of that statement into it. A cancelled Open imports
+// nothing; the program runs on.
+class QFAppWithStatement : public QFApp {
+ public:
+  explicit QFAppWithStatement(const std::string& path);
+  void InitInstance() override;
+
+ private:
+  std::string path_;  // absolute: Open changes the current directory
+};

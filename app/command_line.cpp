@@ -17,10 +17,19 @@ CommandLine Wrong(std::string problem) {
   return line;
 }
 
+// A bank statement by its name's extension, whatever its case.
+bool IsStatementName(std::string_view path) {
+  const std::size_t dot = path.find_last_of('.');
+  if (dot == std::string_view::npos || path.size() - dot != 4) return false;
+  std::string extension;
+  for (char c : path.substr(dot + 1)) extension += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return extension == "ofx" || extension == "qfx" || extension == "csv";
+}
+
 CommandLine Open(std::string_view path) {
   if (path.empty()) return Wrong("quillfen: the account path is empty");
   CommandLine line;
-  line.action = CommandLine::StartAndOpen;
+  line.action = IsStatementName(path) ? CommandLine::StartAndImport : CommandLine::StartAndOpen;
   line.path = path;
   return line;
 }
@@ -44,11 +53,13 @@ CommandLine ReadCommandLine(int argc, const char* const* argv) {
 }
 
 std::string HelpText() {
-  return "Usage: quillfen [ACCOUNT.QFN]\n"
+  return "Usage: quillfen [ACCOUNT.QFN | STATEMENT]\n"
          "A personal check register.\n"
          "\n"
          "With ACCOUNT.QFN, Quillfen starts with that account open as File Open\n"
          "would open it, and asks for the month to work on.\n"
+         "With a bank statement (a file ending in .ofx, .qfx or .csv), Quillfen\n"
+         "asks for the account to open and then imports the statement into it.\n"
          "\n"
          "  -h, --help     show this help and exit\n"
          "      --version  show the version and exit\n"
@@ -57,6 +68,6 @@ std::string HelpText() {
 
 std::string VersionText() { return "Quillfen " QF_VERSION "\n"; }
 
-std::string UsageLine() { return "Usage: quillfen [--help | --version | [--] ACCOUNT.QFN]\n"; }
+std::string UsageLine() { return "Usage: quillfen [--help | --version | [--] ACCOUNT.QFN | [--] STATEMENT]\n"; }
 
 const char* DesktopEntryName() { return QF_APP_ID; }

@@ -1,4 +1,5 @@
 // The program's command line: `quillfen`, `quillfen ACCOUNT.QFN`,
+// `quillfen STATEMENT.OFX` (or .QFX, .CSV: "Open With" on a bank file),
 // `quillfen --help`, `quillfen --version`.
 //
 // Does: read the arguments into what the program is to do, give the texts
@@ -15,11 +16,12 @@ struct CommandLine {
   enum Action {
     Start,         // no argument: start as always
     StartAndOpen,  // one account path: start, then open it as Open would
+    StartAndImport,  // one statement path: start, Open the account the user picks, import into it
     Help,          // print HelpText() on standard output, exit 0
     Version,       // print VersionText() on standard output, exit 0
     Wrong          // print Problem and UsageLine() on standard error, exit 2
   } action = Start;
-  std::string path;     // StartAndOpen: the path as given
+  std::string path;     // StartAndOpen, StartAndImport: the path as given
   std::string problem;  // Wrong: what is wrong, one line
 };
 

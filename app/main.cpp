@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
       return WrongCommandLineStatus;
     case CommandLine::Start:
     case CommandLine::StartAndOpen:
+    case CommandLine::StartAndImport:
       break;
   }
   // The toolkit gets the program's name only: an account path is never
@@ -29,9 +30,10 @@ int main(int argc, char** argv) {
   static char* toolkitArgv[] = {argv[0], nullptr};
   platform::InitPlatform(toolkitArgc, toolkitArgv);
   platform::SetDesktopEntryName(DesktopEntryName());
-  std::unique_ptr<QFApp> app = line.action == CommandLine::StartAndOpen
-                                   ? std::make_unique<QFAppWithAccount>(line.path)
-                                   : std::make_unique<QFApp>();
+  std::unique_ptr<QFApp> app;
+  if (line.action == CommandLine::StartAndOpen) app = std::make_unique<QFAppWithAccount>(line.path);
+  else if (line.action == CommandLine::StartAndImport) app = std::make_unique<QFAppWithStatement>(line.path);
+  else app = std::make_unique<QFApp>();
   TheApp = app.get();
   return app->Run();
 }

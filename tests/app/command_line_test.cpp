@@ -44,6 +44,10 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{{"my checks.qfn"}, CommandLine::StartAndOpen, "my checks.qfn", ""},
         LineCase{{"--", "-odd.qfn"}, CommandLine::StartAndOpen, "-odd.qfn", ""},
         LineCase{{"--", "--help"}, CommandLine::StartAndOpen, "--help", ""},
+        LineCase{{"january.ofx"}, CommandLine::StartAndImport, "january.ofx", ""},
+        LineCase{{"/home/ann/Bank/MARCH.QFX"}, CommandLine::StartAndImport, "/home/ann/Bank/MARCH.QFX", ""},
+        LineCase{{"--", "-x.Csv"}, CommandLine::StartAndImport, "-x.Csv", ""},
+        LineCase{{"notes.csv.bak"}, CommandLine::StartAndOpen, "notes.csv.bak", ""},
         LineCase{{"--help"}, CommandLine::Help, "", ""},
         LineCase{{"-h"}, CommandLine::Help, "", ""},
         LineCase{{"--version"}, CommandLine::Version, "", ""},
@@ -62,7 +66,7 @@ TEST(CommandLineTexts, EachIsWholeLinesAndNamesTheProgram) {
     ASSERT_FALSE(text.empty());
     EXPECT_EQ(text.back(), '\n') << text;
   }
-  EXPECT_EQ(HelpText().rfind("Usage: quillfen [ACCOUNT.QFN]\n", 0), 0u);
+  EXPECT_EQ(HelpText().rfind("Usage: quillfen [ACCOUNT.QFN | STATEMENT]\n", 0), 0u);
   EXPECT_EQ(VersionText().rfind("Quillfen ", 0), 0u);
   EXPECT_EQ(UsageLine().rfind("Usage: quillfen ", 0), 0u);
   EXPECT_EQ(UsageLine().find('\n'), UsageLine().size() - 1);  // one line

@@ -52,7 +52,7 @@ nodisplay=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM)
 same "--version without a display" "Quillfen $version" "$("${nodisplay[@]}" "$program" --version)"
 "${nodisplay[@]}" "$program" --help >"$scratch/help" 2>&1
 same "--help exits 0" 0 $?
-check "--help shows the usage" grep -q '^Usage: quillfen \[ACCOUNT.QFN\]$' "$scratch/help"
+check "--help shows the usage" grep -q '^Usage: quillfen \[ACCOUNT.QFN | STATEMENT\]$' "$scratch/help"
 "${nodisplay[@]}" "$program" --no-such-option >"$scratch/stdout" 2>"$scratch/stderr"
 same "a wrong option exits 2" 2 $?
 same "a wrong option prints nothing on standard output" "" "$(cat "$scratch/stdout")"

@@ -24,7 +24,8 @@ same "--version gives the project's version" "Quillfen $version" "$("$prefix/bin
 desktop=$share/applications/$id.desktop
 quiet "desktop-file-validate" desktop-file-validate "$desktop"
 same "Exec passes one file" "quillfen %f" "$(desktop_value "$desktop" Exec)"
-same "MimeType names the account type" "$type;" "$(desktop_value "$desktop" MimeType)"
+same "MimeType names the account type and the statements" \
+  "$type;application/x-ofx;application/vnd.intu.qfx;text/csv;" "$(desktop_value "$desktop" MimeType)"
 same "Icon names the program's icon" "$id" "$(desktop_value "$desktop" Icon)"
 
 # The AppStream metadata, alone and with the desktop entry it launches.
@@ -75,6 +76,18 @@ for name in HOME.QFN home.qfn Home.Qfn notes.txt home.qfn.bak; do
     *.txt | *.bak) [ "$found" != "$type" ] && ok "$name is not an account file ($found)" ||
       fail "$name is not an account file" "found $found" ;;
     *) same "$name is an account file" "$type" "$found" ;;
+  esac
+done
+
+# Bank statements of either case are the statement types "Open With" offers
+# the program for.
+for name in JANUARY.OFX january.ofx January.qfx; do
+  printf 'OFXHEADER:100\r\n' >"$scratch/files/$name"
+  found=$(XDG_DATA_DIRS="$share" XDG_DATA_HOME="$scratch/data-home" \
+    gio info -a standard::content-type "$scratch/files/$name" | sed -n 's/.*standard::content-type: //p')
+  case $name in
+    *.qfx) same "$name is a QFX statement" "application/vnd.intu.qfx" "$found" ;;
+    *) same "$name is an OFX statement" "application/x-ofx" "$found" ;;
   esac
 done
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/account_at_start.h"
 #include "app/qf_app.h"
 #include "data/check_list.h"
 #include "data/open_account_state.h"
@@ -235,6 +236,39 @@ TEST_F(ImportStatement, CtrlTOpensTheFileDialogAndTheItemIsGrayedWithoutAnAccoun
   EXPECT_FALSE(ChooseMenu(150));
   PressCtrl('T');
   EXPECT_TRUE(user.Shown.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// "Open With Quillfen" on a bank file: the program starts with the statement,
+// the user picks the account (and its month), and the import runs into it;
+// a cancelled Open imports nothing.
+TEST(OpenWith, AStatementStartsTheImportIntoTheAccountTheUserPicks) {
+  TempDir dir;
+  WriteFileBytes(dir.File("HOME.QFN"), cli::AccountBytes(cli::JanuaryBalance));
+  const cli::Months months = cli::JanuaryMonths();
+  for (int m = 0; m <= 12; ++m) WriteFileBytes(dir.File("HOME" + std::to_string(m) + ".DAT"), cli::MonthBytes(months[m]));
+  for (const bool pick : {false, true}) {
+    SCOPED_TRACE(pick ? "picked" : "cancelled");
+    ScriptedUser user;
+    if (pick) {
+      user.ChooseFile(dir.File("HOME.QFN")).InDialog(120, {Press(1)}).InDialog(PreviewDialogId, {Press(1)});
+      user.ExpectBox("Ticked 6 entries in months 0, 1, 2.", "Import Statement", IDOK);
+    } else {
+      user.CancelFileDialog();
+    }
+    auto app = std::make_unique<QFAppWithStatement>(Fixture("january.ofx"));
+    ASSERT_TRUE(app->Initialize());
+    EXPECT_TRUE(user.Done());
+    EXPECT_EQ(AccountOpen, pick);
+    const cli::Months expected = pick ? cli::JanuaryMonthsAfterImport() : cli::JanuaryMonths();
+    for (int m = 0; m <= 12; ++m)
+      EXPECT_EQ(ReadFileBytes(dir.File("HOME" + std::to_string(m) + ".DAT")), cli::MonthBytes(expected[m])) << m;
+    MonthSaved = true;
+    app.reset();
+  }
 }
 
 }  // namespace
