@@ -2,7 +2,8 @@
 // lines, ';' or '#' comment lines; section and key names compare without
 // regard to case and the first match wins. A value loses the blanks around
 // it and one pair of enclosing quotes. The file is read on every call, so
-// an edit takes effect at once. Does not write the profile.
+// an edit takes effect at once. WriteProfileString changes one entry and
+// leaves every other line as it was.
 //
 // The file is UTF-8 (a byte order mark is skipped); a file that is not
 // valid UTF-8 is taken as code page 1252, as profiles of old were written.
@@ -22,6 +23,8 @@
 #include <QDir>
 #include <QFile>
 #include <QList>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <QString>
 #include <QStringDecoder>
 #include <algorithm>
@@ -163,4 +166,54 @@ int GetProfileString(const char* section, const char* key, const char* defaultTe
     }
   }
   return CopyOut(value ? platform::ToAnsi(*value) : std::string(defaultText ? defaultText : ""), buffer, size);
+}
+
+namespace {
+
+// The text with key=value in section, the line of an entry there replaced,
+// else added after the section's last entry, else the section added at the end.
+QString WithEntry(const QString& text, const QString& section, const QString& key, const QString& value) {
+  QStringList lines = text.split(u'\n');
+  if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
+  const QString entry = key + u'=' + value;
+  qsizetype insertAt = -1;
+  bool inSection = false;
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    const QString line = lines[i].trimmed();
+    if (line.startsWith(u'[')) {
+      const qsizetype close = line.indexOf(u']');
+      inSection = close > 0 && SameName(line.mid(1, close - 1).trimmed(), section);
+      if (inSection) insertAt = i + 1;
+      continue;
+    }
+    if (!inSection) continue;
+    const qsizetype equals = line.indexOf(u'=');
+    if (equals > 0 && SameName(line.left(equals).trimmed(), key)) {
+      lines[i] = entry;
+      return lines.join(u'\n') + u'\n';
+    }
+    if (!line.isEmpty()) insertAt = i + 1;
+  }
+  if (insertAt < 0) {
+    lines << u'[' + section + u']';
+    insertAt = lines.size();
+  }
+  lines.insert(insertAt, entry);
+  return lines.join(u'\n') + u'\n';
+}
+
+}  // namespace
+
+BOOL WriteProfileString(const char* section, const char* key, const char* value) {
+  if (!section || !key || !value) return FALSE;
+  const QString path = ProfilePath();
+  QByteArray bytes;
+  if (ReadProfile(path, bytes) == Read::Unreadable) return FALSE;
+  const QString text = WithEntry(DecodeProfile(bytes), platform::FromAnsi(section), platform::FromAnsi(key),
+                                 platform::FromAnsi(value));
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return FALSE;
+  file.write(text.toUtf8());
+  return file.commit() ? TRUE : FALSE;
 }

@@ -9,7 +9,9 @@
 // $XDG_CONFIG_HOME/quillfen/win.ini (default ~/.config/quillfen/win.ini) or
 // the file named by QUILLFEN_PROFILE. With no [windows] device= entry the
 // answer is the system's default printer (CUPS) as "Name,CUPS,Name", or the
-// default given when there is none.
+// default given when there is none. WriteProfileString keeps what the
+// program remembers for the user (the layout of an account's CSV
+// statements).
 //
 // Printer: CreateDC(driver, device, port): driver "PDF" writes a PDF file
 // named by port, on the system's paper; any other non-empty driver prints on
@@ -33,6 +35,10 @@ HCURSOR LoadCursor(void* instance, int id);  // IDC_ARROW, IDC_WAIT
 HCURSOR SetCursor(HCURSOR cursor);           // application-wide; returns the previous
 
 int GetProfileString(const char* section, const char* key, const char* defaultText, char* buffer, int size);
+// Sets key=value in section, the section added where it is missing; every
+// other line stays as it is. The profile is replaced whole (written beside
+// it, then renamed over it); FALSE when it cannot be read or written.
+BOOL WriteProfileString(const char* section, const char* key, const char* value);
 
 HDC CreateDC(const char* driver, const char* device, const char* port, const void* initData);
 int Escape(HDC dc, int escape, int count, const char* input, void* output);

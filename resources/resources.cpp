@@ -15,4 +15,5 @@ void RegisterResources() {
   RegisterReportTemplate();
   RegisterAboutTemplate();
   RegisterImportTemplate();
+  RegisterCsvLayoutTemplate();
 }

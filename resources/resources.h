@@ -1,5 +1,5 @@
 // The program's resources: menu CHKMENU, accelerator table 100, dialog
-// templates 110 to 180 and the icon QF_ICON, registered with the platform.
+// templates 110 to 190 and the icon QF_ICON, registered with the platform.
 #pragma once
 
 // Registers every resource (once; later calls do nothing).
@@ -16,3 +16,4 @@ void RegisterSearchTemplate();     // 150
 void RegisterReportTemplate();     // 160
 void RegisterAboutTemplate();      // 170
 void RegisterImportTemplate();     // 180
+void RegisterCsvLayoutTemplate();  // 190

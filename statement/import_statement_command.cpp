@@ -1,6 +1,8 @@
 #include "statement/import_statement_command.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <cstring>
 #include <sstream>
 #include <string>
@@ -9,6 +11,7 @@
 #include "app/qf_app.h"
 #include "app/qf_window.h"
 #include "cli/csv_layout.h"
+#include "cli/statement_file.h"
 #include "cli/text.h"
 #include "data/account_file.h"
 #include "data/check_list.h"
@@ -18,6 +21,7 @@
 #include "platform/files.h"
 #include "platform/host_path.h"
 #include "platform/services.h"
+#include "statement/csv_layout_dialog.h"
 #include "statement/import_preview_dialog.h"
 
 namespace {
@@ -64,6 +68,37 @@ void ShowAsOnDisk(QFWindow* frame) {
 
 void ImportChosenStatement(QFWindow* frame, const char* statementHostPath);
 
+// The start of the statement file, as UTF-8; "" when it cannot be read
+// (the import then says why).
+std::string StatementHead(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string head(64 * 1024, '\0');
+  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  head.resize(static_cast<std::size_t>(std::max<std::streamsize>(0, in.gcount())));
+  return Utf8FromBytes(head);
+}
+
+// For a CSV statement, its layout as the user chooses it (the one chosen
+// last for this account offered), remembered for the account; OFX needs
+// none. False when the user cancels.
+bool ChooseCsvLayout(QFWindow* frame, ImportOptions& options) {
+  const std::string head = StatementHead(options.Statement);
+  CsvPreset("us-signed", options.Layout);
+  if (head.empty() || LooksLikeOfx(head)) return true;
+  char remembered[512];
+  GetProfileString(CsvLayoutSection, AccountPath, "", remembered, sizeof remembered);
+  CsvLayoutChoice choice;
+  if (!ReadChoiceText(remembered, choice)) choice = CsvLayoutChoice{};
+  CsvLayoutDialog layout(frame, head);
+  layout.Record = RecordOf(choice);
+  if (TheApp->ExecDialog(&layout) != IDOK) return false;
+  options.Kind = StatementKind::Csv;
+  options.Layout = layout.Layout;
+  // Forgetting it costs the user one choice next time; the import goes on.
+  WriteProfileString(CsvLayoutSection, AccountPath, AnsiFromUtf8(ChoiceText(ChoiceOf(layout.Record))).c_str());
+  return true;
+}
+
 }  // namespace
 
 void ImportStatementCommand(QFWindow* frame) {
@@ -90,7 +125,7 @@ void ImportChosenStatement(QFWindow* frame, const char* statementHostPath) {
   ImportOptions options;
   options.Account = platform::HostPathFromAnsi(AccountPath);
   options.Statement = statementHostPath;
-  CsvPreset("us-signed", options.Layout);
+  if (!ChooseCsvLayout(frame, options)) return;
   const YearReader readYear = [&](AccountYear& year, Problem& problem, const EntryFilter& keep) {
     return ReadAccountYear(options.Account, year, problem, keep);
   };

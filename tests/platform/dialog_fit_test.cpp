@@ -65,6 +65,12 @@ const std::map<std::pair<int, int>, std::string>& LongestContents() {
       {{180, 103}, "Ending balance " + Figure + ",\noutstanding checks " + Figure + ", outstanding deposits " + Figure +
                    ":\nyour balance should be " + Figure + "; your balance is " + Figure + ".\nThe difference is " +
                    Figure + "."},
+      // CSV Layout: the header's names, three lines of the file cut to 80
+      // characters, the names of the columns, the date format, the delimiter.
+      {{190, 101}, Typical(70)}, {{190, 102}, Typical(80) + "\n" + Typical(80) + "\n" + Typical(80)},
+      {{190, 120}, Typical(24)}, {{190, 121}, Typical(24)}, {{190, 122}, Typical(24)}, {{190, 123}, Typical(24)},
+      {{190, 124}, Typical(24)}, {{190, 125}, Typical(24)}, {{190, 126}, Typical(24)}, {{190, 130}, Typical(20)},
+      {{190, 131}, "tab"},
   };
   return contents;
 }
@@ -230,6 +236,6 @@ TEST_P(DialogFit, TheWholeDialogFitsAScreenOf1024By768) {
   EXPECT_LE(frame.height() * scale, 768.0) << "dialog " << GetParam() << " at scale " << scale;
 }
 
-INSTANTIATE_TEST_SUITE_P(Templates, DialogFit, ::testing::Values(110, 120, 130, 140, 150, 160, 170, 180));
+INSTANTIATE_TEST_SUITE_P(Templates, DialogFit, ::testing::Values(110, 120, 130, 140, 150, 160, 170, 180, 190));
 
 }  // namespace

@@ -127,6 +127,41 @@ TEST_F(ProfileTest, AnswerIsCutToTheBuffer) {
   EXPECT_STREQ(buffer, "def");
 }
 
+// Writing one entry: replaced where it is (whatever the case of its names),
+// added to its section, or the section added; every other line as it was.
+TEST_F(ProfileTest, WritingAnEntryChangesThatLineAlone) {
+  const std::string start = "; printer\n[windows]\ndevice=Checks,PDF,/tmp/out.pdf\n\n[Import Statement]\n/a/home.qfn=eu-split\n";
+  const struct {
+    const char* name;
+    const char* section;
+    const char* key;
+    const char* value;
+    std::string after;
+  } cases[] = {
+      {"replaced", "import statement", "/A/HOME.QFN", "us-signed",
+       "; printer\n[windows]\ndevice=Checks,PDF,/tmp/out.pdf\n\n[Import Statement]\n/A/HOME.QFN=us-signed\n"},
+      {"added to its section", "Import Statement", "/b/work.qfn", "eu-split", start + "/b/work.qfn=eu-split\n"},
+      {"added before the next section", "windows", "spooler", "yes",
+       "; printer\n[windows]\ndevice=Checks,PDF,/tmp/out.pdf\nspooler=yes\n\n[Import Statement]\n/a/home.qfn=eu-split\n"},
+      {"section added", "intl", "sCurrency", "$", start + "[intl]\nsCurrency=$\n"},
+  };
+  for (const auto& c : cases) {
+    Write(Path(), start);
+    EXPECT_TRUE(WriteProfileString(c.section, c.key, c.value)) << c.name;
+    std::ifstream in(Path(), std::ios::binary);
+    const std::string now((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(now, c.after) << c.name;
+    EXPECT_EQ(Get(c.section, c.key, "none"), c.value) << c.name;
+  }
+  fs::remove(Path());
+  EXPECT_TRUE(WriteProfileString("intl", "sCurrency", "$"));
+  EXPECT_EQ(Get("intl", "sCurrency", "none"), "$") << "a missing profile is made";
+  fs::remove(Path());
+  fs::create_directory(Path());
+  EXPECT_FALSE(WriteProfileString("intl", "sCurrency", "$")) << "a profile that cannot be read is not replaced";
+  EXPECT_TRUE(fs::is_directory(Path()));
+}
+
 TEST_F(ProfileTest, WithoutTheVariableTheConfigDirectoryHoldsTheProfile) {
   ::unsetenv("QUILLFEN_PROFILE");
   ::setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);

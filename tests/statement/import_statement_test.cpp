@@ -15,6 +15,7 @@
 #include "data/open_account_state.h"
 #include "platform/testing/driver.h"
 #include "platform/testing/scripted_user.h"
+#include "statement/csv_layout_dialog.h"
 #include "statement/import_preview_dialog.h"
 #include "tests/cli/cli_support.h"
 
@@ -61,9 +62,13 @@ class ImportStatement : public ::testing::Test {
     for (int m = 0; m <= 12; ++m) files.push_back(ReadFileBytes(MonthFile(m)));
     return files;
   }
-  // Ctrl+T, the statement, the preview's steps; true when the preview showed.
+  // The statement chosen, then the preview's steps (a CSV statement's
+  // layout taken as the dialog offers it first).
   void Import(const std::string& statement, std::vector<DialogStep> steps) {
-    user.ChooseFile(statement).InDialog(PreviewDialogId, std::move(steps));
+    user.ChooseFile(statement);
+    if (statement.size() > 4 && statement.substr(statement.size() - 4) == ".csv")
+      user.InDialog(CsvLayoutDialogId, {Press(1)});
+    user.InDialog(PreviewDialogId, std::move(steps));
   }
 
   TempDir dir;
@@ -213,10 +218,12 @@ TEST_F(ImportStatement, ABadOrOverLargeStatementIsRefusedInABoxBeforeAnyPreview)
     const std::string path = dir.File(std::string(c.name) + ".csv");
     WriteFileBytes(path, c.bytes);
     user.ChooseFile(path);
+    if (!c.bytes.empty()) user.InDialog(CsvLayoutDialogId, {Press(1)});
     user.AnswerEveryOtherBox(IDOK);
     user.ClearShown();
     ASSERT_TRUE(ChooseMenu(150));
-    ASSERT_EQ(user.Shown.size(), 2u) << c.name;  // the file dialog and the box
+    // The file dialog, the layout of a CSV file with something to show, the box.
+    ASSERT_EQ(user.Shown.size(), c.bytes.empty() ? 2u : 3u) << c.name;
     const ShownItem& box = user.Shown.back();
     EXPECT_EQ(box.kind, ShownItem::MessageBox) << c.name;
     EXPECT_EQ(box.caption, "Import Statement") << c.name;
@@ -236,6 +243,51 @@ TEST_F(ImportStatement, CtrlTOpensTheFileDialogAndTheItemIsGrayedWithoutAnAccoun
   EXPECT_FALSE(ChooseMenu(150));
   PressCtrl('T');
   EXPECT_TRUE(user.Shown.empty());
+}
+
+// The CSV layout: a preset, or the columns by the header's names; the
+// choice is offered again for the account the next time.
+TEST_F(ImportStatement, ACsvStatementIsReadAsTheLayoutDialogSaysAndTheChoiceIsRemembered) {
+  user.ChooseFile(Fixture("january-eu.csv"))
+      .InDialog(CsvLayoutDialogId, {Look([](const DialogView& v) {
+                                      EXPECT_EQ(v.Text(101), "Buchungstag, Verwendungszweck, Scheck, Soll, Haben");
+                                      EXPECT_EQ(v.Text(102).rfind("Buchungstag;Verwendungszweck;Scheck;Soll;Haben\n02.01.2024;", 0), 0u);
+                                      EXPECT_TRUE(v.Checked(110)) << "US is offered first";
+                                    }),
+                                    Tick(111), Press(1)})
+      .InDialog(PreviewDialogId, {Press(1)});
+  user.ExpectBox("Ticked 6 entries in months 0, 1, 2.", "Import Statement", IDOK);
+  ASSERT_TRUE(ChooseMenu(150));
+  ExpectFiles(cli::JanuaryMonthsAfterImport(), cli::JanuaryBalance);
+  user.ChooseFile(Fixture("january-eu.csv"))
+      .InDialog(CsvLayoutDialogId, {Look([](const DialogView& v) { EXPECT_TRUE(v.Checked(111)); }), Press(2)});
+  ASSERT_TRUE(ChooseMenu(150));
+}
+
+TEST_F(ImportStatement, TheColumnsAreChosenByTheHeadersNamesAndAWrongNameIsRefused) {
+  const std::string csv = dir.File("bank.csv");
+  WriteFileBytes(csv, "Posted\tWhat\tRef\tValue\n"
+                      "2024-01-02\tCHECK 95\t0095\t-20.00\n"
+                      "2024-01-15\tCHECK 101\t101\t-12.50\n");
+  const std::vector<std::string> before = AllFiles();
+  const std::vector<DialogStep> named = {Tick(112),          Type(120, "posted"), Type(121, "Value"),
+                                         Type(124, "What"),  Type(125, "Ref"),    ClearText(130),
+                                         Type(130, "%Y-%m-%d"), ClearText(131), Type(131, "tab")};
+  std::vector<DialogStep> wrong = named;
+  wrong.insert(wrong.end(), {ClearText(125), Type(125, "Chk"), Press(1), Press(2)});
+  user.ChooseFile(csv).InDialog(CsvLayoutDialogId, wrong);
+  user.ExpectBox("The CSV layout cannot be read with: the header has no column \"Chk\" for the check number.",
+                 "CSV Layout", IDOK);
+  ASSERT_TRUE(ChooseMenu(150));
+  EXPECT_EQ(AllFiles(), before);
+  std::vector<DialogStep> right = named;
+  right.push_back(Press(1));
+  user.ChooseFile(csv).InDialog(CsvLayoutDialogId, right).InDialog(PreviewDialogId, {Press(1)});
+  user.ExpectBox("Ticked 2 entries in months 0, 1.", "Import Statement", IDOK);
+  ASSERT_TRUE(ChooseMenu(150));
+  cli::Months months = cli::JanuaryMonths();
+  months[0][0].Cancelled = months[1][0].Cancelled = true;
+  ExpectFiles(months, cli::JanuaryBalance);
 }
 
 }  // namespace
