@@ -92,6 +92,8 @@ std::unique_ptr<ControlWindow> MakeTable(const ControlTemplate& t, DialogWindow&
   table->setTabKeyNavigation(false);
   table->setWordWrap(false);
   table->verticalHeader()->setVisible(false);
+  // Rows as close as the register's lines: the text and a little room.
+  table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
   table->horizontalHeader()->setStretchLastSection(true);
   return std::make_unique<TableWindow>(table, &window, t.id);
 }

@@ -38,6 +38,11 @@ bool DialogView::Focused(int id) const {
   return control && dialog && dialog->Widget() && dialog->Widget()->focusWidget() == control->widget;
 }
 
+bool DialogView::SaveImage(const std::string& path) const {
+  DialogWindow* dialog = AsDialogWindow(hwnd);
+  return dialog && dialog->Widget() && dialog->Widget()->grab().save(QString::fromStdString(path), "PNG");
+}
+
 int DialogView::Rows(int id) const {
   auto* table = dynamic_cast<TableWindow*>(Find(*this, id));
   return table ? table->Table()->rowCount() : 0;

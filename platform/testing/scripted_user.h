@@ -41,6 +41,9 @@ struct DialogView {
   int Rows(int id) const;
   std::string Cell(int id, int row, int column) const;
   bool RowTicked(int id, int row) const;
+  // The dialog as it shows now, its client area saved as PNG (for the
+  // manual's pictures).
+  bool SaveImage(const std::string& path) const;
 };
 
 struct DialogStep {

@@ -5,12 +5,15 @@
 // changes nothing, an open month with unsaved changes, refused files.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/account_at_start.h"
 #include "app/qf_app.h"
+#include "app/qf_window.h"
+#include "register/check_window.h"
 #include "data/check_list.h"
 #include "data/open_account_state.h"
 #include "platform/testing/driver.h"
@@ -288,6 +291,26 @@ TEST_F(ImportStatement, TheColumnsAreChosenByTheHeadersNamesAndAWrongNameIsRefus
   cli::Months months = cli::JanuaryMonths();
   months[0][0].Cancelled = months[1][0].Cancelled = true;
   ExpectFiles(months, cli::JanuaryBalance);
+}
+
+// The manual's pictures (tools/screenshots.sh): with QF_SCREENSHOT_DIR set,
+// the CSV layout, the preview with the service charge ticked, and the
+// register after the import are saved there as the README shows them.
+TEST_F(ImportStatement, ThePicturesOfTheManual) {
+  const char* folder = std::getenv("QF_SCREENSHOT_DIR");
+  if (!folder) GTEST_SKIP() << "pictures are made by tools/screenshots.sh";
+  const std::string out = folder;
+  const auto save = [](const std::string& path) {
+    return Look([path](const DialogView& v) { EXPECT_TRUE(v.SaveImage(path)) << path; });
+  };
+  user.ChooseFile(Fixture("january-us.csv"))
+      .InDialog(CsvLayoutDialogId, {save(out + "/screenshot-csv-layout.png"), Press(1)})
+      .InDialog(PreviewDialogId, {TickRow(Table, 7), save(out + "/screenshot-import.png"), Press(1)});
+  user.AnswerEveryOtherBox(IDOK);
+  ASSERT_TRUE(ChooseMenu(150));
+  SetClientSize(app->MainWindow->HWindow, 760, 330);
+  EXPECT_TRUE(SaveImage(dynamic_cast<QFWindow*>(app->MainWindow)->RegisterWindow->HWindow,
+                        out + "/screenshot-imported.png"));
 }
 
 }  // namespace
