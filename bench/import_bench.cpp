@@ -14,12 +14,14 @@
 // (goal: under 2). Each on a year whose amounts are spread as a real
 // register's are (tens of thousands of distinct amounts, "Spread") and on
 // one of twelve amounts only ("Few"), where every entry is a candidate of
-// every line of its amount.
+// every line of its amount. And Import Statement's preview of the same
+// files against the dry run ("x_dry_run", goal: at most 1.3).
 #include <benchmark/benchmark.h>
 #include <libofx/libofx.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -33,7 +35,12 @@
 #include "cli/cli_app.h"
 #include "cli/statement_file.h"
 #include "data/open_account_state.h"
+#include "platform/application.h"
+#include "platform/qt/dialog_session.h"
+#include "platform/table.h"
 #include "reconcile/reconcile_sums.h"
+#include "resources/resources.h"
+#include "statement/import_preview_dialog.h"
 
 namespace {
 
@@ -241,6 +248,48 @@ void BM_OfxDryRunFew(benchmark::State& state) { AgainstItsBase(state, "december.
 void BM_CsvDryRunSpread(benchmark::State& state) { AgainstItsBase(state, "december.csv", Amounts::Spread); }
 void BM_CsvDryRunFew(benchmark::State& state) { AgainstItsBase(state, "december.csv", Amounts::Few); }
 
+// Import Statement's preview of the same statement and year: the import's
+// work read and matched, the rows, the heading and the reconciliation made,
+// and the preview dialog built and filled on the offscreen platform; against
+// the companion command's dry run, timed in turn. The counter "x_dry_run"
+// is the preview's time over the dry run's (goal: at most 1.3).
+void PreviewOnce(const std::string& statement) {
+  ImportOptions options;
+  options.Account = (YearDirectory() / "year.QFN").string();
+  options.Statement = (YearDirectory() / statement).string();
+  CsvPreset("us-signed", options.Layout);
+  const YearReader read = [&](AccountYear& year, Problem& p, const EntryFilter& keep) {
+    return ReadAccountYear(options.Account, year, p, keep);
+  };
+  ImportWork work;
+  Problem problem;
+  std::ostringstream err;
+  if (PrepareImport(options, read, work, problem, err) != ExitDone)
+    std::fprintf(stderr, "the preview's read failed: %s\n", Describe(problem).c_str());
+  ImportPreviewDialog dialog(nullptr, work);
+  platform::DialogSession session(dialog);
+  benchmark::DoNotOptimize(TableRowCount(dialog.HWindow, PreviewTableId));
+}
+
+void PreviewAgainstDryRun(benchmark::State& state, const std::string& statement) {
+  YearDirectory();
+  double previewTotal = 0, dryRunTotal = 0;
+  for (auto _ : state) {
+    int code = 0;
+    dryRunTotal += Seconds([&] { code = Import(statement, true); });
+    if (code != 0) state.SkipWithError("the dry run failed");
+    const double t = Seconds([&] { PreviewOnce(statement); });
+    previewTotal += t;
+    state.SetIterationTime(t);
+  }
+  state.counters["dry_run_ms"] = dryRunTotal * 1000 / static_cast<double>(state.iterations());
+  state.counters["x_dry_run"] = previewTotal / dryRunTotal;
+}
+
+void BM_PreviewCsv(benchmark::State& state) { PreviewAgainstDryRun(state, "december.csv"); }
+void BM_PreviewOfx(benchmark::State& state) { PreviewAgainstDryRun(state, "december.ofx"); }
+
+
 BENCHMARK(BM_ImportCsvDryRun)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportCsv)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportOfxDryRun)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -249,10 +298,16 @@ BENCHMARK(BM_OfxDryRunSpread)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OfxDryRunFew)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CsvDryRunSpread)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CsvDryRunFew)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PreviewCsv)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PreviewOfx)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The preview's dialog is built on the offscreen platform.
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  platform::InitPlatform(argc, argv);
+  RegisterResources();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
@@ -260,3 +315,4 @@ int main(int argc, char** argv) {
   fs::remove_all(BenchDirectory(), ec);
   return 0;
 }
+

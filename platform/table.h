@@ -18,8 +18,12 @@ inline constexpr int TableNoTick = -1;
 
 // The column headings of table id of the dialog; the rows are emptied.
 void SetTableColumns(HWND dialog, int id, const std::vector<std::string>& headings);
-// Appends a row; tick is 1 (ticked), 0 (not) or TableNoTick.
+// Appends a row; tick is 1 (ticked), 0 (not) or TableNoTick. The rows
+// show once FitTableColumns has taken them in.
 void AddTableRow(HWND dialog, int id, const std::vector<std::string>& cells, int tick);
+// Shows the rows added, the first one current, each column as wide as its
+// heading and the texts of its first rows need.
+void FitTableColumns(HWND dialog, int id);
 // Whether the row's tick box is ticked (false for a row without one).
 bool TableRowTicked(HWND dialog, int id, int row);
 int TableRowCount(HWND dialog, int id);

@@ -11,6 +11,7 @@ void ImportPreviewDialog::SetupWindow() {
   SetDlgItemText(HWindow, PreviewReconciliationId, PreviewReconciliation(work_).c_str());
   SetTableColumns(HWindow, PreviewTableId, PreviewHeadings());
   for (const PreviewRow& row : Rows) AddTableRow(HWindow, PreviewTableId, row.Cells, row.Tick);
+  FitTableColumns(HWindow, PreviewTableId);
 }
 
 void ImportPreviewDialog::Ok() {

@@ -59,6 +59,8 @@ row "cli import OFX, spread / libofx + year read" "under 1.3" lt 1.3 "$(pick 's/
 row "cli import OFX, few amounts / libofx + read" "under 1.3" lt 1.3 "$(pick 's/^BM_OfxDryRunFew.*x_base=([0-9.]+).*/\1/p' "$out"/import.* | median)"
 row "cli import CSV, spread / year + file read" "under 2" lt 2 "$(pick 's/^BM_CsvDryRunSpread.*x_base=([0-9.]+).*/\1/p' "$out"/import.* | median)"
 row "cli import CSV, few amounts / year + file read" "under 2" lt 2 "$(pick 's/^BM_CsvDryRunFew.*x_base=([0-9.]+).*/\1/p' "$out"/import.* | median)"
+row "Import Statement preview CSV / cli dry run" "at most 1.3" le 1.3 "$(pick 's/^BM_PreviewCsv.*x_dry_run=([0-9.]+).*/\1/p' "$out"/import.* | median)"
+row "Import Statement preview OFX / cli dry run" "at most 1.3" le 1.3 "$(pick 's/^BM_PreviewOfx.*x_dry_run=([0-9.]+).*/\1/p' "$out"/import.* | median)"
 row "cli read of a year, checked / cat" "under 5" lt 5 "$(pick 's/^BM_CliReadYearChecked.*x_cat=([0-9.]+).*/\1/p' "$out"/cli_year.* | median)"
 row "refuse a planted 20 GB staged file (s)" "under 1" lt 1 "$(pick 's/^planted: refuse_s=([0-9.]+).*/\1/p' "$out"/planted.* | median)"
 row "planted 6 and 20 GB files: memory (MB)" "under 50" lt 50 "$(pick 's/^planted: .*rss_growth_mb=([0-9.]+).*/\1/p' "$out"/planted.* | median)"

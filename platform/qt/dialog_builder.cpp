@@ -84,7 +84,9 @@ std::unique_ptr<ControlWindow> MakeButton(const ControlTemplate& t, DialogWindow
 // Whole rows are selected; Tab leaves the table for the next control, as in
 // every other control of a dialog.
 std::unique_ptr<ControlWindow> MakeTable(const ControlTemplate& t, DialogWindow& window) {
-  auto* table = new QTableWidget(window.Widget());
+  auto* table = new QTableView(window.Widget());
+  auto* model = new TableModel(table);
+  table->setModel(model);
   table->setFocusPolicy(FocusFor(t));
   table->setSelectionBehavior(QAbstractItemView::SelectRows);
   table->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -95,7 +97,9 @@ std::unique_ptr<ControlWindow> MakeTable(const ControlTemplate& t, DialogWindow&
   // Rows as close as the register's lines: the text and a little room.
   table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
   table->horizontalHeader()->setStretchLastSection(true);
-  return std::make_unique<TableWindow>(table, &window, t.id);
+  // Columns fit the first rows' texts: a long statement is not measured whole.
+  table->horizontalHeader()->setResizeContentsPrecision(200);
+  return std::make_unique<TableWindow>(table, model, &window, t.id);
 }
 
 std::unique_ptr<ControlWindow> MakeControl(const ControlTemplate& t, DialogWindow& window) {

@@ -106,13 +106,13 @@ void TickTableRow(ControlWindow& control, int resourceId, int row, bool on) {
     ADD_FAILURE() << "Control " << control.id << " of dialog " << resourceId << " is not a table";
     return;
   }
-  if (row < 0 || row >= table->Table()->rowCount()) {
+  if (row < 0 || row >= table->Model()->rowCount()) {
     ADD_FAILURE() << "Table " << control.id << " of dialog " << resourceId << " has no row " << row;
     return;
   }
   if (!ClickInto(control)) return;
-  table->Table()->setCurrentCell(row, 0);
-  for (int presses = 0; table->Tick(row) != (on ? 1 : 0) && presses < 2; ++presses)
+  table->Table()->setCurrentIndex(table->Model()->index(row, 0));
+  for (int presses = 0; table->Model()->Tick(row) != (on ? 1 : 0) && presses < 2; ++presses)
     SendKey(table->Table(), Qt::Key_Space, QStringLiteral(" "));
 }
 

@@ -45,18 +45,17 @@ bool DialogView::SaveImage(const std::string& path) const {
 
 int DialogView::Rows(int id) const {
   auto* table = dynamic_cast<TableWindow*>(Find(*this, id));
-  return table ? table->Table()->rowCount() : 0;
+  return table ? table->Model()->rowCount() : 0;
 }
 
 std::string DialogView::Cell(int id, int row, int column) const {
   auto* table = dynamic_cast<TableWindow*>(Find(*this, id));
-  const QTableWidgetItem* item = table ? table->Table()->item(row, column) : nullptr;
-  return item ? ToAnsi(item->text()) : std::string();
+  return table && row >= 0 && row < table->Model()->rowCount() ? table->Model()->Cell(row, column) : std::string();
 }
 
 bool DialogView::RowTicked(int id, int row) const {
   auto* table = dynamic_cast<TableWindow*>(Find(*this, id));
-  return table && table->Tick(row) == 1;
+  return table && table->Model()->Tick(row) == 1;
 }
 
 }  // namespace platform::test

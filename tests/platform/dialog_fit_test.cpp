@@ -15,7 +15,7 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <QHeaderView>
-#include <QTableWidget>
+#include <QTableView>
 #include <map>
 #include <memory>
 #include <string>
@@ -188,7 +188,7 @@ TEST_P(DialogFit, EveryControlShowsItsLongestContent) {
       fit = ButtonFit(*button);
     } else if (auto* box = qobject_cast<QGroupBox*>(w)) {
       fit = GroupBoxFit(*box);
-    } else if (auto* table = qobject_cast<QTableWidget*>(w)) {
+    } else if (auto* table = qobject_cast<QTableView*>(w)) {
       // Its headings and at least five rows show.
       const int five = table->horizontalHeader()->sizeHint().height() + 5 * table->verticalHeader()->defaultSectionSize();
       fit = {five, table->height(), true};

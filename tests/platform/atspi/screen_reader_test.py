@@ -296,6 +296,11 @@ def import_preview(app):
     pump(0.3)
     subprocess.run(["xdotool", "type", "--delay", "10", statement], check=True)
     keys("Return")
+    layout = wait_for(lambda: find(app, "dialog", "CSV Layout"), "the CSV layout")
+    names = [e.name for e in find_all(layout, "text")]
+    check(names == ["Date:", "Amount:", "Debit:", "Credit:", "Payee:", "Number:", "Memo:", "Date format:", "Delimiter:"],
+          "the CSV layout's edits are named: %s" % names)
+    press(find(layout, "push button", "OK"))
     dialog = wait_for(lambda: find(app, "dialog", "Import Statement"), "the preview")
     table = wait_for(lambda: find(dialog, "table"), "the preview's table")
     t = table.queryTable()
