@@ -59,6 +59,12 @@ std::string EntryNumber(const StatementLine& line) {
   return number;
 }
 
+std::string LineName(const Statement& statement, std::size_t index) {
+  return "line " + std::to_string(statement.Lines[index].Line);
+}
+
+}  // namespace
+
 Addition AdditionOf(const Statement& statement, std::size_t index, const MatchOptions& match) {
   const StatementLine& line = statement.Lines[index];
   Addition a;
@@ -77,12 +83,6 @@ Addition AdditionOf(const Statement& statement, std::size_t index, const MatchOp
   return a;
 }
 
-std::string LineName(const Statement& statement, std::size_t index) {
-  return "line " + std::to_string(statement.Lines[index].Line);
-}
-
-}  // namespace
-
 std::string AdditionRefusal(const StatementLine& line, int registerYear) {
   if (MonthOfDay(line.Date, registerYear) < 0)
     return "dated " + DayText(line.Date) + ", outside the register's year " + std::to_string(registerYear);
@@ -98,11 +98,12 @@ bool PlanAdditions(const Statement& statement, const Matching& matching, std::ve
   lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
   std::vector<Addition> planned;
   int added[13] = {};
+  std::vector<bool> unmatched(statement.Lines.size());
+  for (std::size_t i : matching.UnmatchedLines) unmatched[i] = true;
   for (std::size_t index : lines) {
     if (index >= statement.Lines.size()) return Fail(problem, statement.Shown, 0, "no such statement line");
     const long fileLine = statement.Lines[index].Line;
-    if (std::find(matching.UnmatchedLines.begin(), matching.UnmatchedLines.end(), index) ==
-        matching.UnmatchedLines.end())
+    if (!unmatched[index])
       return Fail(problem, statement.Shown, fileLine,
                   "this line has an entry already (or repeats another); only lines with no entry are added");
     const std::string refusal = AdditionRefusal(statement.Lines[index], match.Year);

@@ -38,6 +38,10 @@ inline constexpr int MonthEntryLimit = 32767;
 // before, month 0's), or an amount the month file cannot hold.
 std::string AdditionRefusal(const StatementLine& line, int registerYear);
 
+// The entry the line (an index into the statement's lines) becomes, for a
+// line AdditionRefusal does not refuse.
+Addition AdditionOf(const Statement& statement, std::size_t line, const MatchOptions& match);
+
 // The additions of the given lines (indexes into the statement's lines, in
 // any order), in statement order, with dates written in the order of
 // match.EntryDates for the register's year match.Year. False, with the

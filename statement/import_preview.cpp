@@ -42,10 +42,8 @@ PreviewRow LineRow(const ImportWork& work, std::size_t line) {
   PreviewRow row;
   row.Index = line;
   const std::string why = AdditionRefusal(work.Bank.Lines[line], work.Match.Year);
-  std::vector<Addition> planned;
-  Problem unused;
-  if (why.empty() && PlanAdditions(work.Bank, work.Matched, {line}, work.Match, work.Year, planned, unused)) {
-    const Addition& a = planned.front();
+  if (why.empty()) {
+    const Addition a = AdditionOf(work.Bank, line, work.Match);
     row.What = PreviewRow::Addable;
     row.Tick = 0;
     row.Cells = LineCells("Add", work.Bank.Lines[line]);
@@ -57,7 +55,7 @@ PreviewRow LineRow(const ImportWork& work, std::size_t line) {
   row.What = PreviewRow::NotAddable;
   row.Cells = LineCells("No entry", work.Bank.Lines[line]);
   row.Cells.resize(11);
-  row.Cells.push_back(why.empty() ? unused.Text : why);
+  row.Cells.push_back(why);
   return row;
 }
 
