@@ -21,6 +21,7 @@
 #include "platform/files.h"
 #include "platform/host_path.h"
 #include "platform/services.h"
+#include "statement/csv_layout_choice.h"
 #include "statement/csv_layout_dialog.h"
 #include "statement/import_preview_dialog.h"
 
@@ -29,11 +30,9 @@ namespace {
 constexpr const char kCaption[] = "Import Statement";
 constexpr const char kFilter[] = "Statements (*.ofx *.qfx *.csv);;OFX (*.ofx);;QFX (*.qfx);;CSV (*.csv)";
 
-// The folder the last statement came from, where the next choice begins.
-std::string& LastStatementFolder() {
-  static std::string folder;
-  return folder;
-}
+// The profile's entry of the folder the last statement came from, where
+// the next choice begins.
+constexpr const char kFolderKey[] = "Folder";
 
 // The open month saved, or its changes declined; false when the save failed.
 bool SaveOrDecline(QFWindow* frame) {
@@ -105,12 +104,15 @@ void ImportStatementCommand(QFWindow* frame) {
   if (!SaveOrDecline(frame)) return;
   char path[PathBufferSize];
   std::snprintf(path, sizeof path, "%s", kFilter);
-  const std::string& folder = LastStatementFolder();
-  if (!folder.empty()) [[maybe_unused]] int changed = ::chdir(folder.c_str());
+  char folder[PathBufferSize];
+  GetProfileString(CsvLayoutSection, kFolderKey, "", folder, sizeof folder);
+  // A folder that is gone leaves the dialog where it is.
+  if (folder[0]) [[maybe_unused]] int changed = ::chdir(platform::HostPathFromAnsi(folder).c_str());
   FileOpenDialog files(frame, path, sizeof path);
   if (TheApp->ExecDialog(&files) != IDOK) return;
   const std::string host = platform::ResolveIgnoringCase(platform::HostPathFromAnsi(path));
-  LastStatementFolder() = host.substr(0, host.find_last_of('/') + 1);
+  const std::string chosenFolder = platform::AnsiFromHostPath(host.substr(0, host.find_last_of('/') + 1));
+  WriteProfileString(CsvLayoutSection, kFolderKey, chosenFolder.c_str());
   ImportChosenStatement(frame, host.c_str());
 }
 

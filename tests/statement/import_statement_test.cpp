@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -234,6 +235,15 @@ TEST_F(ImportStatement, ABadOrOverLargeStatementIsRefusedInABoxBeforeAnyPreview)
     EXPECT_NE(box.text.find("Nothing was changed."), std::string::npos) << c.name;
     EXPECT_EQ(AllFiles(), files) << c.name;
   }
+}
+
+TEST_F(ImportStatement, TheFileDialogStartsInTheFolderOfTheLastStatement) {
+  Import(Fixture("january.ofx"), {Press(2)});
+  ASSERT_TRUE(ChooseMenu(150));
+  std::filesystem::current_path(dir.Path());
+  user.CancelFileDialog();
+  ASSERT_TRUE(ChooseMenu(150));
+  EXPECT_EQ(std::filesystem::current_path(), std::filesystem::path(Fixture("january.ofx")).parent_path());
 }
 
 TEST_F(ImportStatement, CtrlTOpensTheFileDialogAndTheItemIsGrayedWithoutAnAccount) {
