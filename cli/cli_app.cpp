@@ -188,6 +188,7 @@ CLI::App* AddExport(CLI::App& app, ExportCommand& c) {
 int Import(ImportCommand& c, std::ostream& out, std::ostream& err) {
   c.Options.Kind = c.Type == "ofx" ? StatementKind::Ofx : c.Type == "csv" ? StatementKind::Csv : StatementKind::Detect;
   c.Options.Match.EntryDates = kDayOrders.at(c.EntryDates);
+  c.Options.ColumnName = CsvColumnOption;
   std::string why;
   if (!BuildLayout(c.Csv, c.Options.Layout, why)) {
     err << "quillfen-cli import: " << why << "\n";

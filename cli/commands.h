@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -28,6 +29,9 @@ struct ImportOptions {
   CsvLayout Layout;
   MatchOptions Match;     // Year 0: the register's own (entry_year.h)
   std::optional<std::int32_t> EndingBalance;  // instead of the statement's ledger balance
+  // How the layout's faults name a column: the command's options
+  // (CsvColumnOption), or, without one, "the date column".
+  std::function<std::string(CsvRole)> ColumnName;
   bool AddMissing = false;      // every line with no entry becomes one
   std::vector<long> AddLines;   // these lines (of the statement file) become entries
 };

@@ -40,7 +40,9 @@ int ReadStatement(const ImportOptions& options, Statement& statement, bool& ofx,
     return ExitUsage;
   }
   if (const CsvLayoutCheck check = CheckCsvLayout(options.Layout); !check) {
-    err << "quillfen-cli import: " << CsvLayoutFaultText(check, options.Layout, CsvColumnOption) << "\n";
+    const auto generic = [](CsvRole role) { return "the column " + std::to_string(static_cast<int>(role) + 1); };
+    err << "quillfen-cli import: "
+        << CsvLayoutFaultText(check, options.Layout, options.ColumnName ? options.ColumnName : generic) << "\n";
     return ExitUsage;
   }
   return ReadCsvStatement(options.Statement, bytes, options.Layout, statement, problem) ? ExitDone : ExitDataError;

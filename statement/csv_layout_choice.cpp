@@ -56,6 +56,20 @@ bool ColumnOf(const std::string& name, const char* what, const std::vector<std::
 
 constexpr char kSeparator = '|';
 
+const char* CsvRoleName(CsvRole role) {
+  switch (role) {
+    case CsvRole::Date: return "date";
+    case CsvRole::Amount: return "amount";
+    case CsvRole::Debit: return "debit";
+    case CsvRole::Credit: return "credit";
+    case CsvRole::Direction: return "direction";
+    case CsvRole::Payee: return "payee";
+    case CsvRole::Number: return "check number";
+    case CsvRole::Memo: return "memo";
+  }
+  return "";
+}
+
 }  // namespace
 
 std::vector<std::string> CsvHeaderNames(std::string_view bytes, char delimiter) {
@@ -94,18 +108,23 @@ bool LayoutOfChoice(const CsvLayoutChoice& choice, const std::vector<std::string
   l.Delimiter = choice.Delimiter;
   l.Decimal = choice.DecimalComma ? ',' : '.';
   l.DateFormat = choice.DateFormat;
-  l.Names = header;
   const struct {
     const std::string& name;
-    const char* what;
-    int& column;
-  } columns[] = {{choice.Date, "date", l.DateColumn},        {choice.Amount, "amount", l.AmountColumn},
-                 {choice.Debit, "debit", l.DebitColumn},     {choice.Credit, "credit", l.CreditColumn},
-                 {choice.Payee, "payee", l.PayeeColumn},     {choice.Number, "check number", l.NumberColumn},
-                 {choice.Memo, "memo", l.MemoColumn}};
-  for (const auto& c : columns)
-    if (!ColumnOf(c.name, c.what, header, c.column, why)) return false;
-  if (!CheckCsvLayout(l, why)) return false;
+    CsvRole role;
+  } columns[] = {{choice.Date, CsvRole::Date},         {choice.Amount, CsvRole::Amount},
+                 {choice.Debit, CsvRole::Debit},       {choice.Credit, CsvRole::Credit},
+                 {choice.Direction, CsvRole::Direction}, {choice.Payee, CsvRole::Payee},
+                 {choice.Number, CsvRole::Number},     {choice.Memo, CsvRole::Memo}};
+  for (const auto& c : columns) {
+    int column = 0;
+    if (!ColumnOf(c.name, CsvRoleName(c.role), header, column, why)) return false;
+    // By the header's name: the reader finds it in the header row it finds.
+    l.Column(c.role) = c.name.empty() ? CsvColumn{} : CsvColumn{0, std::string(Trim(c.name))};
+  }
+  if (const CsvLayoutCheck check = CheckCsvLayout(l); !check) {
+    why = CsvLayoutFaultText(check, l, [](CsvRole role) { return std::string("the ") + CsvRoleName(role) + " column"; });
+    return false;
+  }
   layout = l;
   return true;
 }
@@ -116,7 +135,7 @@ std::string ChoiceText(const CsvLayoutChoice& c) {
   std::string text = "columns";
   for (const std::string& field : {std::string(c.Delimiter == '\t' ? "tab" : std::string(1, c.Delimiter)),
                                    c.DateFormat, std::string(c.DecimalComma ? "," : "."), c.Date, c.Amount, c.Debit,
-                                   c.Credit, c.Payee, c.Number, c.Memo})
+                                   c.Credit, c.Payee, c.Number, c.Memo, c.Direction})
     text += kSeparator + field;
   return text;
 }
@@ -131,7 +150,7 @@ bool ReadChoiceText(std::string_view text, CsvLayoutChoice& choice) {
       if (ch == kSeparator) f.emplace_back();
       else f.back() += ch;
     }
-    if (f.size() != 11 || f[0] != "columns" || (f[1] != "tab" && f[1].size() != 1) || (f[3] != "," && f[3] != "."))
+    if ((f.size() != 11 && f.size() != 12) || f[0] != "columns" || (f[1] != "tab" && f[1].size() != 1) || (f[3] != "," && f[3] != "."))
       return false;
     c.What = CsvLayoutChoice::ByNames;
     c.Delimiter = f[1] == "tab" ? '\t' : f[1][0];
@@ -139,6 +158,7 @@ bool ReadChoiceText(std::string_view text, CsvLayoutChoice& choice) {
     c.DecimalComma = f[3] == ",";
     std::string* names[] = {&c.Date, &c.Amount, &c.Debit, &c.Credit, &c.Payee, &c.Number, &c.Memo};
     for (int i = 0; i < 7; ++i) *names[i] = f[static_cast<std::size_t>(4 + i)];
+    if (f.size() == 12) c.Direction = f[11];
   }
   choice = c;
   return true;

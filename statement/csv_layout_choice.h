@@ -16,7 +16,7 @@
 struct CsvLayoutChoice {
   enum Kind { UsSigned, EuSplit, ByNames } What = UsSigned;
   // ByNames: the header's names of the columns ("" for none), and the form.
-  std::string Date, Amount, Debit, Credit, Payee, Number, Memo;
+  std::string Date, Amount, Debit, Credit, Direction, Payee, Number, Memo;
   std::string DateFormat = "%m/%d/%Y";
   char Delimiter = ',';
   bool DecimalComma = false;

@@ -24,6 +24,7 @@ CsvLayoutRecord RecordOf(const CsvLayoutChoice& c) {
   Put(r.Amount, c.Amount);
   Put(r.Debit, c.Debit);
   Put(r.Credit, c.Credit);
+  Put(r.Direction, c.Direction);
   Put(r.Payee, c.Payee);
   Put(r.Number, c.Number);
   Put(r.Memo, c.Memo);
@@ -40,6 +41,7 @@ CsvLayoutChoice ChoiceOf(const CsvLayoutRecord& r) {
   c.Amount = Utf8FromAnsi(r.Amount);
   c.Debit = Utf8FromAnsi(r.Debit);
   c.Credit = Utf8FromAnsi(r.Credit);
+  c.Direction = Utf8FromAnsi(r.Direction);
   c.Payee = Utf8FromAnsi(r.Payee);
   c.Number = Utf8FromAnsi(r.Number);
   c.Memo = Utf8FromAnsi(r.Memo);
@@ -53,9 +55,9 @@ CsvLayoutChoice ChoiceOf(const CsvLayoutRecord& r) {
 CsvLayoutDialog::CsvLayoutDialog(Window* parent, std::string head)
     : Dialog(parent, CsvLayoutDialogId), head_(std::move(head)) {
   for (int id = 110; id <= 112; ++id) new RadioButton(this, id);
-  for (int id = 120; id <= 126; ++id) new Edit(this, id, 25);
+  for (int id : {120, 121, 122, 123, 127, 124, 125, 126}) new Edit(this, id, 25);
   new Edit(this, 130, 21);
-  new Edit(this, 131, 4);
+  new Edit(this, 131, 5);
   new CheckBox(this, 132);
   TransferBuffer = &Record;
 }

@@ -1,7 +1,8 @@
 // Dialog 190, "CSV Layout": how Import Statement reads a CSV statement. It
 // shows the file's header (101) and its first lines (102); the user takes a
 // preset (110 US, 111 European) or names each column as the header does
-// (112, then 120 to 126), with the date format (130), the delimiter (131)
+// (112, then 120 to 127, the direction column beside an unsigned amount
+// included), with the date format (130), the delimiter (131)
 // and the decimal comma (132). OK refuses a name the header lacks, or a
 // layout without a date or an amount, in a box, and stays open.
 //
@@ -21,12 +22,12 @@ inline constexpr int CsvLayoutDialogId = 190;
 // The dialog's transfer record, field by field in the order of its controls.
 struct CsvLayoutRecord {
   WORD Us, Eu, ByNames;
-  char Date[25], Amount[25], Debit[25], Credit[25], Payee[25], Number[25], Memo[25];
+  char Date[25], Amount[25], Debit[25], Credit[25], Direction[25], Payee[25], Number[25], Memo[25];
   char DateFormat[21];
-  char Delimiter[4];  // one character, or "tab"
+  char Delimiter[5];  // one character, or "tab"
   WORD DecimalComma;
 };
-static_assert(sizeof(CsvLayoutRecord) == 3 * 2 + 7 * 25 + 21 + 4 + 2, "the fields follow each other");
+static_assert(sizeof(CsvLayoutRecord) == 3 * 2 + 8 * 25 + 21 + 5 + 2, "the fields follow each other");
 
 CsvLayoutRecord RecordOf(const CsvLayoutChoice& choice);
 CsvLayoutChoice ChoiceOf(const CsvLayoutRecord& record);

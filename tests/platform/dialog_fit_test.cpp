@@ -68,7 +68,7 @@ const std::map<std::pair<int, int>, std::string>& LongestContents() {
       // CSV Layout: the header's names, three lines of the file cut to 80
       // characters, the names of the columns, the date format, the delimiter.
       {{190, 101}, Typical(70)}, {{190, 102}, Typical(80) + "\n" + Typical(80) + "\n" + Typical(80)},
-      {{190, 120}, Typical(24)}, {{190, 121}, Typical(24)}, {{190, 122}, Typical(24)}, {{190, 123}, Typical(24)},
+      {{190, 120}, Typical(24)}, {{190, 121}, Typical(24)}, {{190, 122}, Typical(24)}, {{190, 123}, Typical(24)}, {{190, 127}, Typical(24)},
       {{190, 124}, Typical(24)}, {{190, 125}, Typical(24)}, {{190, 126}, Typical(24)}, {{190, 130}, Typical(20)},
       {{190, 131}, "tab"},
   };

@@ -26,8 +26,8 @@ TEST(CsvLayoutChoice, TheHeadersNamesAreTheFirstLineSplitAsTheFileWritesThem) {
   EXPECT_EQ(CsvFirstLines("a\r\nb\nc\nd\n", 3), "a\nb\nc");
 }
 
-TEST(CsvLayoutChoice, ColumnsAreFoundByTheirNamesAndAMissingNameIsRefused) {
-  const std::vector<std::string> header = {"Posted", "What", "Ref", "Out", "In"};
+TEST(CsvLayoutChoice, ColumnsAreTakenByTheirNamesAndANameTheHeaderLacksIsRefused) {
+  const std::vector<std::string> header = {"Posted", "What", "Ref", "Out", "In", "Sign"};
   CsvLayoutChoice choice;
   choice.What = CsvLayoutChoice::ByNames;
   choice.Date = "posted";
@@ -41,9 +41,11 @@ TEST(CsvLayoutChoice, ColumnsAreFoundByTheirNamesAndAMissingNameIsRefused) {
   CsvLayout layout;
   std::string why;
   ASSERT_TRUE(LayoutOfChoice(choice, header, layout, why)) << why;
-  EXPECT_EQ((std::vector<int>{layout.DateColumn, layout.AmountColumn, layout.DebitColumn, layout.CreditColumn,
-                              layout.PayeeColumn, layout.NumberColumn, layout.MemoColumn}),
-            (std::vector<int>{1, 0, 4, 5, 2, 3, 0}));
+  std::vector<std::string> names;
+  for (CsvRole role : {CsvRole::Date, CsvRole::Amount, CsvRole::Debit, CsvRole::Credit, CsvRole::Direction,
+                       CsvRole::Payee, CsvRole::Number, CsvRole::Memo})
+    names.push_back(layout.Column(role).Name);
+  EXPECT_EQ(names, (std::vector<std::string>{"posted", "", "OUT", "In", "", "What", "Ref", ""}));
   EXPECT_EQ(layout.Delimiter, ';');
   EXPECT_EQ(layout.Decimal, ',');
   const struct {
@@ -52,8 +54,11 @@ TEST(CsvLayoutChoice, ColumnsAreFoundByTheirNamesAndAMissingNameIsRefused) {
     const char* why;
   } refused[] = {
       {"a name the header lacks", [](CsvLayoutChoice& c) { c.Memo = "Notes"; }, "the header has no column \"Notes\" for the memo"},
-      {"no date", [](CsvLayoutChoice& c) { c.Date = ""; }, "a CSV statement needs its date column (--date-col)"},
-      {"an amount and a debit", [](CsvLayoutChoice& c) { c.Amount = "Out"; }, "give either an amount column or debit and credit columns, not both"},
+      {"no date", [](CsvLayoutChoice& c) { c.Date = ""; }, "a CSV statement needs its date column (the date column)"},
+      {"an amount and a debit", [](CsvLayoutChoice& c) { c.Amount = "Out"; }, "give either an amount column (the amount column) or debit and credit columns (the debit column, the "
+       "credit column), not both"},
+      {"a direction beside debit and credit", [](CsvLayoutChoice& c) { c.Direction = "Sign"; }, "a direction column (the direction column) goes with an amount column (the amount column), not with "
+       "debit and credit columns"},
   };
   for (const auto& r : refused) {
     CsvLayoutChoice changed = choice;
@@ -65,7 +70,7 @@ TEST(CsvLayoutChoice, ColumnsAreFoundByTheirNamesAndAMissingNameIsRefused) {
   CsvLayoutChoice preset;
   preset.What = CsvLayoutChoice::EuSplit;
   ASSERT_TRUE(LayoutOfChoice(preset, {}, layout, why));
-  EXPECT_EQ(layout.DebitColumn, 4);
+  EXPECT_EQ(layout.At(CsvRole::Debit), 4);
 }
 
 TEST(CsvLayoutChoice, TheProfilesTextGivesTheChoiceBack) {
@@ -87,7 +92,7 @@ TEST(CsvLayoutChoice, TheProfilesTextGivesTheChoiceBack) {
     EXPECT_EQ(back.Delimiter, c.Delimiter);
     EXPECT_EQ(back.Memo, c.Memo);
   }
-  EXPECT_EQ(ChoiceText(named), "columns|tab|%Y-%m-%d|,|Posted|Value|||||Notes");
+  EXPECT_EQ(ChoiceText(named), "columns|tab|%Y-%m-%d|,|Posted|Value|||||Notes|");
   CsvLayoutChoice kept = named;
   for (const char* bad : {"", "columns|,|%d", "columns|;;|%d.%m.%Y|,|a|b|c|d|e|f|g", "us", "columns|,|x|:|a|b|c|d|e|f|g"}) {
     EXPECT_FALSE(ReadChoiceText(bad, kept)) << bad;

@@ -50,11 +50,23 @@ void Prepare(const platform::test::TempDir& dir, ImportWork& work, ImportChoice&
 }
 
 TEST(ImportCommitFaults, EveryFailingCallLeavesTheAccountAsBeforeOrAsAfter) {
+  // A clean commit: the account as expected, and the balance record it wrote with it.
   Files after;
   {
-    platform::test::TempDir dir;
-    WriteJanuary(dir, cli::JanuaryMonthsAfterAdding(), cli::JanuaryBalanceAfterAdding);
+    platform::test::TempDir expected, dir;
+    WriteJanuary(expected, cli::JanuaryMonthsAfterAdding(), cli::JanuaryBalanceAfterAdding);
+    WriteJanuary(dir, cli::JanuaryMonths(), cli::JanuaryBalance);
+    ImportWork work;
+    ImportChoice choice;
+    Prepare(dir, work, choice);
+    std::string summary;
+    Problem problem;
+    platform::test::ScriptedUser user;
+    ASSERT_EQ(CommitImportChoice(work, choice, summary, problem), ImportOutcome::Changed) << Describe(problem);
     after = qftest::AccountFiles(dir.Path());
+    Files account = after;
+    EXPECT_EQ(account.erase(".HOME.QFN.qf-balance"), 1u);
+    EXPECT_EQ(account, qftest::AccountFiles(expected.Path()));
   }
   for (int k = 0; k < platform::calls::KindCount; ++k) {
     const Kind kind = static_cast<Kind>(k);

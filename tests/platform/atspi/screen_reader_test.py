@@ -298,7 +298,8 @@ def import_preview(app):
     keys("Return")
     layout = wait_for(lambda: find(app, "dialog", "CSV Layout"), "the CSV layout")
     names = [e.name for e in find_all(layout, "text")]
-    check(names == ["Date:", "Amount:", "Debit:", "Credit:", "Payee:", "Number:", "Memo:", "Date format:", "Delimiter:"],
+    check(names == ["Date:", "Amount:", "Debit:", "Credit:", "Direction:", "Payee:", "Number:", "Memo:", "Date format:",
+                    "Delimiter:"],
           "the CSV layout's edits are named: %s" % names)
     press(find(layout, "push button", "OK"))
     dialog = wait_for(lambda: find(app, "dialog", "Import Statement"), "the preview")
