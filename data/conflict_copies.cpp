@@ -47,6 +47,12 @@ bool IsConflictMark(const std::string& middle) {
          Lower(middle).find("conflicted copy") != std::string::npos;
 }
 
+// Whether a name holds a mark some sync tool puts in a copy's name: what
+// IsConflictMark asks of a name's middle, asked of the whole name.
+bool MayBeConflictCopy(const std::string& entry) {
+  return entry.find(".sync-conflict-") != std::string::npos || Lower(entry).find("conflicted copy") != std::string::npos;
+}
+
 // A hash of the fields that make an entry the same entry (all but its mark).
 std::size_t KeyHash(const MonthFileRecord& r) {
   std::size_t hash = 0;
@@ -187,6 +193,7 @@ bool PlanConflictCopies(const char* accountPath, int month, MergePlan& plan) {
   const platform::AccountFamily family(name);
   const auto& own = family.Names();  // the account file, months 0 to 12, the carry file, the record
   for (const std::string& entry : entries) {
+    if (!MayBeConflictCopy(entry)) continue;  // most names of a folder: not held against each own name
     for (std::size_t i = 0; i < own.size(); ++i) {
       if (own[i] == platform::kCarryFileName || !IsConflictCopyName(entry, own[i])) continue;
       const int of = i >= 1 && i <= 13 ? static_cast<int>(i) - 1 : -1;
