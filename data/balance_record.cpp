@@ -409,3 +409,18 @@ BalanceFinding CheckBalanceRecord(const char* accountPath) {
   }
   return finding;
 }
+
+BalanceFinding RecordBasisWithoutCopies(const char* accountPath) {
+  BalanceFinding finding;
+  BalanceRecord record;
+  bool present = false;
+  if (!ReadRecord(accountPath, record, present)) {
+    finding.State = present ? BalanceState::Unreadable : BalanceState::NoRecord;
+    return finding;
+  }
+  finding.State = BalanceState::Whole;
+  finding.Year = record.Year;
+  finding.Opening = record.Opening();
+  finding.Unread = !AccountFileBalance(accountPath, finding.Recorded);
+  return finding;
+}
