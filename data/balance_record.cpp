@@ -238,6 +238,10 @@ bool AccountFileBalance(const char* path, std::int64_t& balance) {
   return !failed;
 }
 
+namespace {
+std::int64_t BasisYear(const char* accountPath);
+}  // namespace
+
 bool StageBalanceRecord(FileSet& files, const char* accountPath, RecordBasis basis) {
   BalanceRecord old;
   bool present = false;
@@ -262,7 +266,7 @@ bool StageBalanceRecord(FileSet& files, const char* accountPath, RecordBasis bas
     return FromDisk(path, account, file, refused);
   };
   BalanceRecord record;
-  record.Year = basis == RecordBasis::OnDisk ? CheckBalanceRecord(accountPath).Year : carried ? old.Year : 0;
+  record.Year = basis == RecordBasis::OnDisk ? BasisYear(accountPath) : carried ? old.Year : 0;
   bool ok = take(accountPath, true, old.Account, record.Account);
   bool monthsChanged = !carried;
   for (int month = 0; ok && month <= 12; ++month) {
@@ -355,6 +359,15 @@ std::vector<BalanceRecord> RecordCopies(const char* accountPath) {
       copies.push_back(record);
   }
   return copies;
+}
+
+// The year of the record the files are built on: with no copy of the
+// record beside it, the record's own, known without looking at the files.
+std::int64_t BasisYear(const char* accountPath) {
+  BalanceRecord record;
+  bool present = false;
+  if (!ReadRecord(accountPath, record, present)) return 0;
+  return RecordCopies(accountPath).empty() ? record.Year : CheckBalanceRecord(accountPath).Year;
 }
 
 std::string NameOnDisk(const std::string& path) {
