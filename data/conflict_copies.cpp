@@ -73,9 +73,19 @@ std::int64_t NetOf(const std::vector<MonthFileRecord>& records) {
   return net;
 }
 
+// Room for as many entries as a file of size bytes can hold (each at least
+// six short lines), a month's at most: a list that grows moves its entries.
+std::size_t RoomFor(const std::string& path) {
+  constexpr std::uint64_t kShortestEntry = 12;
+  platform::FileStamp stamp;
+  if (!platform::StampOfFile(path.c_str(), stamp)) return 0;
+  return static_cast<std::size_t>(std::min<std::uint64_t>(stamp.Size / kShortestEntry, MaxMonthEntries));
+}
+
 bool ReadRecords(const std::string& path, std::vector<MonthFileRecord>& records) {
   records.clear();
   if (platform::StateOfFile(path.c_str()) == platform::FileState::Missing) return true;
+  records.reserve(RoomFor(path));
   const HFILE file = _lopen(path.c_str(), OF_READ);
   if (file == HFILE_ERROR) return false;
   // Every record taken: a large month is then read whole, on several threads.
@@ -104,6 +114,8 @@ bool ReadCopy(const std::string& path, std::vector<MonthFileRecord>& records) {
   const HFILE file = _lopen(path.c_str(), OF_READ);
   if (file == HFILE_ERROR) return false;
   std::string text;
+  platform::FileStamp stamp;  // room for the whole file (a hint only: it is read to its end)
+  if (platform::StampOfFile(path.c_str(), stamp)) text.reserve(std::min<std::uint64_t>(stamp.Size, 1u << 26));
   char buffer[1 << 16];
   UINT got;
   while ((got = _lread(file, buffer, sizeof buffer)) > 0 && got != static_cast<UINT>(HFILE_ERROR))
