@@ -91,6 +91,16 @@ std::string ReadAll(const std::string& path) {
 
 void WriteAll(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
+// The checks alone, with no month read after them.
+void BM_ChecksAlone(benchmark::State& state) {
+  TheFolder();
+  for (auto _ : state) {
+    MergePlan plan;
+    benchmark::DoNotOptimize(PlanConflictCopies(AccountPath, -1, plan));
+    benchmark::DoNotOptimize(CheckBalanceRecord(AccountPath));
+  }
+}
+
 // The folder of the copy benchmark: January one entry short of full,
 // committed with its record; the copy is the full month, which holds the
 // one entry January lacks.
@@ -185,6 +195,7 @@ void BM_ReadBothFiles(benchmark::State& state) {
 
 BENCHMARK(BM_OpenWithoutCheck)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenWithCheck)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChecksAlone)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlanFullMonthCopy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TakeInFullMonthCopy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadBothFiles)->Unit(benchmark::kMillisecond);

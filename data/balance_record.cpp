@@ -2,11 +2,14 @@
 // folder against it.
 #include "data/balance_record.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
 #include <map>
-#include <sstream>
+#include <string_view>
+#include <system_error>
 
 #include "data/check_list.h"
 #include "data/conflict_copies.h"
@@ -36,22 +39,38 @@ std::string FileLine(const char* kind, const RecordedFile& file) {
   return line;
 }
 
-bool ParseFile(std::istringstream& in, RecordedFile& file) {
-  std::string first;
-  if (!(in >> first)) return false;
-  if (first == "none") {
+// The words of one line, split at spaces and tabs.
+std::vector<std::string_view> Words(std::string_view line) {
+  std::vector<std::string_view> words;
+  std::size_t at = 0;
+  while ((at = line.find_first_not_of(" \t", at)) != std::string_view::npos) {
+    const std::size_t end = std::min(line.find_first_of(" \t", at), line.size());
+    words.push_back(line.substr(at, end - at));
+    at = end;
+  }
+  return words;
+}
+
+// A whole word as a number, in base.
+template <class Number>
+bool NumberOf(std::string_view word, Number& number, int base = 10) {
+  const char* end = word.data() + word.size();
+  const auto [stop, error] = std::from_chars(word.data(), end, number, base);
+  return error == std::errc() && stop == end && !word.empty();
+}
+
+// "none", or size, hash (16 hex digits), value, device, inode, time: the
+// words of a file's line after its name.
+bool ParseFile(const std::vector<std::string_view>& words, std::size_t from, RecordedFile& file) {
+  if (words.size() == from + 1 && words[from] == "none") {
     file = RecordedFile{};
     return true;
   }
-  char* end = nullptr;
+  if (words.size() != from + 6 || words[from + 1].size() != 16) return false;
   file.Present = true;
-  file.Content.size = std::strtoull(first.c_str(), &end, 10);
-  if (*end != 0) return false;
-  std::string hash;
-  if (!(in >> hash) || hash.size() != 16) return false;
-  file.Content.hash = std::strtoull(hash.c_str(), &end, 16);
-  if (*end != 0) return false;
-  return static_cast<bool>(in >> file.Value >> file.Stamp.Device >> file.Stamp.Inode >> file.Stamp.ModifiedNs);
+  return NumberOf(words[from], file.Content.size) && NumberOf(words[from + 1], file.Content.hash, 16) &&
+         NumberOf(words[from + 2], file.Value) && NumberOf(words[from + 3], file.Stamp.Device) &&
+         NumberOf(words[from + 4], file.Stamp.Inode) && NumberOf(words[from + 5], file.Stamp.ModifiedNs);
 }
 
 bool ReadText(const std::string& path, std::string& text) {
@@ -68,9 +87,14 @@ bool ReadText(const std::string& path, std::string& text) {
 
 bool ReadRecord(const char* accountPath, BalanceRecord& record, bool& present) {
   const std::string path = BalanceRecordPath(accountPath);
-  present = platform::StateOfFile(path.c_str()) != platform::FileState::Missing;
   std::string text;
-  return present && ReadText(path, text) && ParseBalanceRecord(text, record);
+  // Read first: whether it is there at all is asked only when it cannot be.
+  if (ReadText(path, text)) {
+    present = true;
+    return ParseBalanceRecord(text, record);
+  }
+  present = platform::StateOfFile(path.c_str()) != platform::FileState::Missing;
+  return false;
 }
 
 // The file at path as it is now: its sum and its value (balance or net).
@@ -110,26 +134,30 @@ std::string FormatBalanceRecord(const BalanceRecord& record) {
 }
 
 bool ParseBalanceRecord(const std::string& text, BalanceRecord& record) {
-  std::istringstream lines(text);
-  std::string line;
+  std::string_view rest(text), line;
+  bool ended = false;  // the text's last line was taken
   const auto next = [&] {
-    if (!std::getline(lines, line)) return false;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (ended) return false;
+    const std::size_t end = rest.find('\n');
+    line = rest.substr(0, end);
+    if (end == std::string_view::npos || end + 1 == rest.size()) ended = true;
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     return true;
   };
+  if (text.empty()) return false;
   BalanceRecord read;
   if (!next() || line != kHeading || !next()) return false;
-  std::string word;
-  std::istringstream year(line);
-  if (!(year >> word >> read.Year) || word != "year" || (year >> word) || !next()) return false;
-  std::istringstream account(line);
-  if (!(account >> word) || word != "account" || !ParseFile(account, read.Account) || (account >> word)) return false;
+  std::vector<std::string_view> words = Words(line);
+  if (words.size() != 2 || words[0] != "year" || !NumberOf(words[1], read.Year) || !next()) return false;
+  words = Words(line);
+  if (words.empty() || words[0] != "account" || !ParseFile(words, 1, read.Account)) return false;
   for (int month = 0; month <= 12; ++month) {
     int n = -1;
     if (!next()) return false;
-    std::istringstream in(line);
-    if (!(in >> word >> n) || word != "month" || n != month) return false;
-    if (!ParseFile(in, read.Months[static_cast<std::size_t>(month)]) || (in >> word)) return false;
+    words = Words(line);
+    if (words.size() < 2 || words[0] != "month" || !NumberOf(words[1], n) || n != month) return false;
+    if (!ParseFile(words, 2, read.Months[static_cast<std::size_t>(month)])) return false;
   }
   if (!next() || line != "end" || next()) return false;
   record = read;
@@ -210,6 +238,10 @@ bool AccountFileBalance(const char* path, std::int64_t& balance) {
   return !failed;
 }
 
+namespace {
+std::int64_t BasisYear(const char* accountPath);
+}  // namespace
+
 bool StageBalanceRecord(FileSet& files, const char* accountPath, RecordBasis basis) {
   BalanceRecord old;
   bool present = false;
@@ -234,7 +266,7 @@ bool StageBalanceRecord(FileSet& files, const char* accountPath, RecordBasis bas
     return FromDisk(path, account, file, refused);
   };
   BalanceRecord record;
-  record.Year = basis == RecordBasis::OnDisk ? CheckBalanceRecord(accountPath).Year : carried ? old.Year : 0;
+  record.Year = basis == RecordBasis::OnDisk ? BasisYear(accountPath) : carried ? old.Year : 0;
   bool ok = take(accountPath, true, old.Account, record.Account);
   bool monthsChanged = !carried;
   for (int month = 0; ok && month <= 12; ++month) {
@@ -272,9 +304,20 @@ class DiskSums {
     }
     return at->second;
   }
+  // The file's stamp, taken once: a record and its copies are each held against it.
+  bool StampOf(const std::string& path, platform::FileStamp& now) {
+    auto at = stamps_.find(path);
+    if (at == stamps_.end()) {
+      platform::FileStamp stamp;
+      const bool found = platform::StampOfFile(path.c_str(), stamp);
+      at = stamps_.emplace(path, std::make_pair(found, stamp)).first;
+    }
+    now = at->second.second;
+    return at->second.first;
+  }
   bool Same(const std::string& path, const RecordedFile& recorded) {
     platform::FileStamp now;
-    if (recorded.Present && recorded.Stamp.Inode != 0 && platform::StampOfFile(path.c_str(), now) &&
+    if (recorded.Present && recorded.Stamp.Inode != 0 && StampOf(path, now) &&
         now.Device == recorded.Stamp.Device && now.Inode == recorded.Stamp.Inode &&
         now.ModifiedNs == recorded.Stamp.ModifiedNs && now.Size == recorded.Content.size)
       return true;  // the very file the commit put there
@@ -286,6 +329,7 @@ class DiskSums {
 
  private:
   std::map<std::string, std::pair<platform::SumOutcome, platform::ContentSum>> sums_;
+  std::map<std::string, std::pair<bool, platform::FileStamp>> stamps_;
 };
 
 // How many of the account's files are not as record has them.
@@ -315,6 +359,15 @@ std::vector<BalanceRecord> RecordCopies(const char* accountPath) {
       copies.push_back(record);
   }
   return copies;
+}
+
+// The year of the record the files are built on: with no copy of the
+// record beside it, the record's own, known without looking at the files.
+std::int64_t BasisYear(const char* accountPath) {
+  BalanceRecord record;
+  bool present = false;
+  if (!ReadRecord(accountPath, record, present)) return 0;
+  return RecordCopies(accountPath).empty() ? record.Year : CheckBalanceRecord(accountPath).Year;
 }
 
 std::string NameOnDisk(const std::string& path) {
@@ -367,5 +420,20 @@ BalanceFinding CheckBalanceRecord(const char* accountPath) {
     }
     finding.FromEntries += net;
   }
+  return finding;
+}
+
+BalanceFinding RecordBasisWithoutCopies(const char* accountPath) {
+  BalanceFinding finding;
+  BalanceRecord record;
+  bool present = false;
+  if (!ReadRecord(accountPath, record, present)) {
+    finding.State = present ? BalanceState::Unreadable : BalanceState::NoRecord;
+    return finding;
+  }
+  finding.State = BalanceState::Whole;
+  finding.Year = record.Year;
+  finding.Opening = record.Opening();
+  finding.Unread = !AccountFileBalance(accountPath, finding.Recorded);
   return finding;
 }

@@ -95,3 +95,9 @@ struct BalanceFinding {
   bool BalanceWrong() const { return State == BalanceState::Torn && !Unread && Recorded != FromEntries; }
 };
 BalanceFinding CheckBalanceRecord(const char* accountPath);
+// The same finding's Year, Opening and State (Whole standing for Whole or
+// Torn: which files differ is not asked), for a folder where no sync tool
+// set a copy of the record aside: the record itself is then the basis, and
+// no file need be read or summed to know its opening balance. Unread when
+// the account file cannot be read.
+BalanceFinding RecordBasisWithoutCopies(const char* accountPath);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 
@@ -47,6 +48,12 @@ bool IsConflictMark(const std::string& middle) {
          Lower(middle).find("conflicted copy") != std::string::npos;
 }
 
+// Whether a name holds a mark some sync tool puts in a copy's name: what
+// IsConflictMark asks of a name's middle, asked of the whole name.
+bool MayBeConflictCopy(const std::string& entry) {
+  return entry.find(".sync-conflict-") != std::string::npos || Lower(entry).find("conflicted copy") != std::string::npos;
+}
+
 // A hash of the fields that make an entry the same entry (all but its mark).
 std::size_t KeyHash(const MonthFileRecord& r) {
   std::size_t hash = 0;
@@ -66,15 +73,29 @@ std::int64_t NetOf(const std::vector<MonthFileRecord>& records) {
   return net;
 }
 
+// Room for as many entries as a file of size bytes can hold (each at least
+// six short lines), a month's at most: a list that grows moves its entries.
+std::size_t RoomFor(const std::string& path) {
+  constexpr std::uint64_t kShortestEntry = 12;
+  platform::FileStamp stamp;
+  if (!platform::StampOfFile(path.c_str(), stamp)) return 0;
+  return static_cast<std::size_t>(std::min<std::uint64_t>(stamp.Size / kShortestEntry, MaxMonthEntries));
+}
+
 bool ReadRecords(const std::string& path, std::vector<MonthFileRecord>& records) {
   records.clear();
   if (platform::StateOfFile(path.c_str()) == platform::FileState::Missing) return true;
+  records.reserve(RoomFor(path));
   const HFILE file = _lopen(path.c_str(), OF_READ);
   if (file == HFILE_ERROR) return false;
-  ForEachRecordInFile(file, CountLineLimit, [&](const MonthFileRecord& r) {
-    records.push_back(r);
-    return true;
-  });
+  // Every record taken: a large month is then read whole, on several threads.
+  ForEachRecordInFile(
+      file, CountLineLimit,
+      [&](const MonthFileRecord& r) {
+        records.push_back(r);
+        return true;
+      },
+      [](const MonthFileRecord&) { return true; });
   const bool failed = platform::ReadFailed(file);
   _lclose(file);
   return !failed;
@@ -93,6 +114,8 @@ bool ReadCopy(const std::string& path, std::vector<MonthFileRecord>& records) {
   const HFILE file = _lopen(path.c_str(), OF_READ);
   if (file == HFILE_ERROR) return false;
   std::string text;
+  platform::FileStamp stamp;  // room for the whole file (a hint only: it is read to its end)
+  if (platform::StampOfFile(path.c_str(), stamp)) text.reserve(std::min<std::uint64_t>(stamp.Size, 1u << 26));
   char buffer[1 << 16];
   UINT got;
   while ((got = _lread(file, buffer, sizeof buffer)) > 0 && got != static_cast<UINT>(HFILE_ERROR))
@@ -101,6 +124,10 @@ bool ReadCopy(const std::string& path, std::vector<MonthFileRecord>& records) {
   _lclose(file);
   if (failed) return false;
   records.clear();
+  // Room for the entries its count line names (a month's at most), so that
+  // a full month is not moved as the list grows.
+  const long stated = std::strtol(text.c_str(), nullptr, 10);
+  records.reserve(static_cast<std::size_t>(std::clamp<long>(stated, 0, MaxMonthEntries)));
   const TextCheck check = CheckMonthText(text, [&](const CheckedEntry& e) {
     MonthFileRecord r{};
     Put(r.Number, e.Lines[0]);
@@ -121,26 +148,39 @@ bool SameEntry(const MonthFileRecord& a, const MonthFileRecord& b) {
 
 // What the copy would take into merged: the entries it lacks (in found.Adds)
 // and the entries to clear (their places in merged); merged is unchanged.
-// Entries are found by a hash of their fields, each one matched once.
+// Entries are found by a hash of their fields in an open table, each one
+// matched once; of like entries the first in merged unmatched is taken.
 std::vector<std::size_t> Compare(const std::vector<MonthFileRecord>& copy, const std::vector<MonthFileRecord>& merged,
                                  ConflictCopy& found) {
-  std::vector<std::pair<std::size_t, std::size_t>> keyed;  // (hash, place), sorted
-  keyed.reserve(merged.size());
-  for (std::size_t i = 0; i < merged.size(); ++i) keyed.emplace_back(KeyHash(merged[i]), i);
-  std::sort(keyed.begin(), keyed.end());
+  std::size_t size = 16;
+  while (size < 2 * merged.size()) size <<= 1;
+  const std::size_t mask = size - 1;
+  std::vector<std::size_t> slots(size, 0);  // a place in merged + 1; 0 for none
+  std::vector<std::size_t> hashes(merged.size());
+  for (std::size_t i = 0; i < merged.size(); ++i) {
+    hashes[i] = KeyHash(merged[i]);
+    std::size_t at = hashes[i] & mask;
+    while (slots[at] != 0) at = (at + 1) & mask;  // like entries lie along the probe in merged's order
+    slots[at] = i + 1;
+  }
   std::vector<bool> matched(merged.size(), false);
   std::vector<std::size_t> clears;
   for (const MonthFileRecord& entry : copy) {
     const std::size_t hash = KeyHash(entry);
-    auto at = std::lower_bound(keyed.begin(), keyed.end(), std::make_pair(hash, std::size_t{0}));
-    for (; at != keyed.end() && at->first == hash; ++at)
-      if (!matched[at->second] && SameEntry(merged[at->second], entry)) break;
-    if (at == keyed.end() || at->first != hash) {
+    std::size_t place = merged.size();
+    for (std::size_t at = hash & mask; slots[at] != 0; at = (at + 1) & mask) {
+      const std::size_t i = slots[at] - 1;
+      if (hashes[i] == hash && !matched[i] && SameEntry(merged[i], entry)) {
+        place = i;
+        break;
+      }
+    }
+    if (place == merged.size()) {
       found.Adds.push_back(entry);
       continue;
     }
-    matched[at->second] = true;
-    if (Cleared(entry) && !Cleared(merged[at->second])) clears.push_back(at->second);
+    matched[place] = true;
+    if (Cleared(entry) && !Cleared(merged[place])) clears.push_back(place);
   }
   found.Clears = static_cast<int>(clears.size());
   return clears;
@@ -186,10 +226,13 @@ bool PlanConflictCopies(const char* accountPath, int month, MergePlan& plan) {
   std::sort(entries.begin(), entries.end());
   const platform::AccountFamily family(name);
   const auto& own = family.Names();  // the account file, months 0 to 12, the carry file, the record
+  bool recordCopies = false;
   for (const std::string& entry : entries) {
+    if (!MayBeConflictCopy(entry)) continue;  // most names of a folder: not held against each own name
     for (std::size_t i = 0; i < own.size(); ++i) {
       if (own[i] == platform::kCarryFileName || !IsConflictCopyName(entry, own[i])) continue;
       const int of = i >= 1 && i <= 13 ? static_cast<int>(i) - 1 : -1;
+      recordCopies = recordCopies || own[i] == family.BalanceRecordName();
       ConflictCopy copy;
       copy.Name = platform::AnsiFromHostPath(entry);
       copy.Month = of;
@@ -199,7 +242,8 @@ bool PlanConflictCopies(const char* accountPath, int month, MergePlan& plan) {
   }
   if (plan.Copies.empty()) return true;
   const std::string prefix = dir.empty() ? "" : platform::AnsiFromHostPath(dir) + "/";
-  const BalanceFinding recorded = CheckBalanceRecord(accountPath);
+  // Only among copies of the record do the files on disk have to tell which is the basis.
+  const BalanceFinding recorded = recordCopies ? CheckBalanceRecord(accountPath) : RecordBasisWithoutCopies(accountPath);
   std::int64_t balance = 0;
   bool known = true;
   if (recorded.State == BalanceState::Whole || recorded.State == BalanceState::Torn) {

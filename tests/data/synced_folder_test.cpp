@@ -1,6 +1,7 @@
 // An account kept in a folder that a sync tool keeps in step on two
 // machines: the balance record finds a set torn between two saves, and the
 // conflict copies' entries are taken in with the balance the entries give.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -278,6 +279,34 @@ TEST(ConflictCopies, AnEntryDifferingOnlyByItsMarkIsTheSameEntryClearedIfEitherI
   EXPECT_EQ(ReadBytes(dir / "HOME1.DAT"),
             MonthText({{"201", "Grocer", "50.00", true}, {"202", "Power", "30.00", true}, {"202", "Power", "30.00"},
                        {"202", "Power", "30.00"}}));
+}
+
+// A month large enough to be read on several threads, its copy in another
+// order: only what the copy adds or clears is found, like entries one for one.
+TEST(ConflictCopies, ALargeMonthsCopyIsMatchedEntryForEntryWhateverItsOrder) {
+  TempDir dir;
+  StartAccount(dir.Path());
+  std::vector<std::string> numbers;
+  for (int i = 0; i < 6000; ++i) numbers.push_back(std::to_string(1000 + i % 5000));  // 1000 numbers twice
+  std::vector<Entry> month, copy;
+  for (const std::string& n : numbers) month.push_back({n.c_str(), "Grocer", "1.00"});
+  copy = month;
+  std::reverse(copy.begin(), copy.end());
+  for (std::size_t i = 0; i < copy.size(); i += 1000) copy[i].Cleared = true;  // six cleared
+  copy.push_back({"1000", "Grocer", "1.00"});  // a third where the month has two
+  copy.push_back({"8888", "Grocer", "1.00"});
+  SaveMonth(dir.Path(), 1, month, 100000 - 600000);
+  WriteBytes(dir / "HOME1.sync-conflict-20270104-193453-V3UKCYT.DAT", MonthText(copy));
+  MergePlan plan;
+  ASSERT_TRUE(PlanConflictCopies(AccountPath, 1, plan));
+  ASSERT_EQ(plan.Copies.size(), 1u);
+  EXPECT_EQ(plan.Copies[0].Clears, 6);
+  ASSERT_EQ(plan.Copies[0].Adds.size(), 2u);
+  EXPECT_STREQ(plan.Copies[0].Adds[0].Number, "1000");
+  EXPECT_STREQ(plan.Copies[0].Adds[1].Number, "8888");
+  EXPECT_EQ(plan.Balance, 100000 - 600200);
+  ASSERT_EQ(plan.Months.size(), 1u);
+  EXPECT_EQ(plan.Months[0].second.size(), 6002u);
 }
 
 // The Nextcloud and Dropbox names, and a copy that is not a month, from
