@@ -6,7 +6,7 @@ set -uo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-3}
 build=build-release
-bash tools/setup.sh || exit 1
+bash tools/setup.sh test || exit 1
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQF_BUILD_TESTS=ON -DQF_BUILD_BENCH=ON >/dev/null || exit 1
 cmake --build "$build" -j4 --target quillfen data_bench year_bench paint_bench new_month_bench accessible_month_bench new_year_bench import_bench cli_year_bench planted_bench bare_window startup_probe \
   >/dev/null || { echo "bench: the build failed" >&2; exit 1; }
