@@ -59,15 +59,15 @@ bool CommitMonths(const AccountYear& year, const std::vector<int>& months, Probl
     const MonthFileText& month = year.Months[static_cast<std::size_t>(m)];
     if (!MarkedBytes(year, month, bytes, problem)) return false;
     const HFILE file = files.Create(month.Path.c_str());
-    if (file == HFILE_ERROR) return Fail(problem, month.Shown, 0, "cannot be replaced; no month file was changed");
+    if (file == HFILE_ERROR) return FailWrite(problem, month.Shown, "cannot be replaced", "; no month file was changed");
     const UINT size = static_cast<UINT>(bytes.size());
     const bool written = _lwrite(file, bytes.data(), size) == size;
     if (_lclose(file) == HFILE_ERROR || !written)
-      return Fail(problem, month.Shown, 0, "cannot be written; no month file was changed");
+      return FailWrite(problem, month.Shown, "cannot be written", "; no month file was changed");
   }
   if (!StageBalanceRecord(files, AccountPath) || !files.Commit())
-    return Fail(problem, year.Shown, 0,
-                "the month files could not be replaced; they are as they were, or the next run completes the change");
+    return FailWrite(problem, year.Shown, "the month files could not be replaced",
+                     "; they are as they were, or the next run completes the change");
   return true;
 }
 
