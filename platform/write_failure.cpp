@@ -50,6 +50,8 @@ std::string WriteFailureReason(int error) {
       return "the file is too large";
     case EMLINK:
       return "the file has other hard links";
+    case EISDIR:
+      return "a folder has the file's name";
     default: {
       std::string text = std::strerror(error);
       if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z') text[0] = static_cast<char>(text[0] - 'A' + 'a');
