@@ -220,3 +220,18 @@ bool ReadMonthBytes(const MonthFileText& month, std::string& bytes, Problem& pro
   bytes.assign(file.Text());
   return true;
 }
+
+bool ForEachEntryOfMonths(const AccountYear& year, int from, int to, const std::function<void(const YearEntry&)>& take,
+                          Problem& problem) {
+  for (int m = from; m <= to; ++m) {
+    const MonthFileText& month = year.Months[static_cast<std::size_t>(m)];
+    if (month.Path.empty()) continue;  // a month the year has no file of
+    OpenedFile file;
+    if (!file.Open(month.Path.c_str(), month.Shown, problem)) return false;
+    int count = 0;
+    if (file.Text().size() != month.Size) return Fail(problem, month.Shown, 0, "was changed while it was read");
+    if (!ForEachMonthEntry(file.Text(), m, month.Shown, take, count, problem)) return false;
+    if (count != month.Count) return Fail(problem, month.Shown, 0, "was changed while it was read");
+  }
+  return true;
+}

@@ -110,3 +110,10 @@ bool SetAccountPath(const std::string& accountArgument, Problem& problem);
 // The whole of the month file the year read as month, read again; false
 // with the problem when it cannot be opened or read.
 bool ReadMonthBytes(const MonthFileText& month, std::string& bytes, Problem& problem);
+// Each entry of the months from to to of the year, in month and file order,
+// handed to take with its texts in place: each month file read again, one
+// at a time, so that a pass over the year holds one month. False with the
+// problem when a file cannot be read, or no longer holds what the year read
+// (its size or count changed since).
+bool ForEachEntryOfMonths(const AccountYear& year, int from, int to, const std::function<void(const YearEntry&)>& take,
+                          Problem& problem);

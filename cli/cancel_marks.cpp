@@ -95,10 +95,10 @@ bool AccountBytes(const AccountYear& year, const std::vector<Addition>& addition
 bool StageBytes(FileSet& files, const std::string& path, const std::string& shown, const std::string& bytes,
                 Problem& problem) {
   const HFILE file = files.Create(path.c_str());
-  if (file == HFILE_ERROR) return Fail(problem, shown, 0, "cannot be replaced; nothing was changed");
+  if (file == HFILE_ERROR) return FailWrite(problem, shown, "cannot be replaced", "; nothing was changed");
   const UINT size = static_cast<UINT>(bytes.size());
   const bool written = _lwrite(file, bytes.data(), size) == size;
-  if (_lclose(file) == HFILE_ERROR || !written) return Fail(problem, shown, 0, "cannot be written; nothing was changed");
+  if (_lclose(file) == HFILE_ERROR || !written) return FailWrite(problem, shown, "cannot be written", "; nothing was changed");
   return true;
 }
 
@@ -129,8 +129,8 @@ bool CommitMonths(const AccountYear& year, const std::vector<int>& months, const
   FileSet files("Import", AccountPath);
   if (!StageImport(year, months, additions, files, problem)) return false;
   if (!StageBalanceRecord(files, AccountPath) || !files.Commit())
-    return Fail(problem, year.Shown, 0,
-                "the account's files could not be replaced; they are as they were, or the next run completes the change");
+    return FailWrite(problem, year.Shown, "the account's files could not be replaced",
+                     "; they are as they were, or the next run completes the change");
   return true;
 }
 

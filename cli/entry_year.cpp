@@ -15,10 +15,9 @@ int YearOfEntries(const std::vector<YearEntry>& entries, DayOrder order, int fal
   return RegisterYear(years, fallback);
 }
 
-int YearOfEntries(const std::vector<YearEntry>& entries, DayOrder order) {
-  const auto today = std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now());
-  return YearOfEntries(entries, order, YearOf(today));
-}
+int TodaysYear() { return YearOf(std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now())); }
+
+int YearOfEntries(const std::vector<YearEntry>& entries, DayOrder order) { return YearOfEntries(entries, order, TodaysYear()); }
 
 bool ReadYearEntryDate(const YearEntry& entry, DayOrder order, int registerYear, Day& day) {
   return ReadEntryDate(Trim(entry.Date()), order, YearForMonth(registerYear, entry.Month), day);

@@ -20,6 +20,8 @@
 int YearOfEntries(const std::vector<YearEntry>& entries, DayOrder order, int fallback);
 // The same with today's year as the fallback.
 int YearOfEntries(const std::vector<YearEntry>& entries, DayOrder order);
+// Today's year: the register's year when no date names one.
+int TodaysYear();
 // The register's year from named years already counted, else fallback.
 int RegisterYear(const NamedYears& named, int fallback);
 

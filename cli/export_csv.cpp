@@ -20,12 +20,9 @@ std::string CsvRow(const std::initializer_list<std::string>& fields) {
 
 }  // namespace
 
-std::string YearCsv(const AccountYear& year, int fromMonth, int toMonth) {
-  std::string out = CsvRow({"Month", "Number", "Date", "Payee", "Amount", "Memo", "Cleared"});
-  for (const YearEntry& e : year.Entries) {
-    if (e.Month < fromMonth || e.Month > toMonth) continue;
-    out += CsvRow({std::to_string(e.Month), Utf8FromAnsi(e.Number()), Utf8FromAnsi(e.Date()), Utf8FromAnsi(e.Payee()),
-                   AmountText(e.SignedCents()), Utf8FromAnsi(e.Memo()), e.Cancelled ? "yes" : "no"});
-  }
-  return out;
+std::string CsvHeader() { return CsvRow({"Month", "Number", "Date", "Payee", "Amount", "Memo", "Cleared"}); }
+
+std::string CsvEntryRow(const YearEntry& e) {
+  return CsvRow({std::to_string(e.Month), Utf8FromAnsi(e.Number()), Utf8FromAnsi(e.Date()), Utf8FromAnsi(e.Payee()),
+                 AmountText(e.SignedCents()), Utf8FromAnsi(e.Memo()), e.Cancelled ? "yes" : "no"});
 }

@@ -9,4 +9,7 @@
 
 #include "cli/account_year.h"
 
-std::string YearCsv(const AccountYear& year, int fromMonth, int toMonth);
+// The header row, then one row for each entry: the export writes them as it
+// reads the months.
+std::string CsvHeader();
+std::string CsvEntryRow(const YearEntry& e);

@@ -3,8 +3,6 @@
 #include <chrono>
 #include <cinttypes>
 #include <cstdio>
-#include <optional>
-#include <vector>
 
 #include "cli/entry_year.h"
 #include "cli/text.h"
@@ -49,72 +47,42 @@ std::string Comment(std::string_view memo) {
   return out;
 }
 
-class JournalWriter {
- public:
-  JournalWriter(const AccountYear& year, const JournalOptions& options) : year_(year), options_(options) {
-    for (const YearEntry& e : year.Entries) {
-      if (!Exported(e)) continue;
-      Day day{};
-      const bool read = ReadYearEntryDate(e, options.EntryDates, options.Year, day);
-      days_.push_back(read ? std::optional<Day>(day) : std::nullopt);
-      if (read && (!first_ || day < *first_)) first_ = day;
-    }
-  }
-
-  std::string Text() {
-    std::string out = Heading();
-    out += Opening();
-    std::size_t n = 0;
-    for (const YearEntry& e : year_.Entries)
-      if (Exported(e)) out += Transaction(e, days_[n++]);
-    return out;
-  }
-
- private:
-  bool Exported(const YearEntry& e) const { return e.Month >= options_.FromMonth && e.Month <= options_.ToMonth; }
-
-  std::string Heading() const {
-    return "; Quillfen account " + year_.Shown + (year_.Holder.empty() ? "" : " (" + year_.Holder + ")") +
-           (options_.FromMonth == options_.ToMonth
-                ? ", month " + std::to_string(options_.FromMonth)
-                : ", months " + std::to_string(options_.FromMonth) + " to " + std::to_string(options_.ToMonth)) +
-           "\n; Cleared entries are marked *.\n\n";
-  }
-
-  // The balance before the first exported month: the account's balance less
-  // every entry of that month and of the months after it.
-  std::string Opening() {
-    std::int64_t cents = year_.Balance;
-    for (const YearEntry& e : year_.Entries)
-      if (e.Month >= options_.FromMonth) cents -= e.SignedCents();
-    const Day day = first_ ? *first_ : Day(std::chrono::year{options_.Year} / 1 / 1);
-    last_ = day;
-    return DayText(day) + " * Opening balance\n" + Posting(options_.Account, Dollars(cents)) +
-           Posting("Equity:Opening Balances") + "\n";
-  }
-
-  std::string Transaction(const YearEntry& e, const std::optional<Day>& day) {
-    if (day) last_ = *day;
-    std::string out = DayText(last_) + (e.Cancelled ? " * " : " ") + Code(e) +
-                      Description(Utf8FromAnsi(Trim(e.Payee())));
-    while (!out.empty() && out.back() == ' ') out.pop_back();
-    out += "\n";
-    out += Comment(Utf8FromAnsi(Trim(e.Memo())));
-    if (!day) out += "    ; date as entered: " + Utf8FromAnsi(e.Date()) + "\n";
-    out += Posting(options_.Account, Dollars(e.SignedCents()));
-    out += Posting(e.Deposit ? "Income:Deposits" : "Expenses:Checks");
-    return out + "\n";
-  }
-
-  const AccountYear& year_;
-  const JournalOptions& options_;
-  std::vector<std::optional<Day>> days_;
-  std::optional<Day> first_;
-  Day last_{};
-};
-
 }  // namespace
 
-std::string YearJournal(const AccountYear& year, const JournalOptions& options) {
-  return JournalWriter(year, options).Text();
+void JournalWriter::Count(const YearEntry& e) {
+  if (e.Month < options_.FromMonth) return;
+  after_ += e.SignedCents();
+  Day day{};
+  if (Exported(e) && ReadYearEntryDate(e, options_.EntryDates, options_.Year, day) && (!first_ || day < *first_))
+    first_ = day;
+}
+
+// The heading, then the balance before the first exported month: the
+// account's balance less every entry of that month and of the months after
+// it.
+std::string JournalWriter::Start() {
+  const std::string heading =
+      "; Quillfen account " + year_.Shown + (year_.Holder.empty() ? "" : " (" + year_.Holder + ")") +
+      (options_.FromMonth == options_.ToMonth
+           ? ", month " + std::to_string(options_.FromMonth)
+           : ", months " + std::to_string(options_.FromMonth) + " to " + std::to_string(options_.ToMonth)) +
+      "\n; Cleared entries are marked *.\n\n";
+  const Day day = first_ ? *first_ : Day(std::chrono::year{options_.Year} / 1 / 1);
+  last_ = day;
+  return heading + DayText(day) + " * Opening balance\n" + Posting(options_.Account, Dollars(year_.Balance - after_)) +
+         Posting("Equity:Opening Balances") + "\n";
+}
+
+std::string JournalWriter::Transaction(const YearEntry& e) {
+  Day day{};
+  const bool dated = ReadYearEntryDate(e, options_.EntryDates, options_.Year, day);
+  if (dated) last_ = day;
+  std::string out = DayText(last_) + (e.Cancelled ? " * " : " ") + Code(e) + Description(Utf8FromAnsi(Trim(e.Payee())));
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  out += "\n";
+  out += Comment(Utf8FromAnsi(Trim(e.Memo())));
+  if (!dated) out += "    ; date as entered: " + Utf8FromAnsi(e.Date()) + "\n";
+  out += Posting(options_.Account, Dollars(e.SignedCents()));
+  out += Posting(e.Deposit ? "Income:Deposits" : "Expenses:Checks");
+  return out + "\n";
 }

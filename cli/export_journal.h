@@ -16,6 +16,8 @@
 // a second comment line.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "cli/account_year.h"
@@ -29,4 +31,25 @@ struct JournalOptions {
   std::string Account = "Assets:Checking";
 };
 
-std::string YearJournal(const AccountYear& year, const JournalOptions& options);
+// The journal written as the months are read, in two passes over them:
+// Count every entry of the first exported month and the months after it
+// (the opening balance and its date come from them), then Start, then each
+// exported entry's Transaction, in order.
+class JournalWriter {
+ public:
+  // year gives the account's name, holder and balance; its entries are not
+  // looked at.
+  JournalWriter(const AccountYear& year, const JournalOptions& options) : year_(year), options_(options) {}
+  void Count(const YearEntry& e);
+  // The heading and the opening balance.
+  std::string Start();
+  std::string Transaction(const YearEntry& e);
+
+ private:
+  bool Exported(const YearEntry& e) const { return e.Month >= options_.FromMonth && e.Month <= options_.ToMonth; }
+  const AccountYear& year_;
+  const JournalOptions& options_;
+  std::int64_t after_ = 0;     // the signed cents of the counted entries
+  std::optional<Day> first_;  // the earliest date of an exported entry
+  Day last_{};                // the date of the transaction before
+};

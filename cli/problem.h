@@ -16,3 +16,7 @@ struct Problem {
 std::string Describe(const Problem& problem);
 // Fills problem and returns false, for the readers' early returns.
 bool Fail(Problem& problem, std::string file, long line, std::string text);
+// Fail for a write of the file layer that failed: what, then why (the
+// reason the file layer noted: "cannot be written: no space left on the
+// disk"), then the rest ("; no month file was changed").
+bool FailWrite(Problem& problem, std::string file, const std::string& what, const std::string& rest);

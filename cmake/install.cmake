@@ -1,27 +1,24 @@
-# Installing Quillfen as a desktop program, and its Debian package.
+# Installing Quillfen as a desktop program.
 #
 # `cmake --install BUILD [--prefix DIR]` puts the program in bin/ and under
 # share/: the desktop entry, the icons (PNGs drawn from the scalable SVG at
 # build time), the AppStream metadata, the account file's MIME type, the
-# manual page and the documents. `cpack -G DEB` in the build tree packages
-# exactly those files. Every file is named by one application id, and every
-# version by the one given to project().
+# manual page and the documents. The Debian package (debian/, built with
+# dpkg-buildpackage) installs through these same rules. Every file is named
+# by one application id, and every version by the one given to project(),
+# which debian/changelog's latest entry must match.
 #
-# Needs at build time: rsvg-convert (librsvg2-bin) and gzip; for the
-# package, dpkg-shlibdeps (dpkg-dev).
+# Needs at build time: rsvg-convert (librsvg2-bin) and gzip.
 include(GNUInstallDirs)
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 set(QF_APP_ID org.quillfen.Quillfen)
 set(QF_MIME_TYPE application/x-quillfen-account)
-# The release of project()'s version; change both forms together.
+# The release of project()'s version (its entry in debian/changelog).
 set(QF_RELEASE_DATE 2026-12-22)
-set(QF_RELEASE_DATE_RFC2822 "Tue, 22 Dec 2026 00:00:00 +0000")
 set(QF_HOMEPAGE_URL "https://quillfen.org/" CACHE STRING "The project's home page, for the metadata")
 set(QF_SCREENSHOT_URL "https://quillfen.org/docs" CACHE STRING "Where the screenshots of docs/ are published")
-set(QF_PACKAGE_MAINTAINER "The Quillfen developers <developers@quillfen.org>" CACHE STRING
-    "Maintainer of the Debian package")
 
 # The program prints the version and names its desktop entry from here too.
 set_property(SOURCE app/command_line.cpp APPEND PROPERTY COMPILE_DEFINITIONS
@@ -49,7 +46,14 @@ set(QF_MAN_PAGES quillfen.1)
 foreach(page ${QF_MAN_PAGES})
   configure_file(${QF_PACKAGING}/${page}.in ${QF_STAGE}/${page} @ONLY)
 endforeach()
-configure_file(${QF_PACKAGING}/changelog.in ${QF_STAGE}/changelog @ONLY)
+# The changelog is Debian's, whose latest entry names the version.
+set(QF_DEBIAN ${CMAKE_SOURCE_DIR}/debian)
+file(STRINGS ${QF_DEBIAN}/changelog QF_CHANGELOG_TOP LIMIT_COUNT 1)
+if(NOT QF_CHANGELOG_TOP MATCHES "^quillfen \\(${PROJECT_VERSION}\\) ")
+  message(FATAL_ERROR "debian/changelog begins with \"${QF_CHANGELOG_TOP}\", not version ${PROJECT_VERSION}: "
+                      "add the release's entry (dch -v ${PROJECT_VERSION})")
+endif()
+configure_file(${QF_DEBIAN}/changelog ${QF_STAGE}/changelog COPYONLY)
 
 # The icon at each size, and the manual page and changelog compressed as
 # Debian keeps them (gzip -n: the same bytes on every build).
@@ -93,7 +97,7 @@ install(FILES ${QF_ICON_SVG} DESTINATION ${QF_ICONS}/scalable/apps RENAME ${QF_A
 install(FILES ${QF_ICON_SVG} DESTINATION ${QF_ICONS}/scalable/mimetypes RENAME ${QF_MIME_ICON}.svg)
 
 # Documents.
-install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/LICENSE ${QF_PACKAGING}/copyright
+install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/LICENSE ${QF_DEBIAN}/copyright
               ${QF_STAGE}/changelog.gz
         DESTINATION ${QF_DOCS})
 
@@ -117,37 +121,3 @@ install(CODE [[
     endif()
   endif()
 ]])
-
-# The Debian package. The desktop's caches (menu, MIME types, icons) are
-# refreshed by the triggers of the packages that own them, so the package
-# needs no maintainer scripts.
-set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME quillfen)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_VENDOR "The Quillfen developers")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "personal check register for the desktop")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "Quillfen keeps the register of your bank accounts: the checks and
-deposits of each month with a running balance, marks for the entries the
-bank has cleared, search over the year, reconciliation against a bank
-statement, printing, and a year-end carry-over of what is still
-outstanding. Each account is a set of small plain text files.
-The companion command quillfen-cli imports a bank statement (OFX or CSV)
-and marks the entries the bank cleared, exports the books as CSV or as a
-plain-text accounting journal, and lists gaps in the check numbers.")
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${QF_PACKAGE_MAINTAINER}")
-set(CPACK_DEBIAN_PACKAGE_SECTION misc)
-set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${QF_HOMEPAGE_URL}")
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The system font of every window and the printer's font; the print client,
-# which the program opens when it first prints (so no library scan finds it).
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libcups2")
-# Qt's Wayland platform plugin: a native Wayland client in a Wayland session
-# (without it the program runs through XWayland).
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES ON)
-include(CPack)

@@ -3,6 +3,7 @@
 #include "data/open_account_state.h"
 #include "periods/new_account_files.h"
 #include "platform/services.h"
+#include "platform/write_failure.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ void NewAccountDialog::OkPressed() {
   const NewAccountRecord entries = NewAccountData;
   const AccountFilesResult made = CreateAccountFiles(entries, HWindow);
   if (made == AccountFilesResult::Failed)
-    MessageBox(HWindow, "File Open Error", "Message", MB_OK | MB_ICONEXCLAMATION);
+    MessageBox(HWindow, platform::WithWriteFailureReason("File Open Error").c_str(), "Message", MB_OK | MB_ICONEXCLAMATION);
   if (made != AccountFilesResult::Created) return;
   EndDialog(IDOK);
 }

@@ -14,6 +14,7 @@
 #include "data/open_account_state.h"
 #include "platform/files.h"
 #include "platform/services.h"
+#include "platform/write_failure.h"
 
 namespace {
 constexpr int FirstMonthButton = 102;  // January; 114 is "Month 0"
@@ -97,7 +98,7 @@ void NewMonthCommand(QFWindow* frame) {
   if (!MonthSaved) {
     int answer = MessageBox(frame->HWindow, "Save changes to current file?", "Save", MB_YESNO | MB_ICONQUESTION);
     if (answer == IDYES && !SaveMonthAndAccount(MonthPath, MonthHandle)) {
-      MessageBox(frame->HWindow, "File save error!", "Error", MB_ICONEXCLAMATION);
+      MessageBox(frame->HWindow, platform::WithWriteFailureReason("File save error!").c_str(), "Error", MB_ICONEXCLAMATION);
       return;
     }
   }

@@ -16,6 +16,7 @@
 #include "platform/file_set.h"
 #include "platform/files.h"
 #include "platform/services.h"
+#include "platform/write_failure.h"
 
 namespace {
 
@@ -68,8 +69,8 @@ bool GatherMonths(HFILE carry, HWND owner, std::int32_t& carried, KeptYear* kept
     }
     const bool copied = CarryFromMonth(month, file, carry, carried, kept);
     _lclose(file);
-    if (!copied) {
-      MessageBox(owner, "File open error!", "Error", MB_OK);
+    if (!copied) {  // the month's read or the carry file's write failed
+      MessageBox(owner, platform::WithWriteFailureReason("File open error!").c_str(), "Error", MB_OK);
       return false;
     }
   }
@@ -79,12 +80,12 @@ bool GatherMonths(HFILE carry, HWND owner, std::int32_t& carried, KeptYear* kept
 bool GatherOutstanding(const char* carryPath, HWND owner, std::int32_t& carried, KeptYear* kept) {
   HFILE carry = _lcreat(carryPath, 0);
   if (carry == HFILE_ERROR) {
-    MessageBox(owner, "File open error!", "Error", MB_OK);
+    MessageBox(owner, platform::WithWriteFailureReason("File open error!").c_str(), "Error", MB_OK);
     return false;
   }
   const bool gathered = GatherMonths(carry, owner, carried, kept);
   const bool closed = _lclose(carry) != HFILE_ERROR;
-  if (gathered && !closed) MessageBox(owner, "File open error!", "Error", MB_OK);
+  if (gathered && !closed) MessageBox(owner, platform::WithWriteFailureReason("File open error!").c_str(), "Error", MB_OK);
   return gathered && closed;
 }
 
@@ -153,7 +154,7 @@ bool CarryOverYear(HWND owner, KeptYear* kept) {
   std::int32_t carried = 0;
   bool done = GatherOutstanding(carryPath, owner, carried, kept) && FitsMonthZero(carried, owner);
   if (done && !MakeNewYear(carryPath, carried, kept)) {
-    MessageBox(owner, "File open or create error!", "Error", MB_ICONEXCLAMATION);
+    MessageBox(owner, platform::WithWriteFailureReason("File open or create error!").c_str(), "Error", MB_ICONEXCLAMATION);
     if (kept != nullptr && !kept->Folder().empty()) {
       // The copy stands whole and stays: a second try finds it and makes no other.
       const std::string text = "The year was not started; its months are as they were. A copy of them is kept in " +

@@ -13,6 +13,8 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "platform/write_failure.h"
+
 namespace platform {
 namespace {
 
@@ -44,6 +46,29 @@ bool Injected(calls::Kind kind) {
   return true;
 }
 
+// A call that writes to the disk and failed: its errno (left as it was) is
+// noted for the message that reports the failure, with the file's name.
+int Noted(int result, const char* path) {
+  if (result >= 0) return result;
+  const int error = errno;
+  platform::NoteWriteFailure(error, path);
+  errno = error;
+  return result;
+}
+
+int NotedFd(int result, int fd) {
+  if (result >= 0) return result;
+  const int error = errno;
+  char link[64];
+  char path[4096];
+  std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+  const ssize_t n = ::readlink(link, path, sizeof path - 1);
+  path[n > 0 ? n : 0] = 0;
+  platform::NoteWriteFailure(error, path);
+  errno = error;
+  return result;
+}
+
 template <typename Call>
 auto RetryInterrupted(Call call) {
   for (;;) {
@@ -57,8 +82,10 @@ auto RetryInterrupted(Call call) {
 namespace calls {
 
 int Open(const char* path, int flags, mode_t mode) {
-  if (Injected(Kind::Open)) return -1;
-  return RetryInterrupted([&] { return ::open(path, flags, mode); });
+  const bool writing = (flags & (O_WRONLY | O_RDWR | O_CREAT)) != 0;
+  const int fd = Injected(Kind::Open) ? -1 : RetryInterrupted([&] { return ::open(path, flags, mode); });
+  // A name taken (an exclusive create) is the caller's to handle.
+  return writing && !(fd < 0 && errno == EEXIST) ? Noted(fd, path) : fd;
 }
 
 DIR* OpenDir(const char* path) {
@@ -85,13 +112,18 @@ ssize_t ReadAt(int fd, void* buffer, std::size_t count, off_t offset) {
 }
 
 ssize_t Write(int fd, const void* buffer, std::size_t count) {
-  if (Injected(Kind::Write)) return -1;
-  return RetryInterrupted([&] { return ::write(fd, buffer, count); });
+  if (Injected(Kind::Write)) return NotedFd(-1, fd);
+  const ssize_t n = RetryInterrupted([&] { return ::write(fd, buffer, count); });
+  return n < 0 ? NotedFd(-1, fd) : n;
 }
 
 bool WriteAll(int fd, const char* bytes, std::size_t count) {
   while (count > 0) {
     const ssize_t n = Write(fd, bytes, count);
+    if (n == 0) {
+      errno = ENOSPC;  // a write that takes nothing: the disk took no more
+      NotedFd(-1, fd);
+    }
     if (n <= 0) return false;
     bytes += n;
     count -= static_cast<std::size_t>(n);
@@ -100,51 +132,53 @@ bool WriteAll(int fd, const char* bytes, std::size_t count) {
 }
 
 int Sync(int fd) {
-  if (Injected(Kind::Sync)) return -1;
-  return RetryInterrupted([&] { return ::fsync(fd); });
+  if (Injected(Kind::Sync)) return NotedFd(-1, fd);
+  return NotedFd(RetryInterrupted([&] { return ::fsync(fd); }), fd);
 }
 
 int SyncDir(const char* dir) {
-  if (Injected(Kind::SyncDir)) return -1;
+  if (Injected(Kind::SyncDir)) return Noted(-1, dir);
   const int fd = ::open(dir[0] == 0 ? "." : dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   // A directory the user may write but not read cannot be opened to be
   // synced at all; its entries are written all the same.
-  if (fd < 0) return errno == EACCES ? 0 : -1;
+  if (fd < 0) return Noted(errno == EACCES ? 0 : -1, dir);
   const int synced = RetryInterrupted([&] { return ::fsync(fd); });
   const int saved = errno;
   ::close(fd);
   errno = saved;
   // A file system that cannot sync a directory at all has the entry anyway.
-  return synced == 0 || errno == EINVAL || errno == EROFS ? 0 : -1;
+  return Noted(synced == 0 || errno == EINVAL || errno == EROFS ? 0 : -1, dir);
 }
 
 int Rename(const char* from, const char* to) {
-  if (Injected(Kind::Rename)) return -1;
-  return ::rename(from, to);
+  if (Injected(Kind::Rename)) return Noted(-1, to);
+  return Noted(::rename(from, to), to);
 }
 
 int RenameNew(const char* from, const char* to) {
-  if (Injected(Kind::Rename)) return -1;
+  if (Injected(Kind::Rename)) return Noted(-1, to);
   if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return 0;
-  if (errno != EINVAL) return -1;
+  if (errno != EINVAL) return errno == EEXIST ? -1 : Noted(-1, to);  // a name taken is the caller's to handle
   // A file system without the flag: the name looked at just before.
   struct stat st;
   if (::lstat(to, &st) == 0) {
     errno = EEXIST;
     return -1;
   }
-  return errno == ENOENT ? ::rename(from, to) : -1;
+  return Noted(errno == ENOENT ? ::rename(from, to) : -1, to);
 }
 
 int Close(int fd) {
   if (Injected(Kind::Close)) {
+    NotedFd(-1, fd);
     const int saved = errno;
     ::close(fd);
     errno = saved;
     return -1;
   }
-  // Linux frees the descriptor whatever close reports: never retried.
-  return ::close(fd);
+  // Linux frees the descriptor whatever close reports: never retried (and
+  // its name is gone with it).
+  return Noted(::close(fd), nullptr);
 }
 
 int Unlink(const char* path) {
@@ -158,8 +192,9 @@ int UnlinkAt(int dirFd, const char* name) {
 }
 
 int MakeDir(const char* path, mode_t mode) {
-  if (Injected(Kind::MakeDir)) return -1;
-  return ::mkdir(path, mode);
+  if (Injected(Kind::MakeDir)) return Noted(-1, path);
+  const int made = ::mkdir(path, mode);
+  return made != 0 && errno == EEXIST ? made : Noted(made, path);  // a name taken is the caller's to handle
 }
 
 int RemoveDir(const char* path) {

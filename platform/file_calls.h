@@ -4,7 +4,8 @@
 // of a directory), rename, close, unlink, the making and removing of a
 // directory, the advisory locks of folders, and the setting of a written
 // file's mode, owner and times, retrying EINTR; count each
-// kind's calls; and, for tests, make the Nth call of a kind fail with a
+// kind's calls; note the reason of each failing call that writes
+// (write_failure.h); and, for tests, make the Nth call of a kind fail with a
 // chosen errno, or kill the process just before the Nth call of any kind
 // (a crash at that point).
 // Does not: buffer, name or resolve anything (files.cpp and host_path.cpp

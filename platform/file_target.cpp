@@ -16,6 +16,7 @@
 #include "platform/file_calls.h"
 #include "platform/file_diagnostics.h"
 #include "platform/host_path.h"
+#include "platform/write_failure.h"
 
 namespace platform {
 namespace {
@@ -28,10 +29,17 @@ std::string Join(const std::string& dir, const std::string& name) {
   return dir.back() == '/' ? dir + name : dir + "/" + name;
 }
 
-bool Refuse(const std::string& path, int error, const char* why) {
+// A name that cannot be told: no disk failure, so no reason for a message.
+bool RefuseName(const std::string& path, int error, const char* why) {
   std::fprintf(stderr, "%s: %s: %s\n", platform::DiagnosticName(), path.c_str(), why);
   errno = error;
   return false;
+}
+
+// A file that may not be replaced: the reason is noted as a failed write's.
+bool Refuse(const std::string& path, int error, const char* why) {
+  platform::NoteWriteFailure(error, path.c_str());
+  return RefuseName(path, error, why);
 }
 
 // What the user set on the old file decides whether it may be replaced.
@@ -65,12 +73,12 @@ bool FollowLinks(std::string& path) {
 bool FindCreateTarget(const std::string& hostPath, CreateTarget& out) {
   std::string dir, name;
   SplitHostPath(hostPath, dir, name);
-  if (name.empty() || name == "." || name == "..") return Refuse(hostPath, EINVAL, "is not a file name");
+  if (name.empty() || name == "." || name == "..") return RefuseName(hostPath, EINVAL, "is not a file name");
   std::string resolvedDir, entry;
   const Lookup dirFound = Resolve(dir, resolvedDir);
-  if (dirFound != Lookup::Found) return Refuse(hostPath, dirFound == Lookup::Missing ? ENOENT : EIO, "no such directory");
+  if (dirFound != Lookup::Found) return RefuseName(hostPath, dirFound == Lookup::Missing ? ENOENT : EIO, "no such directory");
   const Lookup nameFound = FindEntry(resolvedDir, name, entry);
-  if (nameFound == Lookup::Ambiguous || nameFound == Lookup::Unlisted) return Refuse(hostPath, EIO, "cannot tell which file is meant");
+  if (nameFound == Lookup::Ambiguous || nameFound == Lookup::Unlisted) return RefuseName(hostPath, EIO, "cannot tell which file is meant");
   std::string target = Join(resolvedDir, entry);
   if (!FollowLinks(target)) return Refuse(hostPath, errno, std::strerror(errno));
   struct stat st;

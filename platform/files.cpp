@@ -24,6 +24,7 @@
 #include "platform/file_target.h"
 #include "platform/host_path.h"
 #include "platform/workers.h"
+#include "platform/write_failure.h"
 
 namespace {
 
@@ -123,11 +124,19 @@ HFILE AddFile(std::unique_ptr<OpenFile> file) {
   return static_cast<HFILE>(Files.size());
 }
 
+// A write of f failed: the reason noted names the file it was to replace,
+// not its temporary file.
+bool WriteFailed(const OpenFile& f) {
+  const platform::WriteFailure failure = platform::TakeWriteFailure();
+  platform::NoteWriteFailure(failure.error, f.target.target.c_str());
+  return false;
+}
+
 bool FlushWrites(OpenFile& f) {
   if (f.failed) return false;
   if (f.pending > 0 && !platform::calls::WriteAll(f.fd, f.buffer.get(), f.pending)) f.failed = true;
   f.pending = 0;
-  return !f.failed;
+  return f.failed ? WriteFailed(f) : true;
 }
 
 // Reads from the open descriptor into text's free room until it is full or
@@ -263,7 +272,7 @@ bool FinishWriting(OpenFile& f) {
   bool ok = FlushWrites(f) && platform::calls::Sync(f.fd) == 0;
   ok = platform::calls::Close(f.fd) == 0 && ok;
   f.fd = -1;
-  return ok;
+  return ok || WriteFailed(f);
 }
 
 // A file on its own: once finished, renamed over the old name and the
@@ -271,22 +280,28 @@ bool FinishWriting(OpenFile& f) {
 bool Commit(OpenFile& f) {
   bool ok = FinishWriting(f);
   ok = ok && platform::calls::Rename(f.tempPath.c_str(), f.target.target.c_str()) == 0;
-  if (!ok) return false;  // the destructor removes the temporary file
+  if (!ok) return WriteFailed(f);  // the destructor removes the temporary file
   f.tempPath.clear();
   if (f.lockFd >= 0) ::close(f.lockFd);
   f.lockFd = -1;
   // The rename is done: the new file stands; one more try before the sync
   // is reported as failed.
-  return SyncDirectory(f.target.dir) || SyncDirectory(f.target.dir);
+  if (SyncDirectory(f.target.dir) || SyncDirectory(f.target.dir)) {
+    platform::ForgetWriteFailure();  // a first sync that failed, tried again
+    return true;
+  }
+  return WriteFailed(f);
 }
 
 HFILE OpenForWriting(const std::string& hostPath, platform::StagedFile* sink) {
   auto file = std::make_unique<OpenFile>();
   file->writing = true;
+  platform::ForgetWriteFailure();  // a failure a finished write worked around is no reason of this one
   if (!platform::FindCreateTarget(hostPath, file->target)) return HFILE_ERROR;
   platform::StagingFile opened;
   if (!platform::OpenStagingFile(file->target, file->tempPath, opened)) {
     file->tempPath.clear();  // nothing was created
+    WriteFailed(*file);
     return HFILE_ERROR;
   }
   file->fd = opened.fd;
@@ -342,7 +357,7 @@ UINT _lwrite(HFILE handle, const void* buffer, UINT count) {
   if (f->pending + count > kWriteBufferSize) {
     if (!FlushWrites(*f)) return 0;
     if (count > kWriteBufferSize) {
-      if (!platform::calls::WriteAll(f->fd, in, count)) f->failed = true;
+      if (!platform::calls::WriteAll(f->fd, in, count)) f->failed = !WriteFailed(*f);
       return f->failed ? 0 : count;
     }
   }
@@ -377,6 +392,10 @@ BOOL DeleteFile(const char* path) {
 }
 
 namespace platform {
+
+void AbandonFile(HFILE handle) {
+  if (FileOf(handle) != nullptr) Files[handle - 1].reset();  // its destructor removes the temporary file
+}
 
 HFILE CreateStaged(const std::string& hostPath, StagedFile* sink) { return OpenForWriting(hostPath, sink); }
 

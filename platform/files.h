@@ -61,6 +61,12 @@ HFILE _lclose(HFILE file);
 BOOL DeleteFile(const char* path);
 
 namespace platform {
+// Closes a created file without putting it in place, for a writer that
+// found it cannot finish it: the old file stays, the temporary one is gone.
+void AbandonFile(HFILE file);
+}  // namespace platform
+
+namespace platform {
 // Whether a name exists, as the lookup without regard to case finds it.
 // Unknown: it cannot be told (the directory cannot be listed, the name is
 // ambiguous, or the file cannot be examined).

@@ -5,6 +5,7 @@
 #include "data/open_account_state.h"
 #include "platform/services.h"
 #include "platform/window.h"
+#include "platform/write_failure.h"
 #include "print/print_all_months.h"
 #include "print/print_lines.h"
 #include "print/printer_job.h"
@@ -34,7 +35,7 @@ void PrintWindowCommand(Window* frame) {
 
 void PrintRegisterCommand(Window* frame) {
   if (!MonthSaved && !SaveMonthAndAccount(MonthPath, MonthHandle)) {
-    MessageBox(frame->HWindow, "File save error!", "Warning!", MB_OK);
+    MessageBox(frame->HWindow, platform::WithWriteFailureReason("File save error!").c_str(), "Warning!", MB_OK);
     return;
   }
   if (StartPrinting() <= 0) return;

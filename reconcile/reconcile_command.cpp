@@ -4,12 +4,13 @@
 #include "data/month_file.h"
 #include "data/open_account_state.h"
 #include "platform/services.h"
+#include "platform/write_failure.h"
 #include "reconcile/reconcile_dialog.h"
 #include "reconcile/reconciliation.h"
 
 void ReconcileCommand(Window* frame) {
   if (!MonthSaved && !SaveMonthAndAccount(MonthPath, MonthHandle)) {
-    MessageBox(frame->HWindow, "File save error!", "Warning!", MB_OK);
+    MessageBox(frame->HWindow, platform::WithWriteFailureReason("File save error!").c_str(), "Warning!", MB_OK);
     return;
   }
   ReconcileDialog dialog(frame);

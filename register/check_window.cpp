@@ -9,6 +9,7 @@
 #include "platform/dialog.h"
 #include "platform/resource.h"
 #include "platform/services.h"
+#include "platform/write_failure.h"
 #include "register/check_entry_dialog.h"
 #include "register/check_entry_steps.h"
 
@@ -59,7 +60,7 @@ bool CheckWindow::CanClose() {
   int answer = MessageBox(HWindow, "Save Changes before closing?", "Warning!", MB_YESNOCANCEL | MB_ICONQUESTION);
   if (answer != IDYES) return answer == IDNO;
   if (SaveMonthAndAccount(MonthPath, MonthHandle)) return true;
-  MessageBox(HWindow, "File save error!", "Error", MB_ICONEXCLAMATION);
+  MessageBox(HWindow, platform::WithWriteFailureReason("File save error!").c_str(), "Error", MB_ICONEXCLAMATION);
   return false;
 }
 
@@ -74,7 +75,7 @@ void CheckWindow::Save() {
   if (SaveMonthAndAccount(MonthPath, MonthHandle))
     MessageBox(HWindow, "File Saved", "Message", MB_ICONINFORMATION);
   else
-    MessageBox(HWindow, "File save error!", "Error", MB_ICONEXCLAMATION);
+    MessageBox(HWindow, platform::WithWriteFailureReason("File save error!").c_str(), "Error", MB_ICONEXCLAMATION);
 }
 
 void CheckWindow::EnterChecks() {

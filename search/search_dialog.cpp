@@ -3,6 +3,7 @@
 #include "data/month_file.h"
 #include "data/open_account_state.h"
 #include "platform/services.h"
+#include "platform/write_failure.h"
 #include "search/match_view.h"
 #include "search/search_pass.h"
 
@@ -20,7 +21,7 @@ constexpr EditBinding SearchEdits[] = {{100, 3}, {102, 3}, {104, 5}, {106, 5},
 // message) when that fails.
 bool SaveOpenMonth(HWND owner) {
   if (MonthSaved || SaveMonthAndAccount(MonthPath, MonthHandle)) return true;
-  MessageBox(owner, "Error", "File save error!", MB_ICONEXCLAMATION);
+  MessageBox(owner, platform::WithWriteFailureReason("Error").c_str(), "File save error!", MB_ICONEXCLAMATION);
   return false;
 }
 

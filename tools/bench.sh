@@ -6,9 +6,9 @@ set -uo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-3}
 build=build-release
-bash tools/setup.sh || exit 1
+bash tools/setup.sh test || exit 1
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQF_BUILD_TESTS=ON -DQF_BUILD_BENCH=ON >/dev/null || exit 1
-cmake --build "$build" -j4 --target quillfen data_bench year_bench paint_bench new_month_bench accessible_month_bench new_year_bench import_bench cli_year_bench planted_bench bare_window startup_probe \
+cmake --build "$build" -j4 --target quillfen data_bench year_bench paint_bench new_month_bench accessible_month_bench new_year_bench import_bench cli_year_bench planted_bench export_bench quillfen-cli bare_window startup_probe \
   >/dev/null || { echo "bench: the build failed" >&2; exit 1; }
 
 out=$(mktemp -d)
@@ -26,6 +26,7 @@ for i in $(seq "$runs"); do
   "$build/bench/cli_year_bench" --benchmark_color=false >"$out/cli_year.$i" 2>&1
   "$build/bench/synced_folder_bench" --benchmark_color=false >"$out/synced.$i" 2>&1
   "$build/bench/planted_bench" --benchmark_color=false >"$out/planted.$i" 2>&1
+  "$build/bench/export_bench" --benchmark_color=false >"$out/export.$i" 2>&1
 done
 env -u QT_QPA_PLATFORM bash tools/startup_bench.sh "$build" $((runs * 5)) >"$out/startup" 2>&1
 
@@ -64,6 +65,8 @@ row "Import Statement preview OFX / cli dry run" "at most 1.3" le 1.3 "$(pick 's
 row "cli read of a year, checked / cat" "under 5" lt 5 "$(pick 's/^BM_CliReadYearChecked.*x_cat=([0-9.]+).*/\1/p' "$out"/cli_year.* | median)"
 row "refuse a planted 20 GB staged file (s)" "under 1" lt 1 "$(pick 's/^planted: refuse_s=([0-9.]+).*/\1/p' "$out"/planted.* | median)"
 row "planted 6 and 20 GB files: memory (MB)" "under 50" lt 50 "$(pick 's/^planted: .*rss_growth_mb=([0-9.]+).*/\1/p' "$out"/planted.* | median)"
+row "cli export of a full year, CSV: peak RSS (MB)" "under 20" lt 20 "$(pick 's/^BM_ExportCsvToFile.*peak_mb=([0-9.]+).*/\1/p' "$out"/export.* | median)"
+row "cli export of a full year, ledger: peak RSS (MB)" "under 20" lt 20 "$(pick 's/^BM_ExportLedgerToFile.*peak_mb=([0-9.]+).*/\1/p' "$out"/export.* | median)"
 row "start-up / bare Qt main window (time)" "at most 1.1" le 1.1 "$(pick 's/^startup: time_ratio=([0-9.]+).*/\1/p' "$out/startup")"
 row "start-up peak RSS - bare Qt main window (MB)" "under 5" lt 5 "$(pick 's/^startup: .*rss_extra_mb=([-0-9.]+).*/\1/p' "$out/startup")"
 row "open, with the sync checks / without" "at most 1.1" le 1.1 "$(pick 's/^open with the sync checks \/ without = ([0-9.]+).*/\1/p' "$out"/synced.* | median)"

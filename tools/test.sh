@@ -4,7 +4,7 @@
 # Tests run on Qt's offscreen platform; no display is needed.
 set -uo pipefail
 cd "$(dirname "$0")/.."
-bash tools/setup.sh || exit 1
+bash tools/setup.sh test || exit 1
 export QT_QPA_PLATFORM=offscreen
 status=0
 run_suite() {
@@ -14,8 +14,8 @@ run_suite() {
   echo "== tests $dir"
   (cd "$dir" && ctest --output-on-failure -j "$(nproc)" --timeout 300) || status=1
 }
-run_suite build
+run_suite build -DQF_BUILD_TESTS=ON -DQF_BUILD_BENCH=ON
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  run_suite build-asan -DQF_SANITIZE=ON -DQF_BUILD_BENCH=OFF
+  run_suite build-asan -DQF_SANITIZE=ON -DQF_BUILD_TESTS=ON -DQF_BUILD_BENCH=OFF
 if [ $status -eq 0 ]; then echo "All test suites passed."; else echo "Some tests FAILED."; fi
 exit $status

@@ -129,7 +129,8 @@ TEST(AccountFiles, CloseAndExitWhoseSaveFailsSaySo) {
     s.Open();
     MonthSaved = false;
     ::chmod(s.File("home1.dat").c_str(), 0444);
-    s.user.ExpectBox("Save Changes before closing?", "Warning!", IDYES).ExpectBox("File save error!", "Error", IDOK);
+    s.user.ExpectBox("Save Changes before closing?", "Warning!", IDYES)
+        .ExpectBox("File save error!\npermission denied", "Error", IDOK);
     ChooseMenu(command);
     EXPECT_TRUE(IsWindow(s.frameWnd)) << command;
     EXPECT_TRUE(AccountOpen) << command;
@@ -143,7 +144,7 @@ TEST(AccountFiles, AMonthThatCannotBeReplacedOrReadLosesNothing) {
   Session s;
   s.Open();
   std::filesystem::create_hard_link(s.File("home1.dat"), s.File("copy.dat"));
-  s.user.ExpectBox("File save error!", "Error", IDOK);
+  s.user.ExpectBox("File save error!\nthe file has other hard links", "Error", IDOK);
   ChooseMenu(106);
   EXPECT_EQ(s.Bytes("home1.dat"), MonthBytes(January()));
   std::filesystem::remove(s.File("copy.dat"));
@@ -169,7 +170,7 @@ TEST(AccountFiles, NewAccountAsksAboutAnyExistingAccountFile) {
   steps.push_back(Press(IDCANCEL));
   s.user.InDialog(130, steps)
       .ExpectBox("File already Exists!  Delete?", "Warning", IDYES)
-      .ExpectBox("File Open Error", "Message", IDOK);
+      .ExpectBox("File Open Error\npermission denied", "Message", IDOK);
   ASSERT_TRUE(ChooseMenu(100));
   ::chmod(s.File("HOME.qfn").c_str(), 0600);
   EXPECT_EQ(s.Bytes("HOME.qfn"), AccountBytes("777"));

@@ -1,9 +1,11 @@
 // Every command that writes several files of an account, with each system
-// call of the file layer failing in turn (ENOSPC and EIO at the Nth open,
-// listing, read, write, fsync, rename, directory fsync, close, unlink,
+// call of the file layer failing in turn (ENOSPC, EIO and EDQUOT at the Nth
+// open, listing, read, write, fsync, rename, directory fsync, close, unlink,
 // mkdir, rmdir, and the setting of a new file's mode, owner and times):
 // either the command says it failed and every file is as before, or it says
-// it succeeded and every file is as after; and once the next start's
+// it succeeded and every file is as after; a failure's message gives the
+// reason of the error injected as its second line (always, where a call
+// that writes failed); and once the next start's
 // recovery has run, the account is exactly one of the two, with no work
 // file left behind. Start New Year keeps the year it closes: as before, at
 // most the one complete kept folder (or none), as after, exactly that one;
@@ -27,11 +29,13 @@
 #include "periods/new_account_files.h"
 #include "platform/file_calls.h"
 #include "platform/file_set.h"
+#include "platform/write_failure.h"
 #include "platform/testing/driver.h"
 #include "platform/testing/scripted_user.h"
 #include "tests/search/account_fixture.h"
 #include "tests/support/account_files.h"
 #include "tests/support/kept_folders.h"
+#include "tests/support/write_calls.h"
 
 namespace {
 
@@ -49,11 +53,15 @@ struct Command {
   std::function<void(ScriptedUser&, const TempDir&)> before;
   std::function<Outcome(ScriptedUser&, const TempDir&)> run;
   bool retried = false;  // run once more after a failure, which must give the clean run's result
+  // The command's own failure shows no box (its dialog does): its reason is
+  // the one the file layer holds for that box.
+  bool reasonInBox = true;
 };
 
+// A box shows text: its first line, a reason line after it or not.
 bool Shown(const ScriptedUser& user, const std::string& text) {
   for (const std::string& box : user.Boxes())
-    if (box.rfind(text + "|", 0) == 0) return true;
+    if (box.rfind(text + "|", 0) == 0 || box.rfind(text + "\n", 0) == 0) return true;
   return false;
 }
 
@@ -105,7 +113,8 @@ const Command NewAccount{
       const AccountFilesResult made = CreateAccountFiles(qftest::AnotherAccount(), nullptr);
       if (made == AccountFilesResult::Created) return Shown(user, "New Account Files Created") ? Outcome::Success : Outcome::Other;
       return made == AccountFilesResult::Failed ? Outcome::Failure : Outcome::Other;
-    }};
+    },
+    false, false};
 
 Outcome RunStartNewYear(ScriptedUser& user, const TempDir& dir) {
   user.ExpectBox("Are you sure you want to start a new year?", "Verify", IDYES)
@@ -143,7 +152,19 @@ struct CommandRun {
   long calls = 0;
   std::vector<std::string> leftOver;
   std::vector<std::string> boxes;
+  std::vector<std::string> reasons;  // the second lines of the boxes (or the layer's reason)
 };
+
+// The second line of each box that has one ("text\nreason|caption").
+std::vector<std::string> ReasonLines(const std::vector<std::string>& boxes) {
+  std::vector<std::string> reasons;
+  for (const std::string& box : boxes) {
+    const std::size_t line = box.find('\n');
+    if (line != std::string::npos) reasons.push_back(box.substr(line + 1, box.rfind('|') - line - 1));
+  }
+  return reasons;
+}
+
 
 CommandRun RunOnce(const Command& command, Kind kind, long n, int error) {
   CommandRun run;
@@ -164,6 +185,10 @@ CommandRun RunOnce(const Command& command, Kind kind, long n, int error) {
     platform::fault::Reset();
     run.after = qftest::AccountFiles(dir.Path());
     run.boxes = user.Boxes();
+    run.reasons = ReasonLines(run.boxes);
+    const platform::WriteFailure held = platform::TakeWriteFailure();
+    if (!command.reasonInBox && run.outcome == Outcome::Failure && held.error != 0)
+      run.reasons.push_back(platform::WriteFailureReason(held.error));
     MonthSaved = true;  // the frame closes without asking
     app.reset();
   }
@@ -230,6 +255,13 @@ TEST_P(CommitFaults, EveryFailingCallLeavesTheAccountAsBeforeOrAsAfter) {
     const std::string what = Describe(command, kind, n, error, run);
     ASSERT_EQ(run.before, before) << what;
     ASSERT_NE(run.outcome, Outcome::Other) << what;
+    for (const std::string& reason : run.reasons) EXPECT_EQ(reason, platform::WriteFailureReason(error)) << what;
+    if (run.outcome == Outcome::Failure && qftest::WritesToDisk(kind)) {
+      EXPECT_EQ(run.reasons.size(), 1u) << what << ": the reason";
+    }
+    if (run.outcome == Outcome::Success) {
+      EXPECT_TRUE(run.reasons.empty()) << what;
+    }
     if (run.outcome == Outcome::Success) {
       EXPECT_EQ(run.after, after) << what << qftest::Differences(run.after, after);
     } else {
@@ -261,14 +293,16 @@ TEST_P(CommitFaults, EveryFailingCallLeavesTheAccountAsBeforeOrAsAfter) {
 INSTANTIATE_TEST_SUITE_P(Commands, CommitFaults,
                          ::testing::Combine(::testing::Values(&Save, &SaveOfAnotherOwner, &NewAccount, &StartNewYear,
                                                               &StartNewYearLongMonths),
-                                            ::testing::Range(0, platform::calls::KindCount), ::testing::Values(ENOSPC, EIO)),
+                                            ::testing::Range(0, platform::calls::KindCount),
+                                            ::testing::Values(ENOSPC, EIO, EDQUOT)),
                          [](const ::testing::TestParamInfo<std::tuple<const Command*, int, int>>& info) {
                            std::string name = std::get<0>(info.param)->name;
                            name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
                            std::string kind = platform::fault::KindName(static_cast<Kind>(std::get<1>(info.param)));
                            kind.erase(std::remove_if(kind.begin(), kind.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }),
                                       kind.end());
-                           return name + "_" + kind + (std::get<2>(info.param) == EIO ? "_EIO" : "_ENOSPC");
+                           const int error = std::get<2>(info.param);
+                           return name + "_" + kind + (error == EIO ? "_EIO" : error == EDQUOT ? "_EDQUOT" : "_ENOSPC");
                          });
 
 }  // namespace

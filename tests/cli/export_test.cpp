@@ -6,7 +6,10 @@
 #include <cctype>
 #include <map>
 
+#include "platform/file_calls.h"
+#include "platform/write_failure.h"
 #include "tests/cli/cli_support.h"
+#include "tests/support/write_calls.h"
 
 namespace {
 
@@ -182,6 +185,50 @@ TEST(Export, NeverWritesOverTheAccountsOwnFiles) {
     EXPECT_NE(run.Err.find("is one of the account's own files"), std::string::npos) << run.Err;
   }
   EXPECT_EQ(DirectoryFiles(dir.Path()), files);
+}
+
+std::string Names(const std::string& dir) {
+  std::string names;
+  for (const auto& file : DirectoryFiles(dir)) names += file.first + "\n";
+  return names;
+}
+
+// An export into a file is written as it goes, in parts, and is all or
+// nothing: with each call of the file layer failing in turn, either the
+// new file is complete or the old one is as it was, no temporary file is
+// left, and a failed write says why.
+TEST(Export, IntoAFileIsAllOrNothingWithEachCallFailing) {
+  using platform::calls::Kind;
+  Months months = ExportMonths();
+  for (int i = 0; i < 3000; ++i)  // several parts of the export's buffer
+    months[4].push_back({std::to_string(2000 + i), "4/2/24", "Payee of a long month", "1.25", "memo", i % 2 == 0});
+  TempDir clean;
+  WriteAccount(clean, "HOME", JanuaryBalance, months);
+  const CliRun whole = Cli({"export", clean.File("HOME.QFN"), "--format", "csv"});
+  ASSERT_EQ(whole.Code, 0) << whole.Err;
+  ASSERT_GT(whole.Out.size(), 2u * 64 * 1024);
+  for (const Kind kind : {Kind::Open, Kind::Read, Kind::Write, Kind::Sync, Kind::Rename, Kind::SyncDir, Kind::Close}) {
+    for (long n = 1;; ++n) {
+      TempDir dir;
+      WriteAccount(dir, "HOME", JanuaryBalance, months);
+      const std::string out = dir.File("year.csv");
+      WriteBytes(out, "the old export\n");
+      const std::string names = Names(dir.Path());
+      platform::fault::Reset();
+      platform::fault::FailNth(kind, n, EDQUOT);
+      const CliRun run = Cli({"export", dir.File("HOME.QFN"), "--format", "csv", "-o", out});
+      const long calls = platform::fault::CallsMade(kind);
+      platform::fault::Reset();
+      const std::string what = std::string(platform::fault::KindName(kind)) + " call " + std::to_string(n) + ": " + run.Err;
+      ASSERT_TRUE(run.Code == 0 || run.Code == 1) << what;
+      EXPECT_EQ(ReadBytes(out), run.Code == 0 ? whole.Out : "the old export\n") << what;
+      EXPECT_EQ(Names(dir.Path()), names) << what << ": no file added or left behind";
+      if (run.Code == 1 && qftest::WritesToDisk(kind)) {
+        EXPECT_NE(run.Err.find(": the disk quota is exceeded"), std::string::npos) << what;
+      }
+      if (calls < n) break;
+    }
+  }
 }
 
 // The tool's answer to "balance of Assets:Checking" for the journal, or ""

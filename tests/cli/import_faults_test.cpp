@@ -3,7 +3,8 @@
 // with an entry added (which writes the account file too): the account is afterwards
 // exactly as before the import or exactly as after it, once the recovery
 // the next run (or the program) makes has run, with no work file left; and
-// the import says which of the two it was.
+// the import says which of the two it was, and a failure why (the reason of
+// the error injected, always where a call that writes failed).
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,8 +14,10 @@
 
 #include "platform/file_calls.h"
 #include "platform/file_set.h"
+#include "platform/write_failure.h"
 #include "tests/cli/cli_support.h"
 #include "tests/support/account_files.h"
+#include "tests/support/write_calls.h"
 
 namespace {
 
@@ -62,9 +65,10 @@ class ImportFaults : public ::testing::TestWithParam<ImportCase> {
 
 TEST_P(ImportFaults, EveryFailingCallLeavesTheAccountAsBeforeOrAsAfter) {
   const Files after = After();
+  const int errors[] = {ENOSPC, EIO, EDQUOT};
   for (int k = 0; k < platform::calls::KindCount; ++k) {
     const Kind kind = static_cast<Kind>(k);
-    for (int error : {ENOSPC, EIO}) {
+    for (int error : errors) {
       for (long n = 1;; ++n) {
         TempDir dir;
         const Files before = Before(dir);
@@ -77,6 +81,14 @@ TEST_P(ImportFaults, EveryFailingCallLeavesTheAccountAsBeforeOrAsAfter) {
                                  " fails with " + std::strerror(error) + ": " + run.Err;
         const Files now = qftest::AccountFiles(dir.Path());
         ASSERT_TRUE(run.Code == 0 || run.Code == 1) << what;
+        if (run.Code == 1 && qftest::WritesToDisk(kind)) {
+          EXPECT_NE(run.Err.find(": " + platform::WriteFailureReason(error)), std::string::npos) << what;
+        }
+        for (int other : errors) {
+          if (other != error) {
+            EXPECT_EQ(run.Err.find(platform::WriteFailureReason(other)), std::string::npos) << what;
+          }
+        }
         EXPECT_EQ(now, run.Code == 0 ? after : before) << what << qftest::Differences(now, run.Code == 0 ? after : before);
         RecoverAccountFiles(dir.File("HOME.QFN").c_str());
         EXPECT_EQ(qftest::AccountFiles(dir.Path()), now) << what;

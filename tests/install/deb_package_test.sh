@@ -1,21 +1,47 @@
 #!/usr/bin/env bash
-# Builds the Debian package with CPack and checks it as Debian would: its
-# control fields, lintian, the same files as the install rules give; then
-# unpacks it into a throwaway root and runs the program from there: the
-# command line without a display, and an account path on a virtual X
-# display, where the account's month opens in the register and Exit ends
-# the program normally.
-# Usage: deb_package_test.sh CMAKE CPACK BUILD_DIR SOURCE_DIR VERSION
-cmake_command=$1 cpack_command=$2 build=$3 version=$5
+# Builds the Debian package as Debian does, from a copy of the source tree:
+# the source package (dpkg-source) and the binary package (dpkg-buildpackage
+# -us -uc -b, with the distribution's flags); checks both with lintian
+# --pedantic, the control fields, and that the package holds the files the
+# install rules give. Then installs it with dpkg into a throwaway root of
+# its own (its own package database: the machine's is never touched), runs
+# the installed program there: the command line without a display, and an
+# account path on a virtual X display, where the account's month opens in
+# the register and Exit ends the program normally; and purges it, which
+# leaves nothing behind.
+# Usage: deb_package_test.sh CMAKE BUILD_DIR SOURCE_DIR VERSION
+cmake_command=$1 build=$2 source=$3 version=$4
 . "$(dirname "$0")/checks.sh"
 
 arch=$(dpkg --print-architecture)
-deb=$scratch/out/quillfen_${version}_$arch.deb
-if ! out=$("$cpack_command" -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/out" 2>&1) || [ ! -f "$deb" ]; then
-  fail "cpack -G DEB" "$out"
+deb=$scratch/quillfen_${version}_$arch.deb
+dsc=$scratch/quillfen_$version.dsc
+# The source as it stands (committed or not), without build trees.
+mkdir "$scratch/quillfen-$version"
+if git -C "$source" rev-parse --git-dir >/dev/null 2>&1; then
+  (cd "$source" && git ls-files -z --cached --others --exclude-standard | xargs -0 -r sh -c 'for f; do [ -e "$f" ] && printf "%s\0" "$f"; done' sh |
+    tar -c --null -T - -f -) | tar -x -C "$scratch/quillfen-$version"
+else
+  tar -c -C "$source" --exclude='./build*' --exclude=./.git . | tar -x -C "$scratch/quillfen-$version"
+fi
+if ! out=$(cd "$scratch" && dpkg-source -b "quillfen-$version" 2>&1) || [ ! -f "$dsc" ]; then
+  fail "dpkg-source -b" "$out"
   exit 1
 fi
-ok "cpack -G DEB made ${deb##*/}"
+ok "dpkg-source -b made ${dsc##*/}"
+jobs=$(nproc)
+[ "$jobs" -gt 4 ] && jobs=4
+if ! out=$(cd "$scratch/quillfen-$version" && DEB_BUILD_OPTIONS="parallel=$jobs" dpkg-buildpackage -us -uc -b 2>&1) || [ ! -f "$deb" ]; then
+  fail "dpkg-buildpackage -us -uc -b" "$(printf '%s\n' "$out" | tail -n 40)"
+  exit 1
+fi
+ok "dpkg-buildpackage -us -uc -b made ${deb##*/}"
+
+# lintian, pedantic, on the source and the binary package: nothing at all
+# to report (what it reports is printed).
+tags=$(lintian --pedantic --display-info --tag-display-limit 0 "$dsc" "$deb" 2>&1 | grep -v 'running with root privileges')
+printf '%s\n' "${tags:-(nothing)}" | sed 's/^/     lintian: /'
+same "lintian --pedantic reports nothing on the source and the package" "" "$tags"
 
 # Control fields.
 field() { dpkg-deb -f "$deb" "$1"; }
@@ -32,21 +58,23 @@ done
 same "Recommends Qt's Wayland platform plugin" qt6-wayland "$(field Recommends)"
 check "no maintainer scripts" test -z "$(dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -v -e '^\./$' -e '^\./control$' -e '^\./md5sums$')"
 
-# lintian: no error and no warning; the remaining notes are printed.
-tags=$(lintian --display-info --tag-display-limit 0 "$deb" 2>&1 | grep -v 'running with root privileges')
-printf '%s\n' "${tags:-(nothing)}" | sed 's/^/     lintian: /'
-problems=$(printf '%s\n' "$tags" | grep -E '^(E|W): ' || true)
-same "lintian reports no error or warning" "" "$problems"
-
-# The package holds exactly what the install rules install under /usr.
+# The package holds exactly what the install rules install under /usr, as
+# Debian keeps documents: compressed, and the licence the system's own; and
+# lintian's notes on the package (debian/quillfen.lintian-overrides).
 DESTDIR=$scratch/installed "$cmake_command" --install "$build" --prefix /usr >/dev/null
-expected=$(cd "$scratch/installed" && find . -type f | sort)
+expected=$( (cd "$scratch/installed" && find . -type f; echo ./usr/share/lintian/overrides/quillfen) |
+  sed -e '\#/doc/quillfen/LICENSE$#d' -e 's#/doc/quillfen/README.md$#&.gz#' | sort)
 actual=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $NF}' | sort)
 same "the package's files are the installed files" "$expected" "$actual"
 
-# The unpacked program.
+# Installed with dpkg into a root of its own, with an empty package
+# database (so the dependencies, which the machine has, are not there).
 root=$scratch/root
-dpkg-deb -x "$deb" "$root"
+mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates" "$root/var/lib/dpkg/triggers"
+: >"$root/var/lib/dpkg/status"
+rootdpkg=(dpkg --root="$root" --log="$scratch/dpkg.log" --force-depends --force-not-root --force-script-chrootless)
+check "dpkg -i installs the package" "${rootdpkg[@]}" -i "$deb"
+same "dpkg knows it installed" "install ok installed" "$(dpkg-query --admindir="$root/var/lib/dpkg" -W -f='${Status}' quillfen 2>&1)"
 program=$root/usr/bin/quillfen
 nodisplay=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM)
 same "--version without a display" "Quillfen $version" "$("${nodisplay[@]}" "$program" --version)"
@@ -82,11 +110,7 @@ cleanups+=("kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null")
 for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
 display=:$(head -n 1 "$scratch/display")
 x=(env DISPLAY="$display")
-# A sanitizer build's leak check leaves out the D-Bus library's own, which
-# the toolkit's X platform loads.
-echo "leak:libdbus-1.so" >"$scratch/lsan.supp"
 "${session[@]}" DISPLAY="$display" QT_QPA_PLATFORM=xcb \
-  LSAN_OPTIONS="suppressions=$scratch/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
   "$program" "$account/HOME.QFN" >"$scratch/xcb" 2>&1 &
 app=$!
 cleanups+=("kill $app 2>/dev/null; wait $app 2>/dev/null")
@@ -119,3 +143,8 @@ status=running
 if ended; then wait "$app"; status=$?; fi
 same "Exit ends the program with 0" 0 "$status"
 same "nothing printed while it ran" "" "$(cat "$scratch/xcb")"
+
+# Purged, the package leaves no file and no folder of its own behind.
+check "dpkg --purge removes the package" "${rootdpkg[@]}" --purge quillfen
+same "dpkg forgot it" "" "$(dpkg-query --admindir="$root/var/lib/dpkg" -W -f='${Status}' quillfen 2>/dev/null | grep installed)"
+same "nothing of it is left under /usr" "" "$(find "$root/usr" -mindepth 1 ! -type d 2>/dev/null)"

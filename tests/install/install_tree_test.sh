@@ -2,8 +2,8 @@
 # Installs the build into a temporary prefix and checks the tree with the
 # desktop's own tools: the desktop entry, the AppStream metadata, the icons,
 # the account file's MIME type, the manual page and the documents.
-# Usage: install_tree_test.sh CMAKE CPACK BUILD_DIR SOURCE_DIR VERSION
-cmake_command=$1 build=$3 source=$4 version=$5
+# Usage: install_tree_test.sh CMAKE BUILD_DIR SOURCE_DIR VERSION
+cmake_command=$1 build=$2 source=$3 version=$4
 . "$(dirname "$0")/checks.sh"
 
 id=org.quillfen.Quillfen

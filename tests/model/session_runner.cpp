@@ -840,7 +840,9 @@ namespace {
 
 bool ShownBox(const ScriptedUser& user, std::size_t from, const std::string& text) {
   for (std::size_t i = from; i < user.Shown.size(); ++i)
-    if (user.Shown[i].kind == ShownItem::MessageBox && user.Shown[i].text == text) return true;
+    if (user.Shown[i].kind == ShownItem::MessageBox &&
+        (user.Shown[i].text == text || user.Shown[i].text.rfind(text + "\n", 0) == 0))  // a failed write's reason after it
+      return true;
   return false;
 }
 

@@ -191,7 +191,7 @@ TEST_F(KeptYearCommand, KeepsTheYearAsAReadOnlyAccountThatOpensLikeAnyOther) {
   // A change there cannot be saved: the designed save error, nothing written.
   AppendCheck(new CheckRec{"1003", "1/9/26", "Newco", "7.00", "", false, nullptr});
   MonthSaved = false;
-  user.ExpectBox("File save error!", "Error", IDOK);
+  user.ExpectBox("File save error!\npermission denied", "Error", IDOK);
   ChooseMenu(106);
   EXPECT_TRUE(user.Done());
   EXPECT_EQ(qftest::AccountFiles(kept), before);
@@ -256,7 +256,7 @@ TEST_F(KeptYearCommand, AYearWithoutDatedEntriesIsNamedForTheDay) {
 TEST_F(KeptYearCommand, ARetryMakesNoSecondCopyOfTheSameYear) {
   const qftest::FolderFiles before = qftest::AccountFiles(dir.Path());
   platform::fault::FailNth(platform::calls::Kind::Rename, 3, EIO);  // carry file, kept folder, then the journal
-  StartNewYear(dir.File("home.qfn"), "File open or create error!", dir.File("home 2026"));
+  StartNewYear(dir.File("home.qfn"), "File open or create error!\nthe disk reported an input/output error", dir.File("home 2026"));
   platform::fault::Reset();
   EXPECT_EQ(qftest::AccountFiles(dir.Path()), before);
   ASSERT_EQ(qftest::KeptFolders(dir.Path()).size(), 1u);
@@ -274,7 +274,7 @@ TEST_F(KeptYearCommand, ARetryFindsTheCopyOfALinkedMonthFile) {
   std::filesystem::create_symlink(printDir.File("elsewhere/home3.DAT"), dir.File("home3.DAT"));
   const std::string linked = ReadFileBytes(dir.File("home3.DAT"));
   platform::fault::FailNth(platform::calls::Kind::Rename, 3, EIO);
-  StartNewYear(dir.File("home.qfn"), "File open or create error!", dir.File("home 2026"));
+  StartNewYear(dir.File("home.qfn"), "File open or create error!\nthe disk reported an input/output error", dir.File("home 2026"));
   platform::fault::Reset();
   ASSERT_EQ(qftest::KeptFolders(dir.Path()).size(), 1u);
   StartNewYear(dir.File("home.qfn"), qftest::NewYearCreated(dir.File("home 2026")));
@@ -288,7 +288,7 @@ TEST_F(KeptYearCommand, ARetryFindsTheCopyOfALinkedMonthFile) {
 TEST_F(KeptYearCommand, ACopyThatFailsChangesNothing) {
   const qftest::FolderFiles before = qftest::AccountFiles(dir.Path());
   platform::fault::FailNth(platform::calls::Kind::Sync, 16, ENOSPC);  // carry file, 13 staged months, then a copy
-  StartNewYear(dir.File("home.qfn"), "File open or create error!");
+  StartNewYear(dir.File("home.qfn"), "File open or create error!\nno space left on the disk");
   platform::fault::Reset();
   EXPECT_EQ(qftest::AccountFiles(dir.Path()), before);
   EXPECT_TRUE(qftest::KeptFolders(dir.Path()).empty());
@@ -301,7 +301,7 @@ TEST_F(KeptYearCommand, AHalfCopyLeftByAFailureIsGoneAfterTheRecovery) {
   const qftest::FolderFiles before = qftest::AccountFiles(dir.Path());
   platform::fault::FailNth(platform::calls::Kind::Sync, 16, EIO);
   platform::fault::FailNth(platform::calls::Kind::RemoveDir, 1, EIO);
-  StartNewYear(dir.File("home.qfn"), "File open or create error!");
+  StartNewYear(dir.File("home.qfn"), "File open or create error!\nthe disk reported an input/output error");
   platform::fault::Reset();
   ASSERT_EQ(qftest::WorkFiles(dir.Path()).size(), 1u);
   RecoverAccountFiles(dir.File("home.qfn").c_str());
@@ -315,7 +315,7 @@ TEST_F(KeptYearCommand, AHalfCopyLeftByAFailureIsGoneAfterTheRecovery) {
 TEST_F(KeptYearCommand, AReadOnlyAccountIsNotCopied) {
   const qftest::FolderFiles before = qftest::AccountFiles(dir.Path());
   ::chmod(dir.File("home7.DAT").c_str(), 0444);
-  StartNewYear(dir.File("home.qfn"), "File open or create error!");
+  StartNewYear(dir.File("home.qfn"), "File open or create error!\npermission denied");
   EXPECT_EQ(qftest::AccountFiles(dir.Path()), before);
   EXPECT_TRUE(qftest::KeptFolders(dir.Path()).empty());
 }

@@ -113,7 +113,7 @@ TEST_F(StartNewYear, ACarryFileThatCannotBeMadeStopsBeforeAnyMonthIsTouched) {
   const std::vector<std::string> before = fixture::MonthFiles(dir, "home");
   std::filesystem::create_directory(dir.File("TEMPQFN.DAT"));  // in the way of the carry file
   Confirm();
-  user.ChooseFile(dir.File("home.qfn")).ExpectBox("File open error!", "Error", IDOK);
+  user.ChooseFile(dir.File("home.qfn")).ExpectBox("File open error!\na folder has the file's name", "Error", IDOK);
   ChooseMenu(160);
   EXPECT_TRUE(user.Done());
   EXPECT_EQ(fixture::MonthFiles(dir, "home"), before);
@@ -126,7 +126,7 @@ TEST_F(StartNewYear, ANewYearThatCannotBeCommittedChangesNoMonth) {
   const std::vector<std::string> before = fixture::MonthFiles(dir, "home");
   Confirm();
   user.ChooseFile(dir.File("home.qfn"))
-      .ExpectBox("File open or create error!", "Error", IDOK)
+      .ExpectBox("File open or create error!\nthe disk reported an input/output error", "Error", IDOK)
       .ExpectBox("The year was not started; its months are as they were. A copy of them is kept in " +
                      dir.File("home 2026") + ".",
                  "Quillfen", IDOK);

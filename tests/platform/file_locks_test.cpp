@@ -136,8 +136,8 @@ TEST(FileLocks, APlantedRuntimeFolderInTmpIsNotUsed) {
   if (::geteuid() == 0) {
     TempDir victim;
     WriteBytes(victim / "secret", "mine\n");
-    ::chown(victim.Path().c_str(), 65534, 65534);
-    ::chown((victim / "secret").c_str(), 65534, 65534);
+    ASSERT_EQ(::chown(victim.Path().c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chown((victim / "secret").c_str(), 65534, 65534), 0);
     ::chmod(victim.Path().c_str(), 0755);
     for (const bool asLink : {false, true}) {
       fs::remove_all(planted);

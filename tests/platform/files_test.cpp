@@ -2,6 +2,7 @@
 // and created files that replace the old one only when complete.
 #include "platform/file_calls.h"
 #include "platform/files.h"
+#include "platform/write_failure.h"
 
 #include <gtest/gtest.h>
 #include <sys/mount.h>
@@ -182,8 +183,10 @@ TEST(FileWrites, ASaveWhoseRenameFailsLeavesTheOldFile) {
   platform::fault::Reset();
 }
 
-// A write error part way through leaves the old file byte for byte.
-void ExpectFailedReplaceKeepsOld(const std::string& dir, const std::string& payload) {
+// A write error part way through leaves the old file byte for byte, and
+// its reason for the message.
+void ExpectFailedReplaceKeepsOld(const std::string& dir, const std::string& payload, const char* reason) {
+  platform::ForgetWriteFailure();
   WriteBytes(dir + "/HOME.QFN", "Jane\r\n1\r\n2\r\n100\r\n");
   HFILE f = _lcreat((dir + "/home.qfn").c_str(), 0);
   ASSERT_NE(f, HFILE_ERROR);
@@ -196,6 +199,10 @@ void ExpectFailedReplaceKeepsOld(const std::string& dir, const std::string& payl
   EXPECT_EQ(_lclose(f), HFILE_ERROR);
   EXPECT_EQ(ReadBytes(dir + "/HOME.QFN"), "Jane\r\n1\r\n2\r\n100\r\n");
   EXPECT_EQ(Listing(dir), "HOME.QFN\n");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(platform::WithWriteFailureReason("File save error!"), std::string("File save error!\n") + reason);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "quillfen: cannot write " + dir + "/HOME.QFN: " + reason + "\n")
+      << "the file it was to replace, not its temporary file";
 }
 
 TEST(FileWrites, AFullDeviceFailsTheWriteAndKeepsTheOldFile) {
@@ -206,7 +213,7 @@ TEST(FileWrites, AFullDeviceFailsTheWriteAndKeepsTheOldFile) {
     GTEST_SKIP() << "cannot mount a small tmpfs here (" << std::strerror(errno)
                  << "); the file size limit case below covers the same failure";
   }
-  ExpectFailedReplaceKeepsOld(mountPoint, Pattern(512 * 1024));
+  ExpectFailedReplaceKeepsOld(mountPoint, Pattern(512 * 1024), "no space left on the disk");
   ::umount2(mountPoint.c_str(), MNT_DETACH);
 }
 
@@ -218,7 +225,7 @@ TEST(FileWrites, AFileSizeLimitFailsTheWriteAndKeepsTheOldFile) {
   struct rlimit small = old;
   small.rlim_cur = 100 * 1024;
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  ExpectFailedReplaceKeepsOld(dir.Path(), Pattern(400 * 1024));
+  ExpectFailedReplaceKeepsOld(dir.Path(), Pattern(400 * 1024), "the file is too large");
   ::setrlimit(RLIMIT_FSIZE, &old);
   std::signal(SIGXFSZ, previous);
 }
@@ -243,10 +250,59 @@ TEST(FileWrites, AnUnwritableDirectoryFailsCleanly) {
   std::filesystem::create_directory(locked);
   bool mounted;
   if (!MakeUnwritable(locked, mounted)) GTEST_SKIP() << "no way to make a directory unwritable here";
+  platform::ForgetWriteFailure();
   EXPECT_EQ(_lcreat((locked + "/HOME0.DAT").c_str(), 0), HFILE_ERROR);
+  EXPECT_EQ(platform::WriteFailureReason(platform::TakeWriteFailure().error),
+            mounted ? "the disk is read-only" : "permission denied");
   EXPECT_FALSE(DeleteFile((locked + "/HOME0.DAT").c_str()));
   EXPECT_EQ(Listing(locked), "");
   if (mounted) ::umount2(locked.c_str(), MNT_DETACH);
+}
+
+// The reason of a failed write: noted once for one message, never an old
+// one, never a read's; a file the user made read-only is refused with its
+// own reason.
+TEST(FileWrites, AFailedWriteKeepsItsReasonForOneMessage) {
+  TempDir dir;
+  using platform::calls::Kind;
+  struct Case {
+    Kind kind;
+    int error;
+    const char* reason;
+  };
+  for (const Case& c : {Case{Kind::Write, ENOSPC, "no space left on the disk"},
+                        Case{Kind::Sync, EDQUOT, "the disk quota is exceeded"},
+                        Case{Kind::Rename, EROFS, "the disk is read-only"},
+                        Case{Kind::Open, EACCES, "permission denied"}}) {
+    platform::ForgetWriteFailure();
+    platform::fault::FailNth(c.kind, 1, c.error);
+    EXPECT_FALSE(CreateWith(dir / "home1.dat", "0\r\n")) << c.reason;
+    platform::fault::Reset();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(platform::WithWriteFailureReason("File save error!"), std::string("File save error!\n") + c.reason);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "quillfen: cannot write " + (dir / "home1.dat") + ": " + c.reason + "\n");
+    EXPECT_EQ(platform::WithWriteFailureReason("File save error!"), "File save error!") << "reported once";
+  }
+
+  // A directory sync that fails once and then succeeds: the file is in place, no reason.
+  platform::fault::FailNth(Kind::SyncDir, 1, EIO);
+  EXPECT_TRUE(CreateWith(dir / "home1.dat", "1\r\n"));
+  platform::fault::Reset();
+  EXPECT_EQ(platform::TakeWriteFailure().error, 0);
+
+  // A read that fails is no write's reason.
+  WriteBytes(dir / "HOME2.DAT", "0\r\n");
+  platform::fault::FailNth(Kind::Read, 1, EIO);
+  EXPECT_EQ(_lopen((dir / "home2.dat").c_str(), OF_READ), HFILE_ERROR);
+  platform::fault::Reset();
+  EXPECT_EQ(platform::TakeWriteFailure().error, 0);
+
+  // A file without a write bit is not replaced, whoever runs the program.
+  ASSERT_EQ(::chmod((dir / "HOME2.DAT").c_str(), 0444), 0);
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(CreateWith(dir / "home2.dat", "1\r\n"));
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(platform::WriteFailureReason(platform::TakeWriteFailure().error), "permission denied");
 }
 
 }  // namespace
