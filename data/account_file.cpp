@@ -11,21 +11,42 @@
 #include "platform/files.h"
 #include "platform/services.h"
 
+namespace {
+
+enum class AccountRead { NotOpened, Failed, Read };
+
+// The account file's four lines, each cut to its room, into these buffers
+// (each at least its limit plus one).
+AccountRead ReadAccountLines(const char* path, char* name, char* street, char* city, char* balance) {
+  const HFILE file = _lopen(path, OF_READ);
+  if (file == HFILE_ERROR) return AccountRead::NotOpened;
+  ReadLine(file, name, NameLineLimit);
+  ReadLine(file, street, StreetLineLimit);
+  ReadLine(file, city, CityLineLimit);
+  ReadLine(file, balance, BalanceLineLimit);
+  const bool failed = platform::ReadFailed(file);
+  _lclose(file);
+  return failed ? AccountRead::Failed : AccountRead::Read;
+}
+
+}  // namespace
+
 bool ReadAccountFile(HWND owner) {
-  HFILE file = _lopen(AccountPath, OF_READ);
-  if (file == HFILE_ERROR) {
+  const AccountRead read = ReadAccountLines(AccountPath, NameLine, StreetLine, CityLine, BalanceText);
+  if (read == AccountRead::NotOpened) {
     MessageBox(owner, "Open File Error!", "Error", MB_ICONEXCLAMATION);
     return false;
   }
-  ReadLine(file, NameLine, NameLineLimit);
-  ReadLine(file, StreetLine, StreetLineLimit);
-  ReadLine(file, CityLine, CityLineLimit);
-  ReadLine(file, BalanceText, BalanceLineLimit);
   Balance = BalanceTextToCents(BalanceText);
-  const bool failed = platform::ReadFailed(file);
-  _lclose(file);
-  if (failed) MessageBox(owner, "Open File Error!", "Error", MB_ICONEXCLAMATION);
-  return !failed;
+  if (read == AccountRead::Failed) MessageBox(owner, "Open File Error!", "Error", MB_ICONEXCLAMATION);
+  return read == AccountRead::Read;
+}
+
+bool AccountFileBalance(const char* path, std::int64_t& balance) {
+  char line[64];  // room for the longest of the four lines
+  if (ReadAccountLines(path, line, line, line, line) != AccountRead::Read) return false;
+  balance = BalanceTextToCents(line);
+  return true;
 }
 
 std::size_t AccountDirectoryLength() {

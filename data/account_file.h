@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "data/month_format.h"
 #include "platform/wintypes.h"
@@ -17,6 +18,9 @@
 // no global changed, false; when a read fails after the open, the same box
 // and false (the lines read before it are set).
 bool ReadAccountFile(HWND owner);
+// The balance line of the account file at path, read as ReadAccountFile
+// reads it, without touching the globals; false when it cannot be read.
+bool AccountFileBalance(const char* path, std::int64_t& balance);
 // AccountBase from AccountPath: after the last '/' or '\\', up to the first
 // '.', cut to AccountBase's room.
 void AccountBaseFromPath();

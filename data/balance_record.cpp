@@ -11,6 +11,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "data/account_file.h"
 #include "data/check_list.h"
 #include "data/conflict_copies.h"
 #include "data/money.h"
@@ -221,20 +222,6 @@ bool MonthNet(const char* path, std::int64_t& net) {
   const bool failed = platform::ReadFailed(file);
   _lclose(file);
   net = sum;
-  return !failed;
-}
-
-bool AccountFileBalance(const char* path, std::int64_t& balance) {
-  const HFILE file = _lopen(path, OF_READ);
-  if (file == HFILE_ERROR) return false;
-  char line[64];  // room for the longest of the four lines
-  ReadLine(file, line, NameLineLimit);
-  ReadLine(file, line, StreetLineLimit);
-  ReadLine(file, line, CityLineLimit);
-  ReadLine(file, line, BalanceLineLimit);
-  balance = BalanceTextToCents(line);
-  const bool failed = platform::ReadFailed(file);
-  _lclose(file);
   return !failed;
 }
 

@@ -59,8 +59,6 @@ std::string MonthPathOf(const char* accountPath, int month);
 // The net (deposits less checks, in cents) of the month file at path, read
 // as the program reads it; 0 for a missing file. False when it cannot be read.
 bool MonthNet(const char* path, std::int64_t& net);
-// The balance line of the account file at path, read as the program reads it.
-bool AccountFileBalance(const char* path, std::int64_t& balance);
 
 // The command of the set that starts a new year (its record counts one year more).
 inline constexpr const char* kStartNewYearCommand = "Start New Year";

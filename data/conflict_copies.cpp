@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "data/account_file.h"
 #include "data/balance_record.h"
 #include "data/check_list.h"
 #include "data/interrupted_work.h"
