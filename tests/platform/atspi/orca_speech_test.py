@@ -39,7 +39,7 @@ class Speech:
     def since(self):
         return self._all()[self.start:]
 
-    def wait(self, pattern, what, seconds=8):
+    def wait(self, pattern, what, seconds=30):
         """Until an utterance since the mark matches; the utterances heard."""
         end = time.time() + seconds
         while time.time() < end:

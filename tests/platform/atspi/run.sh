@@ -50,13 +50,14 @@ EOF
 # Orca on the bus, waited for until it has spoken its start-up; exits 77
 # with its output when it does not come up.
 start_orca() {
-  for _ in $(seq 50); do
+  for _ in $(seq 300); do
     dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1 && break
     sleep 0.1
   done
   PYTHONPATH=$here /usr/bin/python3 "$here/orca_here.py" -u "$work/orca" --debug-file "$work/orca.log" >"$work/orca.out" 2>&1 &
   orca_pid=$!
-  for _ in $(seq 100); do
+  # Waited for up to a minute: a loaded machine starts it slowly.
+  for _ in $(seq 300); do
     grep -q "SPEECH OUTPUT" "$work/orca.log" 2>/dev/null && return 0
     kill -0 $orca_pid 2>/dev/null || break
     sleep 0.2

@@ -34,7 +34,7 @@ class Fatal(Exception):
     pass
 
 
-def wait_for(find, what, seconds=15):
+def wait_for(find, what, seconds=60):
     """Until find gives something. A walk over a tree that changes under it
     (a dialog closing, the register filling) can meet an object that has
     just gone: that walk is tried again."""
@@ -49,6 +49,22 @@ def wait_for(find, what, seconds=15):
             return found
         pump(0.1)
     raise Fatal("timed out waiting for " + what + (" (last: %s)" % gone if gone else ""))
+
+
+def eventually(test, seconds=30):
+    """Until test gives something true, or the time is up: its last answer.
+    What a key or a press changes arrives over the bus when it arrives; a
+    check waits for it rather than for a fixed time. A walk that meets an
+    object that has just gone counts as not yet."""
+    end = time.time() + seconds
+    while True:
+        try:
+            answer = test()
+        except Exception:
+            answer = None
+        if answer or time.time() >= end:
+            return answer
+        pump(0.1)
 
 
 def pump(seconds):
@@ -207,11 +223,14 @@ def current_row(app, table, events):
     focus_window("Quillfen")
     events.clear()
     keys("Down")
-    focused = [e for e in events.seen if e[0].startswith("object:state-changed:focused") and e[3] == 1]
-    check(focused and focused[-1][1] == "table cell" and focused[-1][2] == "0102",
-          "Down gives a focus event on the second entry: %s" % focused)
+
+    def focused():
+        return [e for e in events.seen if e[0].startswith("object:state-changed:focused") and e[3] == 1]
+
+    on_second = lambda: focused() and focused()[-1][1] == "table cell" and focused()[-1][2] == "0102"
+    check(eventually(on_second), "Down gives a focus event on the second entry: %s" % focused())
     cell = table.queryTable().getAccessibleAt(1, 0)
-    check(state(cell, pyatspi.STATE_FOCUSED), "the second entry's cell is focused")
+    check(eventually(lambda: state(cell, pyatspi.STATE_FOCUSED)), "the second entry's cell is focused")
     keys("Up")
     keys("Down")
     keys("Return")
@@ -230,22 +249,28 @@ def balance_change(app, dialog, events):
     events.clear()
     press(find(dialog, "push button", "OK"))
     wait_for(lambda: find(app, "dialog", "Check Entry") is None, "Check Entry to close")
-    pump(0.5)
+    eventually(lambda: balance_label(app).name == "Balance:  $240.00")
     label = balance_label(app)
     check(label is not None and label.name == "Balance:  $240.00", "the balance reads %s" % (label and label.name))
-    named = [e for e in events.seen if e[0].startswith("object:property-change:accessible-name") and e[1] == "status bar"]
-    check(named and named[-1][2] == "Balance:  $240.00", "the balance's new name is told: %s" % named)
-    shown = [e for e in events.seen if e[0].startswith("object:state-changed:showing") and e[1] == "notification"]
-    check(shown and shown[-1][2] == "Balance:  $240.00" and shown[-1][3] == 1,
-          "the new balance is shown as a notification: %s" % shown)
+
+    def named():
+        return [e for e in events.seen if e[0].startswith("object:property-change:accessible-name") and e[1] == "status bar"]
+
+    def shown():
+        return [e for e in events.seen if e[0].startswith("object:state-changed:showing") and e[1] == "notification"]
+
+    check(eventually(lambda: named() and named()[-1][2] == "Balance:  $240.00"),
+          "the balance's new name is told: %s" % named())
+    check(eventually(lambda: shown() and shown()[-1][2] == "Balance:  $240.00" and shown()[-1][3] == 1),
+          "the new balance is shown as a notification: %s" % shown())
 
 
 def show_balance(app):
     focus_window("Quillfen")
     keys("ctrl+b")
-    check(balance_label(app) is None, "Show Balance off takes the balance away")
+    check(eventually(lambda: balance_label(app) is None), "Show Balance off takes the balance away")
     keys("ctrl+b")
-    check(balance_label(app) is not None, "Show Balance on brings it back")
+    check(eventually(lambda: balance_label(app) is not None), "Show Balance on brings it back")
 
 
 def search_dialog(app):
@@ -272,10 +297,13 @@ def cancel_mode(app, table, events):
     events.clear()
     keys("Home", "Return")
     mark = table.queryTable().getAccessibleAt(0, 5)
-    check(state(mark, pyatspi.STATE_CHECKED), "Enter in cancel mode marks the current entry")
-    changed = [e for e in events.seen if e[0].startswith("object:state-changed:checked")]
-    check(changed and changed[-1][1] == "table cell" and changed[-1][3] == 1,
-          "the mark's change is announced: %s" % changed)
+    check(eventually(lambda: state(mark, pyatspi.STATE_CHECKED)), "Enter in cancel mode marks the current entry")
+
+    def changed():
+        return [e for e in events.seen if e[0].startswith("object:state-changed:checked")]
+
+    check(eventually(lambda: changed() and changed()[-1][1] == "table cell" and changed()[-1][3] == 1),
+          "the mark's change is announced: %s" % changed())
 
 
 def import_preview(app):

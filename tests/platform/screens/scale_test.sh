@@ -40,6 +40,43 @@ start_display() {
   export DISPLAY=:$number
 }
 
+# Every wait below is for a condition, never for a time: on a loaded machine
+# a window maps, paints and takes its keys late. A condition not met in a
+# minute fails the test with what was awaited.
+patience=600  # tenths of a second
+
+# gone NAME: until no window of that name shows (a dialog closed).
+gone() {
+  local n=0
+  while xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; do
+    n=$((n + 1)); [ $n -gt $patience ] && { fail "'$1' never closed"; return 1; }
+    sleep 0.1
+  done
+}
+
+# settle OUT [LIKE]: a picture of the screen to OUT once it has stopped
+# changing (three shots in a row alike). With LIKE, a picture that should
+# equal it is taken again for up to ten seconds more until it does, so that
+# a window still painting on a loaded machine is not taken for one drawn
+# otherwise; the pictures are compared afterwards all the same.
+settle() {
+  local out=$1 like=${2:-} n=0 alike=0 matching=0
+  xwd -root -silent >"$out"
+  while [ $alike -lt 2 ]; do
+    n=$((n + 1)); [ $n -gt $patience ] && { fail "$out never stopped changing"; return 0; }
+    sleep 0.1
+    xwd -root -silent >"$out.next"
+    if cmp -s "$out" "$out.next"; then alike=$((alike + 1)); else alike=0; fi
+    mv "$out.next" "$out"
+  done
+  [ -n "$like" ] && [ -f "$like" ] || return 0
+  while ! cmp -s "$out" "$like" && [ $matching -lt 100 ]; do
+    matching=$((matching + 1))
+    sleep 0.1
+    xwd -root -silent >"$out"
+  done
+}
+
 # press WINDOW KEY: the key typed into the window (given the focus first).
 press() {
   xdotool windowfocus --sync "$1" 2>/dev/null
@@ -52,12 +89,13 @@ where() {
   echo "$2 $X $Y $WIDTH $HEIGHT" >>"$3"
 }
 
-# shoot NAME [VAR=VALUE...]: the frame and each dialog, one picture each,
-# the New Month dialog's size in $work/NAME/size, and every window's place
-# in $work/NAME/places.
+# [like=OTHER] shoot NAME [VAR=VALUE...]: the frame and each dialog, one
+# picture each (each awaited as OTHER's, when given), the New Month
+# dialog's size in $work/NAME/size, and every window's place in
+# $work/NAME/places.
 shoot() {
   local name=$1; shift
-  local out=$work/$name
+  local out=$work/$name ref=${like:+$work/$like}
   mkdir -p "$out"
   (cd "$account" && exec env "$@" QT_QPA_PLATFORM=xcb "$program" home.qfn >"$out/log" 2>&1) &
   local pid=$!
@@ -65,29 +103,32 @@ shoot() {
   w=$(xdotool search --sync --onlyvisible --name '^New Month$' | head -1)
   xdotool getwindowgeometry "$w" | sed -n 's/.*Geometry: //p' >"$out/size"
   where "$w" "New Month" "$out/places"
-  sleep 0.5; xwd -root -silent >"$out/newmonth.xwd"
+  settle "$out/newmonth.xwd" "${ref:+$ref/newmonth.xwd}"
   press "$w" Return
+  gone '^New Month$'
   local dialog
   for dialog in "ctrl+e:Check Entry" "ctrl+h:Search Parameters" "ctrl+r:Reconcile"; do
     w=$(xdotool search --sync --onlyvisible --name '^Quillfen' | head -1)
     if [ "$dialog" = "ctrl+e:Check Entry" ]; then
       where "$w" "the frame" "$out/places"
-      sleep 0.5; xwd -root -silent >"$out/frame.xwd"
+      settle "$out/frame.xwd" "${ref:+$ref/frame.xwd}"
     fi
     press "$w" "${dialog%%:*}"
     w=$(xdotool search --sync --onlyvisible --name "^${dialog#*:}\$" | head -1)
     where "$w" "${dialog#*:}" "$out/places"
-    sleep 0.5; xwd -root -silent >"$out/${dialog#*:}.xwd"
+    settle "$out/${dialog#*:}.xwd" "${ref:+$ref/${dialog#*:}.xwd}"
     press "$w" Escape
+    gone "^${dialog#*:}\$"
   done
-  # The report, on an ending balance.
+  # The report, on an ending balance typed once the dialog shows.
   w=$(xdotool search --sync --onlyvisible --name '^Quillfen' | head -1)
   press "$w" ctrl+r
   w=$(xdotool search --sync --onlyvisible --name '^Reconcile$' | head -1)
+  settle "$work/shown.xwd"
   press "$w" 2; xdotool key 5 0 Return
   w=$(xdotool search --sync --onlyvisible --name '^Reconciliation Report$' | head -1)
   where "$w" "Reconciliation Report" "$out/places"
-  sleep 1.5; xwd -root -silent >"$out/report.xwd"
+  settle "$out/report.xwd" "${ref:+$ref/report.xwd}"
   press "$w" Return
   kill $pid 2>/dev/null; wait $pid 2>/dev/null
 }
@@ -101,13 +142,13 @@ same() {  # same A B: every picture of A equals B's
 
 start_display
 shoot plain
-shoot scale_one QUILLFEN_SCALE=1
+like=plain shoot scale_one QUILLFEN_SCALE=1
 shoot toolkit QT_SCALE_FACTOR=1.5
-shoot asked QUILLFEN_SCALE=150%
+like=toolkit shoot asked QUILLFEN_SCALE=150%
 start_display
 echo "Xft.dpi: 144" | xrdb -nocpp -merge
-shoot desktop
-shoot desktop_and_asked QUILLFEN_SCALE=1.5
+like=toolkit shoot desktop
+like=toolkit shoot desktop_and_asked QUILLFEN_SCALE=1.5
 
 same scale_one plain
 same desktop toolkit
@@ -133,7 +174,7 @@ start_display 1024x768
 shoot small_asked QUILLFEN_SCALE=2
 start_display 1024x768
 echo "Xft.dpi: 192" | xrdb -nocpp -merge
-shoot small_desktop
+like=small_asked shoot small_desktop
 on_screen small_asked 1024 768
 on_screen small_desktop 1024 768
 same small_desktop small_asked
