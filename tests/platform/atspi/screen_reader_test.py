@@ -319,9 +319,12 @@ def import_preview(app):
     ask = wait_for(lambda: find(app, "alert"), "the question to save")
     press(find(ask, "push button", "No"))
     # The file dialog is the toolkit's own: found by its title, as the keys reach it.
-    subprocess.run(["timeout", "15", "xdotool", "search", "--sync", "--onlyvisible", "--name", "^Open$"],
+    subprocess.run(["timeout", "60", "xdotool", "search", "--sync", "--onlyvisible", "--name", "^Open$"],
                    check=True, stdout=subprocess.DEVNULL)
-    pump(0.3)
+    # Typed once a field of it has the focus, so that no key goes before.
+    chooser = eventually(lambda: find(app, "dialog", "Open"), 10)
+    if chooser:
+        eventually(lambda: any(state(n, pyatspi.STATE_FOCUSED) for n in find_all(chooser, "text")), 10)
     subprocess.run(["xdotool", "type", "--delay", "10", statement], check=True)
     keys("Return")
     layout = wait_for(lambda: find(app, "dialog", "CSV Layout"), "the CSV layout")
