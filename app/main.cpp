@@ -6,6 +6,7 @@
 #include "app/account_at_start.h"
 #include "app/command_line.h"
 #include "app/qf_app.h"
+#include "app/qf_window.h"
 
 int main(int argc, char** argv) {
   const CommandLine line = ReadCommandLine(argc, argv);
@@ -28,7 +29,7 @@ int main(int argc, char** argv) {
   // taken for one of its options.
   static int toolkitArgc = 1;
   static char* toolkitArgv[] = {argv[0], nullptr};
-  platform::InitPlatform(toolkitArgc, toolkitArgv);
+  platform::InitPlatform(toolkitArgc, toolkitArgv, FrameScreenWidth, FrameScreenHeight);
   platform::SetDesktopEntryName(DesktopEntryName());
   std::unique_ptr<QFApp> app;
   if (line.action == CommandLine::StartAndOpen) app = std::make_unique<QFAppWithAccount>(line.path);

@@ -17,6 +17,7 @@
 #include "print/print_commands.h"
 #include "reconcile/reconcile_command.h"
 #include "register/check_window.h"
+#include "register/register_line.h"
 #include "search/search_command.h"
 #include "statement/import_statement_command.h"
 
@@ -27,6 +28,10 @@ constexpr int RibbonHeight = 30;
 constexpr int HeadingTop = 30;
 constexpr int HeadingHeight = 27;
 constexpr int ClientTop = 57;
+// Room for the register's border and scroll bar right of its last column.
+constexpr int RegisterRightRoom = 20;
+static_assert(RibbonBalanceBox.right <= FrameScreenWidth - 2 * FrameMargin);
+static_assert(RegisterColumns[RegisterMemo].right + RegisterRightRoom <= FrameScreenWidth - 2 * FrameMargin);
 
 struct FrameCommand {
   int id;
@@ -55,10 +60,10 @@ const FrameCommand Commands[] = {
 QFWindow::QFWindow(const char* title, HMENU menu) : MDIFrame(title, menu) {
   ChildMenuPos = 5;
   NoAccountMenus();
-  Attr.X = 10;
-  Attr.Y = 10;
-  Attr.W = GetSystemMetrics(SM_CXSCREEN) - 20;
-  Attr.H = GetSystemMetrics(SM_CYSCREEN) - 20;
+  Attr.X = FrameMargin;
+  Attr.Y = FrameMargin;
+  Attr.W = GetSystemMetrics(SM_CXSCREEN) - 2 * FrameMargin;
+  Attr.H = GetSystemMetrics(SM_CYSCREEN) - 2 * FrameMargin;
   Ribbon = new ::Ribbon(this);
   Ribbon2 = new ::Ribbon2(this);
   ResetGlobals();

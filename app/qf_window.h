@@ -24,6 +24,14 @@ class CheckWindow;
 class Ribbon;
 class Ribbon2;
 
+// The screen the frame's layout is drawn for, in pixels at 96 dpi: the
+// frame (the screen less a margin each side) holds the ribbons and the
+// register, the Memo column and the balance box the rightmost, with the
+// register's scroll bar beside them. Where a scale leaves the screen
+// smaller, the program is drawn at a smaller one.
+inline constexpr int FrameScreenWidth = 640, FrameScreenHeight = 480;
+inline constexpr int FrameMargin = 10;
+
 class QFWindow : public MDIFrame {
  public:
   QFWindow(const char* title, HMENU menu);

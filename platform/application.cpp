@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <vector>
@@ -61,11 +62,18 @@ void WindowDestroyed(Window* object) {
   }
 }
 
-void InitPlatform(int& argc, char** argv) {
+void InitPlatform(int& argc, char** argv) { InitPlatform(argc, argv, 0, 0); }
+
+void InitPlatform(int& argc, char** argv, int designedWidth, int designedHeight) {
   static QApplication* toolkit = nullptr;
   if (toolkit || QCoreApplication::instance()) return;
   // The environment is set before any thread of ours reads it.
   WaitForLateFrames();
+  // The scale is settled before any thread starts (the screen is read in a
+  // child process).
+  const bool toolkitScaleGiven = std::getenv("QT_SCALE_FACTOR") != nullptr;
+  ApplyRequestedScale();
+  if (!toolkitScaleGiven) FitScaleToScreen(argc, argv, QSize(designedWidth, designedHeight));
   // The font configuration is read while the toolkit reaches the display.
   StartFontSetup();
   // The menu bar stays in the frame, where the frame's layout and its
@@ -73,7 +81,6 @@ void InitPlatform(int& argc, char** argv) {
   // its own (asking the desktop for one would also wait on the session bus
   // before the first frame).
   QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
-  ApplyRequestedScale();
   {
     const DisplayGuard noDisplayIsExitOne;
     toolkit = new QApplication(argc, argv);

@@ -52,6 +52,12 @@ namespace platform {
 // Makes the toolkit's application for the process (once, before any
 // window). main() and the test main call it.
 void InitPlatform(int& argc, char** argv);
+// The same for a program whose windows are laid out for a screen of
+// designedWidth by designedHeight pixels at 96 dpi: where the scale the
+// desktop or QUILLFEN_SCALE asks for leaves the screen too small for that,
+// the whole program is drawn at the largest smaller scale at which it
+// fits (see FittingScale). The toolkit's own QT_SCALE_FACTOR is kept.
+void InitPlatform(int& argc, char** argv, int designedWidth, int designedHeight);
 // Names the desktop entry the program's windows belong to (its file name
 // without ".desktop"), so that the desktop shows them with its name and icon.
 void SetDesktopEntryName(const char* name);

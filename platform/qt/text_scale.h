@@ -9,6 +9,7 @@
 // toolkit's own QT_SCALE_FACTOR when that is set.
 #pragma once
 
+#include <QSize>
 #include <optional>
 #include <string>
 
@@ -21,5 +22,19 @@ std::optional<double> ParseScale(const std::string& value, std::string& problem)
 // Reads QUILLFEN_SCALE and hands the factor to the toolkit; a value that is
 // no scale is reported on standard error and ignored.
 void ApplyRequestedScale();
+
+// The scale to draw at for a screen of screen device pixels and a layout
+// of designed pixels at 96 dpi: the asked scale when the screen holds the
+// layout, otherwise the largest smaller one, in tenths of the asked (as a
+// dialog steps down its base units), that it does, and never below 1.
+// An empty designed size fits at any scale.
+double FittingScale(double asked, QSize screen, QSize designed);
+
+// Before the toolkit starts (and before any other thread): reads the
+// primary screen's size and scale through a toolkit application in a child
+// process and, where that scale leaves
+// the screen too small for designed, asks the toolkit for the fitting one
+// in place of the desktop's (QT_SCALE_FACTOR, as ApplyRequestedScale does).
+void FitScaleToScreen(int& argc, char** argv, QSize designed);
 
 }  // namespace platform

@@ -4,10 +4,14 @@
 # QUILLFEN_SCALE and with the toolkit's own QT_SCALE_FACTOR. Every way of
 # asking for 1.5 gives the same pixels as QT_SCALE_FACTOR=1.5, and windows
 # 1.5 times as large as at 96 dpi; QUILLFEN_SCALE=1 changes nothing.
-# Usage: scale_test.sh QUILLFEN_BINARY. Exits 77 (skipped) when the display
-# or a tool cannot start.
+# On a 1024x768 screen at twice the size, every window and the frame's
+# content (its last column and the balance box, at the places the layout's
+# tables give) lie inside the screen.
+# Usage: scale_test.sh QUILLFEN_BINARY SOURCE_DIR. Exits 77 (skipped) when
+# the display or a tool cannot start.
 set -uo pipefail
 program=$(realpath "$1")
+source_dir=$2
 skip() { echo "SKIPPED: $*"; exit 77; }
 for tool in Xvfb xdotool xwd xrdb; do
   command -v $tool >/dev/null || skip "no $tool (Debian packages xvfb, xdotool, x11-apps, x11-xserver-utils)"
@@ -177,6 +181,25 @@ echo "Xft.dpi: 192" | xrdb -nocpp -merge
 like=small_asked shoot small_desktop
 on_screen small_asked 1024 768
 on_screen small_desktop 1024 768
+# content_on_screen NAME WIDTH: the frame's rightmost content inside the
+# screen, at the scale New Month's size shows against 96 dpi's: the Memo
+# column's right edge (the register at the frame's left edge) and the
+# balance box's (the command ribbon one pixel left of it).
+memo_right=$(sed -n 's/.*{"Memo", *[0-9]*, *\([0-9]*\),.*/\1/p' "$source_dir/register/register_line.h")
+box_right=$(sed -n 's/.*RibbonBalanceBox = {[0-9]*, *[0-9]*, *\([0-9]*\),.*/\1/p' "$source_dir/bars/ribbon.h")
+[ -n "$memo_right" ] && [ -n "$box_right" ] || fail "the Memo column's or the balance box's place was not found"
+content_on_screen() {
+  local small x
+  read -r small _ < <(tr x ' ' <"$work/$1/size")
+  x=$(awk '$1 == "the" && $2 == "frame" { print $3 }' "$work/$1/places")
+  awk -v s="$small" -v p="$w96" -v x="$x" -v memo="$memo_right" -v box="$box_right" -v w="$2" '
+    BEGIN { f = s / p; m = x + f * memo; b = x + f * (box - 1)
+            if (m > w) print "the Memo column ends at " m
+            if (b > w) print "the balance box ends at " b }' >"$work/$1/outside"
+  [ -s "$work/$1/outside" ] && fail "$1: $(tr '\n' ';' <"$work/$1/outside") past the ${2}-pixel screen"
+}
+content_on_screen small_asked 1024
+content_on_screen small_desktop 1024
 same small_desktop small_asked
 [ -n "${QF_SCREENS_KEEP:-}" ] && cp -r "$work/small_asked" "$work/small_desktop" "$QF_SCREENS_KEEP/"
 
