@@ -14,6 +14,7 @@ run_packages=(
   qt6-base-dev qt6-qpa-plugins libqt6printsupport6 libgl-dev
   libfontconfig-dev  # the font configuration read while the toolkit starts
   fonts-dejavu-core
+  libxcb1-dev  # the X server's resources read before the toolkit starts; the start-up benchmark's probe
   librsvg2-bin  # the icons, drawn at build time
   # quillfen-cli: statements (OFX, CSV) and its command line
   libofx-dev libcsv-dev libcli11-dev
@@ -28,7 +29,6 @@ test_packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   poppler-utils xvfb xauth
   clang libclang-rt-14-dev
-  libxcb1-dev  # the start-up benchmark's probe watches the display for the first mapped window
   # installing and packaging: the desktop's and Debian's checkers, the package test's display
   desktop-file-utils appstream libxml2-utils shared-mime-info libglib2.0-bin man-db
   dpkg-dev fakeroot lintian xdotool

@@ -10,6 +10,10 @@
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
+
+#include <cstring>
+#include <memory>
 
 #include "platform/qt/display_guard.h"
 
@@ -129,8 +133,47 @@ std::optional<ScreenSeen> ProbeScreen(int& argc, char** argv) {
 
 }  // namespace
 
+namespace {
+
+// Xft.dpi in an X server's resources (RESOURCE_MANAGER on the first
+// screen's root), 0 when none is set or the server cannot be reached.
+double XftDpi() {
+  std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> x(xcb_connect(nullptr, nullptr), xcb_disconnect);
+  if (xcb_connection_has_error(x.get())) return 0;
+  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(x.get())).data;
+  if (!screen) return 0;
+  const xcb_get_property_cookie_t cookie =
+      xcb_get_property(x.get(), 0, screen->root, XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING, 0, 1 << 16);
+  std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+      xcb_get_property_reply(x.get(), cookie, nullptr), std::free);
+  if (!reply) return 0;
+  const std::string resources(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                              static_cast<std::size_t>(xcb_get_property_value_length(reply.get())));
+  constexpr const char* key = "Xft.dpi:";
+  std::size_t at = 0;
+  while ((at = resources.find(key, at)) != std::string::npos) {
+    if (at == 0 || resources[at - 1] == '\n') return std::atof(resources.c_str() + at + std::strlen(key));
+    at += std::strlen(key);
+  }
+  return 0;
+}
+
+// Whether anything may draw the program larger than at 96 dpi: a scale
+// already asked of the toolkit, a display other than X (its scale is the
+// compositor's, so the probe asks), or an X desktop above 96 dpi. Only
+// then is the screen probed, which costs a start of the toolkit.
+bool LargerScaleMayBeAsked() {
+  if (const char* factor = std::getenv("QT_SCALE_FACTOR")) return std::atof(factor) > 1;
+  const char* platformName = std::getenv("QT_QPA_PLATFORM");
+  if (platformName && std::strncmp(platformName, "offscreen", 9) == 0) return false;
+  const bool x11 = platformName ? std::strncmp(platformName, "xcb", 3) == 0 : std::getenv("WAYLAND_DISPLAY") == nullptr;
+  return !x11 || XftDpi() > 96;
+}
+
+}  // namespace
+
 void FitScaleToScreen(int& argc, char** argv, QSize designed) {
-  if (designed.isEmpty()) return;
+  if (designed.isEmpty() || !LargerScaleMayBeAsked()) return;
   const std::optional<ScreenSeen> seen = ProbeScreen(argc, argv);
   if (!seen) return;
   const double fitting = FittingScale(seen->scale, QSize(seen->width, seen->height), designed);
