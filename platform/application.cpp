@@ -64,8 +64,10 @@ void WindowDestroyed(Window* object) {
 void InitPlatform(int& argc, char** argv) {
   static QApplication* toolkit = nullptr;
   if (toolkit || QCoreApplication::instance()) return;
-  // The environment is set before any thread of ours reads it.
+  // The environment is set before any thread of ours reads it: setenv
+  // beside another thread's getenv is a race.
   WaitForLateFrames();
+  ApplyRequestedScale();
   // The font configuration is read while the toolkit reaches the display.
   StartFontSetup();
   // The menu bar stays in the frame, where the frame's layout and its
@@ -73,7 +75,6 @@ void InitPlatform(int& argc, char** argv) {
   // its own (asking the desktop for one would also wait on the session bus
   // before the first frame).
   QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
-  ApplyRequestedScale();
   {
     const DisplayGuard noDisplayIsExitOne;
     toolkit = new QApplication(argc, argv);
