@@ -67,10 +67,10 @@ void InitPlatform(int& argc, char** argv) { InitPlatform(argc, argv, 0, 0); }
 void InitPlatform(int& argc, char** argv, int designedWidth, int designedHeight) {
   static QApplication* toolkit = nullptr;
   if (toolkit || QCoreApplication::instance()) return;
-  // The environment is set before any thread of ours reads it.
+  // The environment is set before any thread of ours reads it: setenv
+  // beside another thread's getenv is a race.
   WaitForLateFrames();
-  // The scale is settled before any thread starts (the screen is read in a
-  // child process).
+  // The scale too (the screen is read in a child process).
   const bool toolkitScaleGiven = std::getenv("QT_SCALE_FACTOR") != nullptr;
   ApplyRequestedScale();
   if (!toolkitScaleGiven) FitScaleToScreen(argc, argv, QSize(designedWidth, designedHeight));

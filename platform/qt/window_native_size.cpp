@@ -28,16 +28,34 @@ QMargins FrameMargins(const QWidget& window) {
 // counts itself in the normal state. A window is therefore sized by its
 // state only once the window system's events already queued have been
 // delivered, never at once: two rounds of the event loop later (a round
-// delivers the posted events, then the window system's).
-void WhenQueuedEventsAreIn(QObject& context, bool& pending, std::function<void()> then) {
+// delivers the posted events, then the window system's), and later still
+// while the window system holds a size the widget has not been given yet.
+// That happens when a configure is read in the round the check falls in:
+// the window system has applied it (its size and state) but the events
+// that tell the widget are still queued, and a size set then would answer
+// a maximized configure with the normal size.
+constexpr int MostRoundsWaited = 100;
+
+bool WindowSystemSizeDelivered(const QWidget& window) {
+  const QWindow* handle = window.windowHandle();
+  return !handle || !window.isVisible() || handle->geometry().size() == window.size();
+}
+
+void AfterDelivery(QObject& context, const QWidget& window, bool& pending, std::function<void()> then, int round) {
+  QTimer::singleShot(0, &context, [&context, &window, &pending, then = std::move(then), round]() mutable {
+    if (round < 2 || (!WindowSystemSizeDelivered(window) && round < MostRoundsWaited)) {
+      AfterDelivery(context, window, pending, std::move(then), round + 1);
+      return;
+    }
+    pending = false;
+    then();
+  });
+}
+
+void WhenQueuedEventsAreIn(QObject& context, const QWidget& window, bool& pending, std::function<void()> then) {
   if (pending) return;
   pending = true;
-  QTimer::singleShot(0, &context, [&context, &pending, then = std::move(then)]() mutable {
-    QTimer::singleShot(0, &context, [&pending, then = std::move(then)] {
-      pending = false;
-      then();
-    });
-  });
+  AfterDelivery(context, window, pending, std::move(then), 1);
 }
 
 // Holds a window's designed size where the compositor owns sizes: no size
@@ -87,7 +105,7 @@ class DesignedSize : public QObject {
   // layout) is a suggestion; the window keeps its own. Maximized or full
   // screen, it keeps the configured size.
   void BackToNormalLater() {
-    WhenQueuedEventsAreIn(*this, checkPending_, [this] {
+    WhenQueuedEventsAreIn(*this, window_, checkPending_, [this] {
       if (!(window_.windowState() & Enlarged) && window_.size() != normal_) window_.resize(normal_);
     });
   }
@@ -115,7 +133,7 @@ class FrameFit : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched != &frame_ || event->type() != QEvent::ShowToParent) return false;
     frame_.removeEventFilter(this);
-    WhenQueuedEventsAreIn(*this, pending_, [this] {
+    WhenQueuedEventsAreIn(*this, frame_, pending_, [this] {
       QScreen* screen = frame_.screen();
       if (screen && !(frame_.windowState() & Enlarged))
         frame_.resize(FittedFrameSize(frame_.size(), screen->availableGeometry().size(), FrameMargins(frame_)));

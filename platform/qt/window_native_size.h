@@ -14,8 +14,9 @@
 // the window opens) it takes the size it is given, its content staying at
 // its place from the top left; back in the normal state it returns to its
 // designed size. Which of the two a new size calls for is decided once the
-// toolkit has delivered the events it queued with it: it can deliver a
-// maximized configure's size before the maximized state. Where the toolkit draws the
+// toolkit has delivered the events it queued with it (it can deliver a
+// maximized configure's size before the maximized state) and the window
+// has the size the window system holds. Where the toolkit draws the
 // title bar itself, a small window is made wide enough to show its title.
 //
 // Does not: place windows (a Wayland compositor places them itself and

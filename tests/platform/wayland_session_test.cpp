@@ -44,9 +44,10 @@ TEST_P(WaylandSession, Client) {
 // Under the desktop shell every window is asked to be maximized and made
 // full screen; under the kiosk shell the compositor makes the frame full
 // screen itself and sizes dialogs to the output on its own. Through the
-// relay, weston maximizes each new window unasked at its second configure
-// (sent while the window waits for a late frame) or at its third (after a
-// configure in the normal state).
+// relay, weston maximizes each new window unasked at its first configure
+// (before the window's first commit), at its second (sent while the window
+// waits for a late frame) or at its third (after a configure in the normal
+// state).
 INSTANTIATE_TEST_SUITE_P(
     Weston, WaylandSession,
     ::testing::Values(ClientCase{"TheFrameShowsWhole", wayland::Shell::Desktop},
@@ -56,17 +57,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ClientCase{"TheFileDialogThenTheMonthOpens", wayland::Shell::Desktop},
                       ClientCase{"MessageBoxesAndTheirTitles", wayland::Shell::Desktop},
                       ClientCase{"UnderTheKioskShell", wayland::Shell::Kiosk},
+                      ClientCase{"EveryWindowMaximizedAsItOpens", wayland::Shell::Desktop, 1},
                       ClientCase{"EveryWindowMaximizedAsItOpens", wayland::Shell::Desktop, 2},
                       ClientCase{"EveryWindowMaximizedAsItOpens", wayland::Shell::Desktop, 3}),
-    [](const ::testing::TestParamInfo<ClientCase>& info) { return CaseName(info.param); });
-
-// Maximized at its first configure (before its first commit), a window
-// still answers with its designed size now and then (about 1 run in 20
-// on a busy machine, a dialog or a message box): an order of events not
-// found yet. Run it with --gtest_also_run_disabled_tests.
-INSTANTIATE_TEST_SUITE_P(
-    DISABLED_WestonFirstConfigure, WaylandSession,
-    ::testing::Values(ClientCase{"EveryWindowMaximizedAsItOpens", wayland::Shell::Desktop, 1}),
     [](const ::testing::TestParamInfo<ClientCase>& info) { return CaseName(info.param); });
 
 }  // namespace
