@@ -365,16 +365,21 @@ std::string NameOnDisk(const std::string& path) {
   return platform::AnsiFromHostPath(name);
 }
 
+// The record beside the account; false, with the finding's state saying
+// whether it is missing or unreadable, when there is none to read.
+bool ReadRecordInto(const char* accountPath, BalanceRecord& record, BalanceFinding& finding) {
+  bool present = false;
+  if (ReadRecord(accountPath, record, present)) return true;
+  finding.State = present ? BalanceState::Unreadable : BalanceState::NoRecord;
+  return false;
+}
+
 }  // namespace
 
 BalanceFinding CheckBalanceRecord(const char* accountPath) {
   BalanceFinding finding;
   BalanceRecord record;
-  bool present = false;
-  if (!ReadRecord(accountPath, record, present)) {
-    finding.State = present ? BalanceState::Unreadable : BalanceState::NoRecord;
-    return finding;
-  }
+  if (!ReadRecordInto(accountPath, record, finding)) return finding;
   // Of this record and the ones set aside as conflict copies, the one the
   // files on disk bear out best is the commit they were built from: after
   // one machine's Start New Year, its record, not the other's of last year.
@@ -413,11 +418,7 @@ BalanceFinding CheckBalanceRecord(const char* accountPath) {
 BalanceFinding RecordBasisWithoutCopies(const char* accountPath) {
   BalanceFinding finding;
   BalanceRecord record;
-  bool present = false;
-  if (!ReadRecord(accountPath, record, present)) {
-    finding.State = present ? BalanceState::Unreadable : BalanceState::NoRecord;
-    return finding;
-  }
+  if (!ReadRecordInto(accountPath, record, finding)) return finding;
   finding.State = BalanceState::Whole;
   finding.Year = record.Year;
   finding.Opening = record.Opening();
